@@ -1,0 +1,36 @@
+#include "frame/error_report.h"
+
+#include <array>
+
+#include "frame/message_catalogue.h"
+
+namespace zarn::frame {
+
+namespace {
+
+constexpr std::string_view kNewLine = "\r\n";
+constexpr std::string_view kModuleName = "ZARN20  ";
+
+void append_hex4(std::string& out, std::uint16_t value) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xFu];
+}
+
+}  // namespace
+
+std::string error_report(ErrorNumber number, CodeLocation location) {
+  std::string report;
+  report += kNewLine;
+  report += message_text(number);
+  report += " in ";
+  report += "module ";
+  report += kModuleName;
+  report += " at address ";
+  append_hex4(report, location.unit);
+  report += ':';
+  append_hex4(report, location.offset);
+  report += kNewLine;
+  return report;
+}
+
+}  // namespace zarn::frame

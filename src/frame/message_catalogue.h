@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+#include "frame/program_end.h"
+
+namespace zarn::frame {
+
+// The message of an error number; "Unprintable error" for one without its own text.
+std::string_view message_text(ErrorNumber number);
+
+}  // namespace zarn::frame

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "machine/machine.h"
+
+namespace zarn::frame {
+
+// Runs one whole program on a machine, from start-up to the end sequence; returns the exit
+// status.
+int run_program(machine::Machine& machine);
+
+}  // namespace zarn::frame

@@ -1,0 +1,27 @@
+#include "game/states.h"
+#include "screen/cp437_literal.h"
+
+namespace zarn::game {
+
+using namespace screen::literals;
+
+State run_start(frame::Program& program) {
+  screen::Screen& screen = program.screen;
+  screen.clear_screen();
+  screen.set_display_mode();
+  screen.set_colours(1, 1);
+  return State::title;
+}
+
+State run_title(frame::Program& program) {
+  screen::Screen& screen = program.screen;
+  screen.tab_to(15);
+  screen.print_line("THE ZARN"_cp437);
+  screen.tab_to(10);
+  screen.print_line("Jeu de rapidité pour deux"_cp437);
+  screen.print_line("Béta version 2.0"_cp437);
+  for (int i = 0; i < 3; ++i) screen.print_line("");
+  return State::main_menu;
+}
+
+}  // namespace zarn::game

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "machine/machine.h"
+
+namespace zarn::machine::headless {
+
+// Thrown when the program waits for a key and none is scripted: the run stops there so that a
+// test can read what the program left on the screen.
+struct WaitingForKey {};
+
+class ScriptedKeyboard final : public Keyboard {
+ public:
+  std::optional<KeyEvent> poll() override;
+  KeyEvent wait() override;
+  void discard_typed() override { typed_.clear(); }
+
+  void type(KeyEvent event) { typed_.push_back(event); }
+  std::size_t waiting() const { return typed_.size(); }
+
+ private:
+  std::deque<KeyEvent> typed_;
+};
+
+class VirtualClock final : public Clock {
+ public:
+  void spend(Work work, std::uint32_t count) override;
+  std::chrono::nanoseconds now() const { return now_; }
+
+ private:
+  std::chrono::nanoseconds now_{0};
+};
+
+class CapturedConsole final : public Console {
+ public:
+  bool stdin_is_console() const override { return !stdin_bytes_.has_value(); }
+  bool stdout_is_console() const override { return stdout_is_console_; }
+  std::optional<std::uint8_t> read_stdin() override;
+  void write_stdout(std::uint8_t byte) override { stdout_ += static_cast<char>(byte); }
+
+  // Standard input redirected from these bytes.
+  void redirect_stdin(std::string_view bytes) { stdin_bytes_ = std::string(bytes); }
+  void redirect_stdout() { stdout_is_console_ = false; }
+  const std::string& stdout_bytes() const { return stdout_; }
+
+ private:
+  std::optional<std::string> stdin_bytes_;
+  std::size_t stdin_read_ = 0;
+  bool stdout_is_console_ = true;
+  std::string stdout_;
+};
+
+// A machine for tests: virtual time, scripted keys, a canvas to read back.
+class HeadlessMachine final : public Machine {
+ public:
+  VideoMemory& video() override { return video_; }
+  ScriptedKeyboard& keyboard() override { return keyboard_; }
+  VirtualClock& clock() override { return clock_; }
+  CapturedConsole& console() override { return console_; }
+  bool has_colour_display() const override { return colour_display_; }
+
+  void set_colour_display(bool colour) { colour_display_ = colour; }
+  // Types each byte of a text as a character key.
+  void type_text(std::string_view text);
+
+ private:
+  VideoMemory video_;
+  ScriptedKeyboard keyboard_;
+  VirtualClock clock_;
+  CapturedConsole console_;
+  bool colour_display_ = true;
+};
+
+}  // namespace zarn::machine::headless

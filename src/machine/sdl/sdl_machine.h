@@ -1,0 +1,46 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "machine/machine.h"
+#include "machine/posix/posix_console.h"
+#include "machine/real_time_clock.h"
+#include "machine/stop_signal.h"
+#include "machine/type_ahead_buffer.h"
+
+namespace zarn::machine::sdl {
+
+// The real machine: an SDL window for the display and keyboard, the wall clock for time, the
+// process's standard streams for the console. The program runs on a thread of its own while the
+// main thread handles SDL's events and presents the display.
+class SdlMachine final : public Machine {
+ public:
+  using ProgramMain = std::function<int(Machine&)>;
+
+  SdlMachine();
+  SdlMachine(const SdlMachine&) = delete;
+  SdlMachine& operator=(const SdlMachine&) = delete;
+  ~SdlMachine() override;
+
+  VideoMemory& video() override { return video_; }
+  Keyboard& keyboard() override { return keyboard_; }
+  Clock& clock() override { return clock_; }
+  Console& console() override { return console_; }
+
+  // Runs the program to its end and returns its exit status.
+  int run(const ProgramMain& program);
+
+ private:
+  void request_stop();
+
+  VideoMemory video_;
+  TypeAheadBuffer keyboard_;
+  StopSignal stop_;
+  RealTimeClock clock_{stop_};
+  posix::PosixConsole console_;
+  Uint32 wake_event_ = 0;
+};
+
+}  // namespace zarn::machine::sdl

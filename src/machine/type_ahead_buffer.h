@@ -1,0 +1,64 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+
+#include "machine/machine.h"
+
+namespace zarn::machine {
+
+// The keyboard's first-in first-out buffer: filled by the thread that receives keystrokes,
+// emptied by the program's reads. Each event is taken exactly once.
+class TypeAheadBuffer final : public Keyboard {
+ public:
+  void push(KeyEvent event) {
+    {
+      std::scoped_lock lock(mutex_);
+      events_.push_back(event);
+    }
+    arrived_.notify_one();
+  }
+
+  std::optional<KeyEvent> poll() override {
+    std::scoped_lock lock(mutex_);
+    return take_locked();
+  }
+
+  KeyEvent wait() override {
+    std::unique_lock lock(mutex_);
+    arrived_.wait(lock, [this] { return closed_ || !events_.empty(); });
+    if (closed_) throw ShutdownRequested{};
+    return *take_locked();
+  }
+
+  void discard_typed() override {
+    std::scoped_lock lock(mutex_);
+    events_.clear();
+  }
+
+  // Ends every wait, now and later, with ShutdownRequested.
+  void close() {
+    {
+      std::scoped_lock lock(mutex_);
+      closed_ = true;
+    }
+    arrived_.notify_all();
+  }
+
+ private:
+  std::optional<KeyEvent> take_locked() {
+    if (events_.empty()) return std::nullopt;
+    const KeyEvent event = events_.front();
+    events_.pop_front();
+    return event;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<KeyEvent> events_;
+  bool closed_ = false;
+};
+
+}  // namespace zarn::machine

@@ -1,0 +1,67 @@
+#include <algorithm>
+
+#include "frame/run_time_error.h"
+#include "screen/screen.h"
+
+namespace zarn::screen {
+
+namespace {
+
+// Background 0, palette 1, bright: light cyan, light magenta and white on black.
+constexpr machine::ColourSetting kFourColourModeColours{machine::PcColour::black, 1, true};
+
+}  // namespace
+
+Screen::Screen(machine::VideoMemory& video, bool colour_display)
+    : video_(video), colour_display_(colour_display) {
+  video_.set_colours(kStartUpTextColours);
+  video_.set_mode(machine::VideoMode::start_up_text);
+}
+
+void Screen::set_display_mode(const std::source_location& where) {
+  used_ = true;
+  if (four_colour_mode_) return;
+  if (!colour_display_) frame::raise_error(frame::errors::kIllegalFunctionCall, where);
+  four_colour_mode_ = true;
+  video_.draw([](machine::Canvas& canvas) { canvas.pixels.fill(kFillColour); });
+  video_.set_colours(kFourColourModeColours);
+  video_.set_mode(machine::VideoMode::four_colour);
+  cursor_ = {};
+}
+
+void Screen::set_colours(std::int16_t background, std::int16_t palette,
+                         const std::source_location& where) {
+  constexpr auto in_range = [](std::int16_t value) { return value >= 0 && value <= 255; };
+  if (!in_range(background) || !in_range(palette)) {
+    frame::raise_error(frame::errors::kIllegalFunctionCall, where);
+  }
+  const int reduced_background = background % 16;
+  video_.set_colours({static_cast<machine::PcColour>(reduced_background),
+                      static_cast<std::uint8_t>(palette % 2), reduced_background >= 8});
+}
+
+void Screen::clear_screen() {
+  used_ = true;
+  video_.draw([](machine::Canvas& canvas) { canvas.pixels.fill(kFillColour); });
+  cursor_ = {};
+  if (key_bar_) draw_key_bar();
+}
+
+void Screen::set_key_bar(bool on) {
+  key_bar_ = on;
+  if (on) {
+    draw_key_bar();
+  } else {
+    for (int column = 1; column <= kColumns; ++column) draw_glyph(kRows, column, ' ');
+  }
+}
+
+void Screen::draw_key_bar() {
+  // The digits 1 to 5 every eight columns; their labels are empty.
+  for (int column = 1; column <= kColumns; ++column) {
+    const bool digit_cell = (column - 1) % 8 == 0;
+    draw_glyph(kRows, column, digit_cell ? static_cast<std::uint8_t>('1' + (column - 1) / 8) : ' ');
+  }
+}
+
+}  // namespace zarn::screen
