@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ clang cmake ninja-build make pkg-config
+  g++ clang libclang-rt-14-dev cmake ninja-build make pkg-config
   libsdl2-dev console-data
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils

@@ -48,7 +48,7 @@ class OutlinePen {
 
   bool next_bit() {
     const bool top = (mask_ & 0x8000u) != 0;
-    mask_ = static_cast<std::uint16_t>((mask_ << 1) | (top ? 1u : 0u));
+    mask_ = static_cast<std::uint16_t>((static_cast<unsigned>(mask_) << 1u) | (top ? 1u : 0u));
     return top;
   }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "draw/tones.h"
 #include "game/game_state.h"
+#include "keyboard/key_reading.h"
+#include "keyboard/line_editor.h"
+#include "keyboard/line_entry.h"
 #include "machine/machine.h"
 #include "screen/screen.h"
 
@@ -8,11 +12,25 @@ namespace zarn::frame {
 
 // All state of one run, created by the frame and passed by reference to every area.
 struct Program {
+  static constexpr std::uint8_t kBellCode = 7;
+
   explicit Program(machine::Machine& machine_in)
-      : machine(machine_in), screen(machine_in.video(), machine_in.has_colour_display()) {}
+      : machine(machine_in),
+        screen(machine_in.video(), machine_in.has_colour_display()),
+        keys(machine_in.keyboard(), machine_in.console()),
+        line_editor(screen, machine_in.keyboard(), machine_in.console(),
+                    [this] { screen.write_character(kBellCode); }),
+        line_entry(screen, line_editor),
+        tones(machine_in.speaker(), machine_in.tone_clock()) {
+    screen.set_bell([this] { tones.ring_bell(); });
+  }
 
   machine::Machine& machine;
   screen::Screen screen;
+  keyboard::KeyReader keys;
+  keyboard::LineEditor line_editor;
+  keyboard::LineEntry line_entry;
+  draw::Tones tones;
   game::GameState game;
 };
 

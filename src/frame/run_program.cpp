@@ -1,35 +1,13 @@
 #include "frame/run_program.h"
 
-#include <string_view>
+#include <new>
 
-#include "frame/error_report.h"
+#include "frame/end_sequence.h"
 #include "frame/program.h"
+#include "frame/run_time_error.h"
 #include "game/flow.h"
 
 namespace zarn::frame {
-
-namespace {
-
-void write_output(Program& program, std::string_view text) {
-  machine::Console& console = program.machine.console();
-  for (const char c : text) {
-    if (console.stdout_is_console()) {
-      program.screen.write_console(static_cast<std::uint8_t>(c));
-    } else {
-      console.write_stdout(static_cast<std::uint8_t>(c));
-    }
-  }
-}
-
-int end_sequence(Program& program, const ProgramEnd& end) {
-  if (end.cause == EndCause::run_time_error) {
-    write_output(program, error_report(end.error, end.location));
-    return end.error;
-  }
-  return 0;
-}
-
-}  // namespace
 
 int run_program(machine::Machine& machine) {
   Program program(machine);
@@ -39,6 +17,10 @@ int run_program(machine::Machine& machine) {
     return end_sequence(program, end);
   } catch (const machine::ShutdownRequested&) {
     return end_sequence(program, ProgramEnd{EndCause::window_closed});
+  } catch (const std::bad_alloc&) {
+    // No room for a text while the game runs.
+    return end_sequence(program, ProgramEnd{EndCause::run_time_error, errors::kOutOfStringSpace,
+                                            location_of(std::source_location::current())});
   }
 }
 

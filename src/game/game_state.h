@@ -26,6 +26,7 @@ struct GameState {
   float display_background = 0;
   float display_palette = 0;
   float display_choice = 0;
+  bool display_choice_made = false;  // whether display 1 or 2 has been chosen during the run
   float timed_play = 0;
   float bar1_height = 0;
   float bar2_height = 0;

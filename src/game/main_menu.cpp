@@ -3,9 +3,15 @@
 namespace zarn::game {
 
 State run_main_menu(frame::Program& program) {
-  // The menu's entries arrive with the match; until then the title stays and keys are ignored.
-  program.machine.keyboard().wait();
-  return State::main_menu;
+  screen::Screen& screen = program.screen;
+  screen.print_zoned("1");
+  screen.print_line("Jeu");
+  screen.print_zoned("2");
+  screen.print_line("Options");
+  const std::string key = program.keys.wait_key();
+  if (key == "2") return State::options;
+  if (key == "1") return State::player_names;
+  return State::start;
 }
 
 }  // namespace zarn::game

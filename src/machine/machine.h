@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "machine/key_event.h"
+#include "machine/tone_clock.h"
 #include "machine/video_memory.h"
 
 namespace zarn::machine {
@@ -55,6 +56,8 @@ class Machine {
   virtual Keyboard& keyboard() = 0;
   virtual Clock& clock() = 0;
   virtual Console& console() = 0;
+  virtual Speaker& speaker() = 0;
+  virtual ToneClock& tone_clock() = 0;
   // False for a display that cannot show the four-colour 320x200 mode.
   virtual bool has_colour_display() const { return true; }
 };

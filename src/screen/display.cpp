@@ -60,7 +60,8 @@ void Screen::draw_key_bar() {
   // The digits 1 to 5 every eight columns; their labels are empty.
   for (int column = 1; column <= kColumns; ++column) {
     const bool digit_cell = (column - 1) % 8 == 0;
-    draw_glyph(kRows, column, digit_cell ? static_cast<std::uint8_t>('1' + (column - 1) / 8) : ' ');
+    const int digit = '1' + (column - 1) / 8;
+    draw_glyph(kRows, column, digit_cell ? static_cast<std::uint8_t>(digit) : std::uint8_t{' '});
   }
 }
 

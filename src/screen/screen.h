@@ -62,6 +62,8 @@ class Screen {
   // One byte of console output: CR to column 1, LF down a row, anything else as write_glyph.
   void write_console(std::uint8_t byte);
   void new_row();
+  // Moves the pixels of rows 2 to 24 up one row and blanks row 24; row 25 stays.
+  void scroll_window();
 
   TextCursor cursor() const { return cursor_; }
   void set_cursor(TextCursor cursor) { cursor_ = cursor; }
@@ -75,7 +77,6 @@ class Screen {
   void set_key_bar(bool on);
 
  private:
-  void scroll_window();
   void draw_key_bar();
   void ring_bell() const;
 

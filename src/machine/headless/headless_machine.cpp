@@ -12,11 +12,25 @@ std::optional<KeyEvent> ScriptedKeyboard::poll() {
 }
 
 KeyEvent ScriptedKeyboard::wait() {
-  if (typed_.empty()) throw WaitingForKey{};
+  if (wait_observer_) wait_observer_();
+  if (typed_.empty()) {
+    if (later_.empty()) throw WaitingForKey{};
+    typed_.push_back(later_.front());
+    later_.pop_front();
+  }
   return *poll();
 }
 
-void VirtualClock::spend(Work work, std::uint32_t count) { now_ += cost_of(work, count); }
+void VirtualClock::spend(Work work, std::uint32_t count) {
+  const auto cost = cost_of(work, count);
+  if (now_ + cost > limit_) throw TimeLimitReached{};
+  advance(cost);
+}
+
+void VirtualClock::advance(std::chrono::nanoseconds by) {
+  now_ += by;
+  if (advance_listener_) advance_listener_(now_);
+}
 
 std::optional<std::uint8_t> CapturedConsole::read_stdin() {
   if (!stdin_bytes_ || stdin_read_ >= stdin_bytes_->size()) return std::nullopt;

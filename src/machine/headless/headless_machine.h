@@ -3,10 +3,14 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "machine/headless/recording_speaker.h"
+#include "machine/headless/virtual_tone_clock.h"
 #include "machine/machine.h"
 
 namespace zarn::machine::headless {
@@ -15,6 +19,9 @@ namespace zarn::machine::headless {
 // test can read what the program left on the screen.
 struct WaitingForKey {};
 
+// Thrown when busy work would take virtual time past the limit a test set.
+struct TimeLimitReached {};
+
 class ScriptedKeyboard final : public Keyboard {
  public:
   std::optional<KeyEvent> poll() override;
@@ -22,19 +29,35 @@ class ScriptedKeyboard final : public Keyboard {
   void discard_typed() override { typed_.clear(); }
 
   void type(KeyEvent event) { typed_.push_back(event); }
+  // A key typed only once the program waits for one with nothing typed.
+  void type_when_waiting(KeyEvent event) { later_.push_back(event); }
+  // Called each time the program starts waiting for a key.
+  void set_wait_observer(std::function<void()> observer) { wait_observer_ = std::move(observer); }
   std::size_t waiting() const { return typed_.size(); }
+  std::size_t waiting_later() const { return later_.size(); }
 
  private:
   std::deque<KeyEvent> typed_;
+  std::deque<KeyEvent> later_;
+  std::function<void()> wait_observer_;
 };
 
 class VirtualClock final : public Clock {
  public:
   void spend(Work work, std::uint32_t count) override;
   std::chrono::nanoseconds now() const { return now_; }
+  void set_time_limit(std::chrono::nanoseconds limit) { limit_ = limit; }
+
+  // Moves virtual time on, then tells the listener (the tone clock) the new time.
+  void advance(std::chrono::nanoseconds by);
+  void set_advance_listener(std::function<void(std::chrono::nanoseconds)> listener) {
+    advance_listener_ = std::move(listener);
+  }
 
  private:
   std::chrono::nanoseconds now_{0};
+  std::chrono::nanoseconds limit_ = std::chrono::nanoseconds::max();
+  std::function<void(std::chrono::nanoseconds)> advance_listener_;
 };
 
 class CapturedConsole final : public Console {
@@ -63,6 +86,8 @@ class HeadlessMachine final : public Machine {
   ScriptedKeyboard& keyboard() override { return keyboard_; }
   VirtualClock& clock() override { return clock_; }
   CapturedConsole& console() override { return console_; }
+  RecordingSpeaker& speaker() override { return speaker_; }
+  VirtualToneClock& tone_clock() override { return tone_clock_; }
   bool has_colour_display() const override { return colour_display_; }
 
   void set_colour_display(bool colour) { colour_display_ = colour; }
@@ -74,6 +99,8 @@ class HeadlessMachine final : public Machine {
   ScriptedKeyboard keyboard_;
   VirtualClock clock_;
   CapturedConsole console_;
+  VirtualToneClock tone_clock_{clock_};
+  RecordingSpeaker speaker_{tone_clock_};
   bool colour_display_ = true;
 };
 

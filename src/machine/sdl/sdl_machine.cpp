@@ -14,11 +14,15 @@ SdlMachine::SdlMachine() {
   if (wake_event_ == static_cast<Uint32>(-1)) throw SdlError("cannot register an SDL event");
 }
 
-SdlMachine::~SdlMachine() { SDL_Quit(); }
+SdlMachine::~SdlMachine() {
+  audio_.close_audio();
+  SDL_Quit();
+}
 
 void SdlMachine::request_stop() {
   stop_.request();
   keyboard_.close();
+  audio_.shut_down();
 }
 
 int SdlMachine::run(const ProgramMain& program) {

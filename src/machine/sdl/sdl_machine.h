@@ -7,6 +7,7 @@
 #include "machine/machine.h"
 #include "machine/posix/posix_console.h"
 #include "machine/real_time_clock.h"
+#include "machine/sdl/audio_path.h"
 #include "machine/stop_signal.h"
 #include "machine/type_ahead_buffer.h"
 
@@ -28,6 +29,8 @@ class SdlMachine final : public Machine {
   Keyboard& keyboard() override { return keyboard_; }
   Clock& clock() override { return clock_; }
   Console& console() override { return console_; }
+  Speaker& speaker() override { return audio_.speaker(); }
+  ToneClock& tone_clock() override { return audio_.tone_clock(); }
 
   // Runs the program to its end and returns its exit status.
   int run(const ProgramMain& program);
@@ -40,6 +43,7 @@ class SdlMachine final : public Machine {
   StopSignal stop_;
   RealTimeClock clock_{stop_};
   posix::PosixConsole console_;
+  AudioPath audio_;
   Uint32 wake_event_ = 0;
 };
 

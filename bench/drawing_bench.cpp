@@ -1,0 +1,53 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "draw/box.h"
+#include "machine/sdl/frame_conversion.h"
+#include "machine/video_memory.h"
+#include "screen/screen.h"
+
+namespace {
+
+using namespace zarn;
+
+// A tap's redraw: the whole bar, 21 x 151 pixels.
+void BM_FullBarFill(benchmark::State& state) {
+  machine::VideoMemory video;
+  screen::Screen screen(video, true);
+  screen.set_display_mode();
+  for (auto _ : state) {
+    draw::draw_box(screen, 50, 0, 70.0f, 150.0f, 1, draw::kSolidStyle, draw::BoxKind::filled);
+  }
+  benchmark::DoNotOptimize(video.snapshot().canvas.pixels[0]);
+}
+BENCHMARK(BM_FullBarFill);
+
+void BM_PrintLine40(benchmark::State& state) {
+  machine::VideoMemory video;
+  screen::Screen screen(video, true);
+  screen.set_display_mode();
+  const std::string line(40, 'Z');
+  for (auto _ : state) {
+    screen.move_cursor(10, 1);
+    screen.print_line(line);
+  }
+}
+BENCHMARK(BM_PrintLine40);
+
+void BM_CanvasToTexture(benchmark::State& state) {
+  machine::Frame frame;
+  for (std::size_t i = 0; i < frame.canvas.pixels.size(); ++i) {
+    frame.canvas.pixels[i] = static_cast<std::uint8_t>(i % 4);
+  }
+  std::vector<std::uint32_t> texture(machine::kCanvasWidth * machine::kCanvasHeight);
+  for (auto _ : state) {
+    machine::sdl::convert_frame(
+        frame, std::span<std::uint32_t, machine::kCanvasWidth * machine::kCanvasHeight>(texture));
+    benchmark::DoNotOptimize(texture.data());
+  }
+}
+BENCHMARK(BM_CanvasToTexture);
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/machine.h"
+
+namespace zarn::keyboard {
+
+// Whether the PC keyboard delivers this extended key code; reads pass over the others.
+bool is_recognised_extended(std::uint8_t code);
+
+// The single-key reads of the type-ahead buffer, or of standard input when it is redirected.
+class KeyReader {
+ public:
+  KeyReader(machine::Keyboard& keyboard, machine::Console& console)
+      : keyboard_(keyboard), console_(console) {}
+
+  // The empty text, one character, or NUL and an extended key code; never waits.
+  std::string poll_key();
+  // Exactly one character (NUL for an extended key or the break key); waits for it.
+  std::string wait_key();
+
+ private:
+  // The next byte of redirected standard input; its end ends the program.
+  std::string next_input_byte();
+
+  machine::Keyboard& keyboard_;
+  machine::Console& console_;
+};
+
+}  // namespace zarn::keyboard

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "machine/real_speaker.h"
+#include "machine/real_tone_clock.h"
+#include "machine/sdl/audio_output.h"
+#include "machine/speaker_change_queue.h"
+
+namespace zarn::machine::sdl {
+
+// The real machine's speaker and tone clock: the tone clock's thread and the program's thread
+// stamp the speaker's changes with their periods, and SDL audio renders them.
+class AudioPath {
+ public:
+  AudioPath() = default;
+  AudioPath(const AudioPath&) = delete;
+  AudioPath& operator=(const AudioPath&) = delete;
+
+  Speaker& speaker() { return speaker_; }
+  RealToneClock& tone_clock() { return tone_clock_; }
+  const AudioOutput& output() const { return output_; }
+
+  // Every tone wait ends with ShutdownRequested from now on.
+  void shut_down() { tone_clock_.shut_down(); }
+  // Gives the audio device back (before SDL itself goes); the tones go on silently.
+  void close_audio() { output_.close(); }
+
+ private:
+  RealToneClock tone_clock_;
+  SpeakerChangeQueue changes_;
+  RealSpeaker speaker_{tone_clock_, changes_};
+  AudioOutput output_{changes_, tone_clock_.epoch()};
+};
+
+}  // namespace zarn::machine::sdl

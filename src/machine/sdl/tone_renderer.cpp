@@ -1,0 +1,71 @@
+#include "machine/sdl/tone_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "machine/tone_clock.h"
+
+namespace zarn::machine::sdl {
+
+namespace {
+
+// The most changes that one sample step keeps; more within a single sample cannot be heard.
+constexpr std::size_t kChangesPerSample = 8;
+// The old timer's divisor 0 counted 65536.
+constexpr double kDivisorZero = 65536;
+
+std::int16_t to_sample(double value) {
+  constexpr double kHighest = std::numeric_limits<std::int16_t>::max();
+  constexpr double kLowest = std::numeric_limits<std::int16_t>::min();
+  return static_cast<std::int16_t>(std::lround(std::clamp(value, kLowest, kHighest)));
+}
+
+}  // namespace
+
+ToneRenderer::ToneRenderer(int sample_rate, double amplitude)
+    : sample_rate_(sample_rate), wave_(amplitude) {}
+
+void ToneRenderer::schedule(const TimedChange& change) {
+  TimedChange placed = change;
+  placed.sample = std::max(placed.sample, last_scheduled_);
+  last_scheduled_ = placed.sample;
+  if (placed.sample < static_cast<double>(position_)) ++late_changes_;
+  if (size_ == kCapacity) {
+    // No room: the oldest change gives its time to the next one, whose state wins.
+    const double oldest = front().sample;
+    pop();
+    pending_[first_].sample = oldest;
+  }
+  pending_[(first_ + size_) % kCapacity] = placed;
+  ++size_;
+}
+
+void ToneRenderer::render(std::span<std::int16_t> out) {
+  std::array<PitchChange, kChangesPerSample> changes{};
+  for (std::int16_t& sample : out) {
+    const auto here = static_cast<double>(position_);
+    std::size_t count = 0;
+    while (size_ > 0 && front().sample <= here + 1) {
+      const PitchChange change{std::max(front().sample - here, 0.0),
+                               cycles_per_sample(front().on, front().divisor)};
+      if (count == kChangesPerSample) {
+        changes[count - 1].cycles_per_sample = change.cycles_per_sample;
+      } else {
+        changes[count++] = change;
+      }
+      pop();
+    }
+    sample = to_sample(wave_.next(std::span(changes.data(), count)));
+    ++position_;
+  }
+}
+
+double ToneRenderer::cycles_per_sample(bool on, std::uint16_t divisor) const {
+  if (!on) return 0;
+  const double hz = kTimerInputHz / (divisor == 0 ? kDivisorZero : divisor);
+  if (hz > kHighestAudibleHz) return 0;
+  return hz / sample_rate_;
+}
+
+}  // namespace zarn::machine::sdl

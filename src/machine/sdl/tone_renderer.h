@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "machine/sdl/square_wave.h"
+
+namespace zarn::machine::sdl {
+
+// A change of the speaker at a position of the audio stream, in samples from its start.
+struct TimedChange {
+  double sample = 0;
+  bool on = false;
+  std::uint16_t divisor = 0;
+};
+
+// Turns the speaker's changes into samples: each change takes effect at its own position, to a
+// fraction of a sample, so a tone's length in the stream is exact. A change whose position has
+// already been rendered takes effect at once.
+class ToneRenderer {
+ public:
+  // Pitches above this are out of hearing and rendered as silence.
+  static constexpr double kHighestAudibleHz = 20000;
+  static constexpr std::size_t kCapacity = 256;
+
+  ToneRenderer(int sample_rate, double amplitude);
+
+  // Changes must come in order; one placed before the previous is moved up to it. When full,
+  // the oldest waiting change is merged into the next.
+  void schedule(const TimedChange& change);
+  void render(std::span<std::int16_t> out);
+
+  // The stream position of the next sample to be rendered.
+  std::int64_t position() const { return position_; }
+  // Changes that arrived after their position had been rendered.
+  std::uint64_t late_changes() const { return late_changes_; }
+
+  // The wave's pitch for a speaker state: cycles per sample, 0 for silence.
+  double cycles_per_sample(bool on, std::uint16_t divisor) const;
+
+ private:
+  const TimedChange& front() const { return pending_[first_]; }
+  void pop() {
+    first_ = (first_ + 1) % kCapacity;
+    --size_;
+  }
+
+  int sample_rate_;
+  SquareWave wave_;
+  std::array<TimedChange, kCapacity> pending_{};
+  std::size_t first_ = 0;
+  std::size_t size_ = 0;
+  double last_scheduled_ = 0;
+  std::int64_t position_ = 0;
+  std::uint64_t late_changes_ = 0;
+};
+
+}  // namespace zarn::machine::sdl

@@ -1,0 +1,278 @@
+# shellcheck shell=bash
+# Helpers for the end-to-end tests: a private X server, the game in a window on it, keys typed
+# with xdotool, and screenshots read back through screen_reader. Source it from a test script
+# that runs under `set -euo pipefail`. The environment names the game and the tools:
+#   ZARN_BIN            the game
+#   ZARN_CLOSE_WINDOW   the tool that asks a window to close (WM_DELETE_WINDOW)
+#   ZARN_SCREEN_READER  the tool that reads a screenshot back as colours and text
+#   ZARN_E2E_OUTPUT     where the test leaves its screenshots and logs for humans
+# Every wait has a timeout, so a hung game fails the test instead of hanging it.
+
+# A failure inside $(...) fails the command that uses it, as it would outside.
+shopt -s inherit_errexit
+
+readonly E2E_XVFB_TIMEOUT_S=10
+readonly E2E_WINDOW_TIMEOUT_S=20  # the sanitizer build starts slowly
+readonly E2E_KEY_DELAY_MS=30
+readonly E2E_POLL_S=0.05
+
+E2E_TMP=""          # private temporary folder, removed at exit
+E2E_XVFB_PID=""
+E2E_GAME_PID=""
+E2E_WINDOW=""       # the game's X window id
+E2E_GAME_STATUS=""  # the game's exit status, once e2e_wait_exit has seen it end
+E2E_SCREEN=""       # the last screen_reader output file
+E2E_FAILURES=0
+
+e2e_now_us() { printf '%s\n' "${EPOCHREALTIME/./}"; }
+
+E2E_START_US=$(e2e_now_us)
+
+e2e_log() {
+  local elapsed_ms=$((($(e2e_now_us) - E2E_START_US) / 1000))
+  printf '[%6d ms] %s\n' "$elapsed_ms" "$*" >&2
+}
+
+# Ends the test at once (cleanup runs from the exit trap).
+e2e_die() {
+  printf 'FAIL: %s\n' "$*" >&2
+  exit 1
+}
+
+# Records a failed check and goes on, so that one run shows every difference.
+e2e_check_eq() {
+  local what=$1 expected=$2 actual=$3
+  if [[ "$actual" == "$expected" ]]; then
+    e2e_log "ok: $what"
+  else
+    printf 'FAIL: %s\n  expected: "%s"\n  actual:   "%s"\n' "$what" "$expected" "$actual" >&2
+    E2E_FAILURES=$((E2E_FAILURES + 1))
+  fi
+}
+
+# The test's exit status: 0 if every check passed.
+e2e_finish() {
+  if ((E2E_FAILURES > 0)); then
+    e2e_log "$E2E_FAILURES check(s) failed; screenshots and logs in $ZARN_E2E_OUTPUT"
+    exit 1
+  fi
+  e2e_log "all checks passed"
+  exit 0
+}
+
+# Runs COMMAND... every E2E_POLL_S until it succeeds; dies after TIMEOUT_S seconds.
+e2e_wait_until() {
+  local timeout_s=$1 what=$2
+  shift 2
+  local deadline_us=$(($(e2e_now_us) + timeout_s * 1000000))
+  until "$@"; do
+    if (($(e2e_now_us) > deadline_us)); then e2e_die "timed out after ${timeout_s} s: $what"; fi
+    sleep "$E2E_POLL_S"
+  done
+}
+
+e2e_stop_process() {
+  local pid=$1
+  [[ -n "$pid" ]] || return 0
+  kill -TERM "$pid" 2>/dev/null || return 0
+  local tries
+  for ((tries = 0; tries < 40; tries++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep "$E2E_POLL_S"
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+e2e_cleanup() {
+  local status=$?
+  set +e
+  e2e_stop_process "$E2E_GAME_PID"
+  e2e_stop_process "$E2E_XVFB_PID"
+  [[ -n "$E2E_TMP" ]] && rm -rf -- "$E2E_TMP"
+  if ((status != 0)) && [[ -s "${ZARN_E2E_OUTPUT:-}/game.stderr" ]]; then
+    printf -- '--- game stderr (last lines) ---\n' >&2
+    tail -n 30 -- "$ZARN_E2E_OUTPUT/game.stderr" >&2
+  fi
+  exit "$status"
+}
+
+e2e_require_tool() {
+  command -v "$1" >/dev/null || e2e_die "missing tool: $1"
+}
+
+# Checks the environment, empties the output folder and arms the cleanup.
+e2e_init() {
+  local variable
+  for variable in ZARN_BIN ZARN_CLOSE_WINDOW ZARN_SCREEN_READER ZARN_E2E_OUTPUT; do
+    [[ -n "${!variable:-}" ]] || e2e_die "$variable is not set"
+  done
+  local tool
+  for tool in "$ZARN_BIN" "$ZARN_CLOSE_WINDOW" "$ZARN_SCREEN_READER"; do
+    [[ -x "$tool" ]] || e2e_die "not an executable: $tool"
+  done
+  for tool in Xvfb xdotool xdpyinfo timeout /usr/bin/import /usr/bin/convert; do
+    e2e_require_tool "$tool"
+  done
+  mkdir -p -- "$ZARN_E2E_OUTPUT"
+  # Only what an earlier run left, in case the folder was given by hand.
+  find "$ZARN_E2E_OUTPUT" -maxdepth 1 -type f \( -name '*.ppm' -o -name '*.png' -o -name '*.txt' \
+    -o -name '*.log' -o -name '*.stderr' \) -delete
+  E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/zarn-e2e.XXXXXX")
+  trap e2e_cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
+e2e_xvfb_ready() {
+  kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_die "Xvfb ended; see $ZARN_E2E_OUTPUT/xvfb.log"
+  [[ -s "$E2E_TMP/display" ]] || return 1
+  DISPLAY=":$(<"$E2E_TMP/display")" xdpyinfo >/dev/null 2>&1
+}
+
+# Starts a private X server on a display number it picks itself (so parallel tests never meet)
+# and exports DISPLAY for it.
+e2e_start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$E2E_TMP/display" >"$ZARN_E2E_OUTPUT/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  e2e_wait_until "$E2E_XVFB_TIMEOUT_S" "Xvfb answering" e2e_xvfb_ready
+  DISPLAY=":$(<"$E2E_TMP/display")"
+  export DISPLAY
+  e2e_log "Xvfb on $DISPLAY"
+}
+
+# Starts the game in the background. Standard input and output default to /dev/null, which the
+# game takes for the console; give a file (or pipe) to redirect them. Standard error goes to
+# game.stderr in the output folder.
+#   e2e_start_game [--stdin FILE] [--stdout FILE]
+# shellcheck disable=SC2120  # the options are optional
+e2e_start_game() {
+  local stdin=/dev/null stdout=/dev/null
+  while (($# > 0)); do
+    case $1 in
+      --stdin) stdin=$2; shift 2 ;;
+      --stdout) stdout=$2; shift 2 ;;
+      *) e2e_die "e2e_start_game: unknown option $1" ;;
+    esac
+  done
+  # The system libraries SDL loads (D-Bus, and the X11 ones it unloads again at exit) leave
+  # allocations that the leak checker of a sanitizer build reports and cannot attribute; the
+  # program's own leaks are the unit tests' business.
+  local asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  SDL_VIDEODRIVER=x11 ASAN_OPTIONS=$asan_options \
+    "$ZARN_BIN" <"$stdin" >"$stdout" 2>"$ZARN_E2E_OUTPUT/game.stderr" &
+  E2E_GAME_PID=$!
+  E2E_GAME_STATUS=""
+  e2e_log "game started (pid $E2E_GAME_PID)"
+}
+
+e2e_find_window() {
+  kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_die "the game ended before showing its window"
+  E2E_WINDOW=$(xdotool search --onlyvisible --pid "$E2E_GAME_PID" --name '^THE ZARN$' 2>/dev/null |
+    head -n 1) || true
+  [[ -n "$E2E_WINDOW" ]]
+}
+
+# Waits until the game's window is mapped, then gives it the keyboard focus (there is no window
+# manager to do it, and SDL reads keys only while focused).
+e2e_wait_window() {
+  e2e_wait_until "$E2E_WINDOW_TIMEOUT_S" "the game's window" e2e_find_window
+  timeout "$E2E_XVFB_TIMEOUT_S" xdotool windowfocus --sync "$E2E_WINDOW" ||
+    e2e_die "cannot focus window $E2E_WINDOW"
+  e2e_log "window $E2E_WINDOW"
+}
+
+e2e_window_name() { xdotool getwindowname "$E2E_WINDOW"; }
+
+# The window's size as WIDTHxHEIGHT.
+e2e_window_size() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$E2E_WINDOW")
+  local width height
+  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  printf '%sx%s\n' "$width" "$height"
+}
+
+# Presses keys by their X names (space, 0, Return, BackSpace, ...), one after the other, to the
+# focused window. xdotool's options may come first: e2e_key --repeat 50 space.
+e2e_key() {
+  timeout 10 xdotool key --delay "$E2E_KEY_DELAY_MS" "$@" || e2e_die "xdotool key $*"
+}
+
+# Types a text as keys.
+e2e_type() {
+  timeout 30 xdotool type --delay "$E2E_KEY_DELAY_MS" -- "$1" || e2e_die "xdotool type $1"
+}
+
+# Takes a screenshot NAME.ppm of the window and reads it back into NAME.txt (E2E_SCREEN), with
+# the canvas as read in NAME.canvas.ppm. Options go to screen_reader (--ink COLOUR).
+e2e_read_screen() {
+  local name=$1
+  shift
+  local shot="$ZARN_E2E_OUTPUT/$name.ppm"
+  timeout 10 /usr/bin/import -window "$E2E_WINDOW" "ppm:$shot" ||
+    e2e_die "cannot take a screenshot of window $E2E_WINDOW"
+  E2E_SCREEN="$ZARN_E2E_OUTPUT/$name.txt"
+  "$ZARN_SCREEN_READER" "$@" --canvas-ppm "$ZARN_E2E_OUTPUT/$name.canvas.ppm" "$shot" \
+    >"$E2E_SCREEN" || e2e_die "screen_reader failed on $shot"
+  # The X server cuts a screenshot to the screen, which would shift the picture.
+  local size
+  size=$(e2e_window_size)
+  [[ "$(e2e_screen_fact window)" == "${size/x/ }" ]] ||
+    e2e_die "screenshot $shot is not the window's size $size: is the window partly off screen?"
+}
+
+# Reads the screen again and again until CHECK (a command, run after each reading) succeeds;
+# dies after TIMEOUT_S seconds. Leaves the last reading in E2E_SCREEN and a PNG of it.
+#   e2e_wait_screen NAME TIMEOUT_S CHECK [screen_reader options]
+e2e_wait_screen() {
+  local name=$1 timeout_s=$2 check=$3
+  shift 3
+  local deadline_us=$(($(e2e_now_us) + timeout_s * 1000000))
+  while true; do
+    e2e_read_screen "$name" "$@"
+    if "$check"; then break; fi
+    if (($(e2e_now_us) > deadline_us)); then
+      e2e_die "timed out after ${timeout_s} s waiting for screen '$name' ($check); see $E2E_SCREEN"
+    fi
+    sleep "$E2E_POLL_S"
+  done
+  e2e_keep_png "$name"
+  e2e_log "screen '$name' shown"
+}
+
+# PNG copies of screenshot NAME and of its canvas, for looking at.
+e2e_keep_png() {
+  local base="$ZARN_E2E_OUTPUT/$1"
+  /usr/bin/convert "$base.ppm" "$base.png"
+  /usr/bin/convert "$base.canvas.ppm" -scale 300% "$base.canvas.png"
+}
+
+# Text of row ROW (1 to 25) of the last reading, trailing blanks removed.
+e2e_screen_row() { sed -n "s/^row $1 //p" "$E2E_SCREEN"; }
+
+# The value(s) of a fact of the last reading: window, picture, border, background, ink, inexact.
+e2e_screen_fact() { sed -n "s/^$1 //p" "$E2E_SCREEN"; }
+
+# The PC colours present on the canvas, in order, separated by blanks.
+e2e_screen_colours() { sed -n 's/^colour \([0-9]*\) .*/\1/p' "$E2E_SCREEN" | paste -sd ' ' -; }
+
+# Asks the window to close, as a window manager's close button does.
+e2e_close_window() {
+  timeout 10 "$ZARN_CLOSE_WINDOW" "$E2E_WINDOW" || e2e_die "cannot close window $E2E_WINDOW"
+  e2e_log "asked window $E2E_WINDOW to close"
+}
+
+e2e_game_ended() { ! kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+
+# Waits for the game to end and puts its exit status in E2E_GAME_STATUS.
+e2e_wait_exit() {
+  local timeout_s=$1
+  e2e_wait_until "$timeout_s" "the game's exit" e2e_game_ended
+  E2E_GAME_STATUS=0
+  wait "$E2E_GAME_PID" || E2E_GAME_STATUS=$?
+  E2E_GAME_PID=""
+  e2e_log "game ended with status $E2E_GAME_STATUS"
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "machine/canvas.h"
+#include "machine/palette.h"
+#include "ppm_image.h"
+
+namespace zarn::e2e {
+
+// The PC colour closest to an RGB value, and whether it is that colour exactly.
+struct NearestColour {
+  machine::PcColour colour;
+  bool exact;
+};
+NearestColour nearest_pc_colour(machine::Rgb rgb);
+
+using ColourCounts = std::array<int, 16>;
+
+// Where the picture lies in a window of a size, as the presenter places it.
+struct PictureRect {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+PictureRect picture_rect_for(int window_width, int window_height);
+
+// The 320x200 canvas read back from a screenshot of the window, one PC colour per pixel.
+struct CanvasReading {
+  PictureRect picture{};
+  std::array<machine::PcColour, machine::kCanvasWidth * machine::kCanvasHeight> pixels{};
+  ColourCounts counts{};
+  int inexact_samples = 0;  // samples that were not exactly one of the 16 colours
+
+  machine::PcColour at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y * machine::kCanvasWidth + x)];
+  }
+};
+
+// Samples the centre of every canvas pixel inside the picture rectangle.
+CanvasReading read_canvas(const RgbImage& screenshot);
+
+// The colours of the window outside the picture; all zero when the picture fills it.
+ColourCounts border_counts(const RgbImage& screenshot, const PictureRect& picture);
+
+// The most common colour of a count; nullopt if nothing was counted.
+std::optional<machine::PcColour> most_common(const ColourCounts& counts);
+
+// The canvas with colour number 3 where the reading shows the ink colour and 0 elsewhere, as the
+// text grid reader expects.
+machine::Canvas ink_canvas(const CanvasReading& reading, machine::PcColour ink);
+
+// The reading as a 320x200 picture in the exact PC colours.
+RgbImage canvas_image(const CanvasReading& reading);
+
+}  // namespace zarn::e2e

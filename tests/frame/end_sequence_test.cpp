@@ -1,0 +1,134 @@
+#include "frame/end_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/program.h"
+#include "machine/headless/headless_machine.h"
+#include "support/game_run.h"
+#include "support/text_grid.h"
+
+namespace zarn::testing {
+namespace {
+
+using frame::EndCause;
+using frame::ProgramEnd;
+using machine::KeyEvent;
+using machine::headless::HeadlessMachine;
+
+std::string screen_row(HeadlessMachine& machine, int row) {
+  return read_row_trimmed(machine.video().snapshot().canvas, row);
+}
+
+TEST(ProgramEndTest, AnsweringNoEndsAtOnceWithStatusZero) {
+  HeadlessMachine machine;
+  machine.type_text("1" + std::string(50, ' ') + "n");
+  EXPECT_EQ(run_until_waiting(machine), 0);
+  EXPECT_EQ(machine.console().stdout_bytes(), "");
+  EXPECT_EQ(machine.keyboard().waiting(), 0u);
+}
+
+TEST(ProgramEndTest, ReplayAndUpperCaseAnswers) {
+  HeadlessMachine machine;
+  machine.type_text("1" + std::string(50, ' ') + "x O" + std::string(50, '0') + "N");
+  EXPECT_EQ(run_until_waiting(machine), 0);
+}
+
+TEST(ProgramEndTest, GameOverScreenRedrawsForEveryOtherKey) {
+  HeadlessMachine machine;
+  machine.type_text("1" + std::string(50, ' ') + " \r");
+  machine.keyboard().type(KeyEvent::extended(59));
+  EXPECT_EQ(run_until_waiting(machine), std::nullopt);
+  EXPECT_EQ(screen_row(machine, 1), std::string(9, ' ') + "Game over");
+  EXPECT_EQ(screen_row(machine, 5), "continue ? (o,n)");
+  EXPECT_EQ(screen_row(machine, 6), "");
+}
+
+TEST(ProgramEndTest, RedirectedInputIsReadByteByByteAndItsEndEndsTheProgram) {
+  for (const std::string& input :
+       {std::string("1") + std::string(50, ' ') + "n", std::string("1") + std::string(10, ' '),
+        std::string("3"), std::string()}) {
+    HeadlessMachine machine;
+    machine.console().redirect_stdin(input);
+    EXPECT_EQ(run_until_waiting(machine), 0) << input;
+    EXPECT_EQ(machine.console().stdout_bytes(), "");
+  }
+}
+
+class EndSequenceTest : public ::testing::Test {
+ protected:
+  EndSequenceTest() {
+    program.screen.set_display_mode();
+    program.screen.set_colours(1, 1);
+    program.screen.print_line("game text");
+  }
+  std::string row(int number) { return screen_row(machine, number); }
+
+  HeadlessMachine machine;
+  frame::Program program{machine};
+};
+
+TEST_F(EndSequenceTest, ErrorReportStandsOnTheScreenAndThePromptWaitsForAFreshKey) {
+  machine.type_text("typed before");
+  machine.keyboard().type_when_waiting(KeyEvent::character('k'));
+  const int status =
+      frame::end_sequence(program, ProgramEnd{EndCause::run_time_error, 5, {0x00AB, 0x0102}});
+  EXPECT_EQ(status, 5);
+  EXPECT_EQ(row(1), "game text");
+  EXPECT_EQ(row(2), "") << "the report starts with a new line";
+  EXPECT_EQ(read_row(machine.video().snapshot().canvas, 3),
+            "Illegal function call in module ZARN20  ");
+  EXPECT_EQ(row(4), " at address 00AB:0102");
+  EXPECT_EQ(row(5), "");
+  EXPECT_EQ(row(6), "Hit any key to return to system");
+  EXPECT_EQ(machine.keyboard().waiting(), 0u) << "keys typed before the prompt were discarded";
+  EXPECT_EQ(machine.keyboard().waiting_later(), 0u) << "the fresh key answered the prompt";
+}
+
+TEST_F(EndSequenceTest, PromptPausesBeforeItsKey) {
+  machine.keyboard().type_when_waiting(KeyEvent::character('k'));
+  const auto before = machine.clock().now();
+  frame::end_sequence(program, ProgramEnd{EndCause::run_time_error, 62, {}});
+  const auto paused = machine.clock().now() - before;
+  EXPECT_GE(paused, std::chrono::milliseconds(400));
+  EXPECT_LE(paused, std::chrono::milliseconds(600));
+}
+
+TEST_F(EndSequenceTest, RedirectedOutputTakesTheReportAndNoPromptIsShown) {
+  machine.console().redirect_stdout();
+  const int status =
+      frame::end_sequence(program, ProgramEnd{EndCause::run_time_error, 100, {0xFFFF, 0x0001}});
+  EXPECT_EQ(status, 100);
+  EXPECT_EQ(machine.console().stdout_bytes(),
+            "\r\nUnprintable error in module ZARN20   at address FFFF:0001\r\n");
+  EXPECT_EQ(row(2), "") << "nothing on the screen";
+}
+
+TEST_F(EndSequenceTest, RedirectedInputMeansNoPrompt) {
+  machine.console().redirect_stdin("");
+  EXPECT_EQ(frame::end_sequence(program, ProgramEnd{EndCause::run_time_error, 13, {}}), 13);
+  EXPECT_EQ(row(4), "") << "no prompt after the report";
+}
+
+TEST_F(EndSequenceTest, BreakWritesItsMarkAtTheCursorAndPrompts) {
+  program.screen.move_cursor(10, 1);
+  program.screen.write_text("Ann");
+  machine.type_text("discarded");
+  machine.keyboard().type_when_waiting(KeyEvent::character(' '));
+  EXPECT_EQ(frame::end_sequence(program, ProgramEnd{EndCause::break_key}), 0);
+  EXPECT_EQ(row(10), "Ann*Break*");
+  EXPECT_EQ(row(11), "Hit any key to return to system");
+}
+
+TEST_F(EndSequenceTest, QuietEndsWriteNothingAndWaitForNothing) {
+  for (const EndCause cause :
+       {EndCause::end_program, EndCause::input_ended, EndCause::window_closed}) {
+    EXPECT_EQ(frame::end_sequence(program, ProgramEnd{cause}), 0);
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(machine.console().stdout_bytes(), "");
+  }
+}
+
+}  // namespace
+}  // namespace zarn::testing
