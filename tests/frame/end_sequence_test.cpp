@@ -23,7 +23,7 @@ std::string screen_row(HeadlessMachine& machine, int row) {
 
 TEST(ProgramEndTest, AnsweringNoEndsAtOnceWithStatusZero) {
   HeadlessMachine machine;
-  machine.type_text("1" + std::string(50, ' ') + "n");
+  machine.type_text("1\r\r" + std::string(50, ' ') + "n");
   EXPECT_EQ(run_until_waiting(machine), 0);
   EXPECT_EQ(machine.console().stdout_bytes(), "");
   EXPECT_EQ(machine.keyboard().waiting(), 0u);
@@ -31,13 +31,13 @@ TEST(ProgramEndTest, AnsweringNoEndsAtOnceWithStatusZero) {
 
 TEST(ProgramEndTest, ReplayAndUpperCaseAnswers) {
   HeadlessMachine machine;
-  machine.type_text("1" + std::string(50, ' ') + "x O" + std::string(50, '0') + "N");
+  machine.type_text("1\r\r" + std::string(50, ' ') + "x O" + std::string(50, '0') + "N");
   EXPECT_EQ(run_until_waiting(machine), 0);
 }
 
 TEST(ProgramEndTest, GameOverScreenRedrawsForEveryOtherKey) {
   HeadlessMachine machine;
-  machine.type_text("1" + std::string(50, ' ') + " \r");
+  machine.type_text("1\r\r" + std::string(50, ' ') + " \r");
   machine.keyboard().type(KeyEvent::extended(59));
   EXPECT_EQ(run_until_waiting(machine), std::nullopt);
   EXPECT_EQ(screen_row(machine, 1), std::string(9, ' ') + "Game over");
@@ -46,13 +46,21 @@ TEST(ProgramEndTest, GameOverScreenRedrawsForEveryOtherKey) {
 }
 
 TEST(ProgramEndTest, RedirectedInputIsReadByteByByteAndItsEndEndsTheProgram) {
-  for (const std::string& input :
-       {std::string("1") + std::string(50, ' ') + "n", std::string("1") + std::string(10, ' '),
-        std::string("3"), std::string()}) {
+  const struct {
+    std::string input;
+    int status;
+  } cases[] = {
+      {"1\r\r" + std::string(50, ' ') + "n", 0},  // a whole game
+      {"1\r\r" + std::string(10, ' '), 0},        // ends at a key read of the match
+      {"3", 0},                                    // ends at the main menu's second read
+      {"", 0},
+      {"1Ann", 62},  // ends inside a name entry: "Input past end of file"
+  };
+  for (const auto& c : cases) {
     HeadlessMachine machine;
-    machine.console().redirect_stdin(input);
-    EXPECT_EQ(run_until_waiting(machine), 0) << input;
-    EXPECT_EQ(machine.console().stdout_bytes(), "");
+    machine.console().redirect_stdin(c.input);
+    EXPECT_EQ(run_until_waiting(machine), c.status) << c.input;
+    EXPECT_EQ(machine.console().stdout_bytes(), "") << "the report goes to the screen";
   }
 }
 
@@ -108,7 +116,8 @@ TEST_F(EndSequenceTest, RedirectedOutputTakesTheReportAndNoPromptIsShown) {
 TEST_F(EndSequenceTest, RedirectedInputMeansNoPrompt) {
   machine.console().redirect_stdin("");
   EXPECT_EQ(frame::end_sequence(program, ProgramEnd{EndCause::run_time_error, 13, {}}), 13);
-  EXPECT_EQ(row(4), "") << "no prompt after the report";
+  EXPECT_EQ(row(5), "");
+  EXPECT_EQ(row(6), "") << "no prompt after the report";
 }
 
 TEST_F(EndSequenceTest, BreakWritesItsMarkAtTheCursorAndPrompts) {

@@ -39,8 +39,8 @@ class MatchTest : public ::testing::Test {
 TEST_F(MatchTest, FiftyTapsOfTheSpaceBarWin) {
   type(std::string(50, ' '));
   EXPECT_EQ(game::run_match(program), game::State::game_over);
-  EXPECT_EQ(row(1), std::string(14, ' ') + "THE ZARN");
-  EXPECT_EQ(row(22), "    Ann       Partez !      Bob");
+  EXPECT_EQ(read_row(canvas(), 1).substr(14, 8), "THE ZARN");
+  EXPECT_EQ(row(22), "    Ann       Partez !       Bob");
   EXPECT_EQ(row(23), "    Winner");
   EXPECT_EQ(program.game.bar1_height, 150);
   EXPECT_EQ(program.game.bar2_height, 0);
@@ -64,7 +64,7 @@ TEST_F(MatchTest, PlayerTwoWinsWithZeroAndOtherKeysChangeNothing) {
   EXPECT_EQ(read_row(canvas(), 23).substr(29, 8), "Winner  ");
   EXPECT_EQ(program.game.bar2_height, 150);
   EXPECT_EQ(program.game.bar1_height, 0) << "the spaces came after the win";
-  EXPECT_EQ(machine.keyboard().waiting(), 49u);
+  EXPECT_EQ(machine.keyboard().waiting(), 4u + 49u) << "the keys after the winning tap wait";
 }
 
 TEST_F(MatchTest, KeysTypedBeforeTheCountdownEndsCountAsTaps) {

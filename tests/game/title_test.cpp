@@ -16,7 +16,10 @@ TEST(TitleTest, StartShowsTheTitleOnBlueWithLightGreyText) {
   EXPECT_EQ(read_row(frame.canvas, 1), std::string(14, ' ') + "THE ZARN" + std::string(18, ' '));
   EXPECT_EQ(read_row_trimmed(frame.canvas, 2), std::string(9, ' ') + "Jeu de rapidit\x82 pour deux");
   EXPECT_EQ(read_row_trimmed(frame.canvas, 3), "B\x82ta version 2.0");
-  for (int row = 4; row <= 25; ++row) EXPECT_EQ(read_row_trimmed(frame.canvas, row), "") << row;
+  for (int row = 4; row <= 6; ++row) EXPECT_EQ(read_row_trimmed(frame.canvas, row), "") << row;
+  EXPECT_EQ(read_row_trimmed(frame.canvas, 7), "1             Jeu");
+  EXPECT_EQ(read_row_trimmed(frame.canvas, 8), "2             Options");
+  for (int row = 9; row <= 25; ++row) EXPECT_EQ(read_row_trimmed(frame.canvas, row), "") << row;
 }
 
 }  // namespace

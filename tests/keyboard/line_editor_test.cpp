@@ -105,10 +105,15 @@ TEST_F(LineEditorTest, TheTwoHundredFiftySixthCharacterRingsAndIsDropped) {
   int bells = 0;
   program.screen.set_bell([&] { ++bells; });
   const std::string full(255, 'x');
-  EXPECT_EQ(edit(Keys(full).add("y").code(kEnter)), full);
+  const auto later = [&](const Keys& keys) {
+    for (const auto& event : keys.events()) machine.keyboard().type_when_waiting(event);
+  };
+  later(Keys("y").code(kEnter));
+  EXPECT_EQ(edit(Keys(full)), full);
   EXPECT_EQ(bells, 1);
-  EXPECT_EQ(edit(Keys(full).add("y").code(kBackspace).add("z").code(kEnter)),
-            std::string(254, 'x') + "z");
+  later(Keys("y").code(kBackspace).add("z").code(kEnter));
+  EXPECT_EQ(edit(Keys(full)), std::string(254, 'x') + "z");
+  EXPECT_EQ(bells, 2);
 }
 
 TEST_F(LineEditorTest, AFullBatchDroppedInInsertModeDropsTheWholeBatch) {
