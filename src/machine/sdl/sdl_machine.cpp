@@ -3,12 +3,28 @@
 #include <atomic>
 #include <thread>
 
+#include "machine/sdl/key_translation.h"
 #include "machine/sdl/presenter.h"
 #include "machine/sdl/sdl_error.h"
 
 namespace zarn::machine::sdl {
 
-SdlMachine::SdlMachine() {
+namespace {
+
+// Ctrl-C in the starting terminal is the break key; SIGTERM and SIGHUP close the window.
+posix::SignalWatcher::Handlers signal_handlers(TypeAheadBuffer& keyboard) {
+  return {.interrupt = [&keyboard] { keyboard.push(KeyEvent::break_key()); },
+          .terminate =
+              [] {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+              }};
+}
+
+}  // namespace
+
+SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_)) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
   wake_event_ = SDL_RegisterEvents(1);
   if (wake_event_ == static_cast<Uint32>(-1)) throw SdlError("cannot register an SDL event");
@@ -19,6 +35,24 @@ SdlMachine::~SdlMachine() {
   SDL_Quit();
 }
 
+void SdlMachine::handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter) {
+  const SDL_Keysym& symbol = key.keysym;
+  if (is_fullscreen_toggle(symbol.scancode, symbol.mod)) {
+    if (key.repeat == 0) presenter.toggle_fullscreen();
+    return;
+  }
+  if (key_down_is_text(symbol.scancode, symbol.sym, symbol.mod)) return;
+  if (const auto event = translate_key_down(symbol.scancode, symbol.sym, symbol.mod)) {
+    keyboard_.push(*event);
+  }
+}
+
+void SdlMachine::handle_text_input(const SDL_TextInputEvent& text) {
+  // With Ctrl or the left Alt held, the key-down has already given the key.
+  if ((SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) != 0) return;
+  for (const KeyEvent event : translate_text_input(text.text)) keyboard_.push(event);
+}
+
 void SdlMachine::request_stop() {
   stop_.request();
   keyboard_.close();
@@ -27,6 +61,7 @@ void SdlMachine::request_stop() {
 
 int SdlMachine::run(const ProgramMain& program) {
   Presenter presenter;
+  SDL_StartTextInput();
   const Uint32 wake_event = wake_event_;
   auto wake = [wake_event] {
     SDL_Event event{};
@@ -60,6 +95,12 @@ int SdlMachine::run(const ProgramMain& program) {
           break;
         case SDL_WINDOWEVENT:
           redraw = true;
+          break;
+        case SDL_KEYDOWN:
+          handle_key_down(event.key, presenter);
+          break;
+        case SDL_TEXTINPUT:
+          handle_text_input(event.text);
           break;
         default:
           break;

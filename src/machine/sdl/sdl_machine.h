@@ -6,12 +6,15 @@
 
 #include "machine/machine.h"
 #include "machine/posix/posix_console.h"
+#include "machine/posix/signal_watcher.h"
 #include "machine/real_time_clock.h"
 #include "machine/sdl/audio_path.h"
 #include "machine/stop_signal.h"
 #include "machine/type_ahead_buffer.h"
 
 namespace zarn::machine::sdl {
+
+class Presenter;
 
 // The real machine: an SDL window for the display and keyboard, the wall clock for time, the
 // process's standard streams for the console. The program runs on a thread of its own while the
@@ -37,9 +40,13 @@ class SdlMachine final : public Machine {
 
  private:
   void request_stop();
+  void handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter);
+  void handle_text_input(const SDL_TextInputEvent& text);
 
   VideoMemory video_;
   TypeAheadBuffer keyboard_;
+  // Before any thread starts, so that every thread leaves these signals to the watcher.
+  posix::SignalWatcher signals_;
   StopSignal stop_;
   RealTimeClock clock_{stop_};
   posix::PosixConsole console_;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <ostream>
+
+#include "machine/speaker_change.h"
+
+namespace zarn::machine {
+
+// Readable failures: "period 601 on 2982" or "period 1201 off".
+inline void PrintTo(const SpeakerChange& change, std::ostream* out) {
+  *out << "period " << change.period << (change.on ? " on " : " off");
+  if (change.on) *out << change.divisor;
+}
+
+}  // namespace zarn::machine
