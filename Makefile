@@ -4,7 +4,7 @@ TEST_BUILD_DIR ?= build-tests
 BENCH_BUILD_DIR ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench format clean
+.PHONY: all deps build run test bench format clean install package screenshots
 
 all: build
 
@@ -33,6 +33,25 @@ $(BENCH_BUILD_DIR)/build.ninja:
 bench: deps $(BENCH_BUILD_DIR)/build.ninja
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 	./$(BENCH_BUILD_DIR)/zarn_bench
+
+# PREFIX=/usr installs beside the system's games; DESTDIR stages an installation elsewhere.
+PREFIX ?= /usr/local
+
+install: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarn zarn_icons
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, zarn_VERSION-1_ARCH.deb in $(BUILD_DIR).
+package: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target package
+
+# The README's pictures, taken from the game in a private X server.
+screenshots: deps $(TEST_BUILD_DIR)/build.ninja
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS) --target zarn screen_reader x11_close_window
+	ZARN_BIN=$(TEST_BUILD_DIR)/zarn ZARN_SCREEN_READER=$(TEST_BUILD_DIR)/tests/e2e/screen_reader \
+	  ZARN_CLOSE_WINDOW=$(TEST_BUILD_DIR)/tests/e2e/x11_close_window \
+	  ZARN_E2E_OUTPUT=$(TEST_BUILD_DIR)/tests/e2e/output/readme_screenshots \
+	  bash tests/e2e/readme_screenshots.sh docs/screenshots
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

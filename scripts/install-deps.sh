@@ -4,9 +4,9 @@ set -euo pipefail
 
 packages=(
   g++ clang libclang-rt-14-dev cmake ninja-build make pkg-config
-  libsdl2-dev console-data
+  libsdl2-dev console-data zlib1g-dev dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils evilwm desktop-file-utils
   pulseaudio pulseaudio-utils
 )
 

@@ -75,7 +75,7 @@ void fill(machine::Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t 
 
 void draw_box(screen::Screen& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2,
               std::int16_t y2, std::uint8_t colour, std::int16_t style, BoxKind kind,
-              const std::source_location& where) {
+              const frame::CallSite& where) {
   if (!screen.in_four_colour_mode()) {
     frame::raise_error(frame::errors::kIllegalFunctionCall, where);
   }
@@ -95,7 +95,7 @@ void draw_box(screen::Screen& screen, std::int16_t x1, std::int16_t y1, std::int
 
 void draw_box(screen::Screen& screen, std::int16_t x1, std::int16_t y1, float x2, float y2,
               std::uint8_t colour, std::int16_t style, BoxKind kind,
-              const std::source_location& where) {
+              const frame::CallSite& where) {
   draw_box(screen, x1, y1, frame::to_int16(x2, where), frame::to_int16(y2, where), colour, style,
            kind, where);
 }

@@ -44,7 +44,7 @@ Tones::~Tones() {
 }
 
 void Tones::play_tone(std::int16_t frequency, float duration_ticks,
-                      const std::source_location& where) {
+                      const frame::CallSite& where) {
   if (duration_ticks < 0.0f) frame::raise_error(frame::errors::kIllegalFunctionCall, where);
   if (duration_ticks == 0.0f) {
     stop_tones();

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <source_location>
+#include "frame/call_site.h"
 
 #include "machine/tone_clock.h"
 
@@ -25,7 +25,7 @@ class Tones {
   // zero duration silences everything. "Illegal function call" for a negative duration, one
   // that rounds above 65535, or a frequency from 1 to 36 or below 0.
   void play_tone(std::int16_t frequency, float duration_ticks,
-                 const std::source_location& where = std::source_location::current());
+                 const frame::CallSite& where = frame::CallSite::current());
   // Silences the speaker at once and empties the queue.
   void stop_tones();
   // The line editor's bell: a short beep through the queue, returning once it has sounded.

@@ -6,7 +6,7 @@
 
 namespace zarn::frame {
 
-std::int16_t to_int16(float value, const std::source_location& where) {
+std::int16_t to_int16(float value, const CallSite& where) {
   // nearbyint rounds in the default mode, to nearest with ties to even.
   const double rounded = std::nearbyint(static_cast<double>(value));
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) raise_error(errors::kOverflow, where);

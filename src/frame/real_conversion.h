@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
+#include "frame/call_site.h"
 
 namespace zarn::frame {
 
 // A real rounded to the nearest whole number, halfway to even; "Overflow" when it does not fit.
 std::int16_t to_int16(float value,
-                      const std::source_location& where = std::source_location::current());
+                      const CallSite& where = CallSite::current());
 
 }  // namespace zarn::frame

@@ -20,7 +20,7 @@ int run_program(machine::Machine& machine) {
   } catch (const std::bad_alloc&) {
     // No room for a text while the game runs.
     return end_sequence(program, ProgramEnd{EndCause::run_time_error, errors::kOutOfStringSpace,
-                                            location_of(std::source_location::current())});
+                                            location_of(CallSite::current())});
   }
 }
 

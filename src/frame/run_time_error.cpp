@@ -5,7 +5,7 @@
 
 namespace zarn::frame {
 
-CodeLocation location_of(const std::source_location& where) {
+CodeLocation location_of(const CallSite& where) {
   std::string_view file = where.file_name();
   if (const auto slash = file.find_last_of('/'); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
@@ -20,7 +20,7 @@ CodeLocation location_of(const std::source_location& where) {
   return {unit, static_cast<std::uint16_t>(where.line())};
 }
 
-void raise_error(ErrorNumber number, const std::source_location& where) {
+void raise_error(ErrorNumber number, const CallSite& where) {
   throw ProgramEnd{EndCause::run_time_error, number, location_of(where)};
 }
 

@@ -18,7 +18,7 @@ Screen::Screen(machine::VideoMemory& video, bool colour_display)
   video_.set_mode(machine::VideoMode::start_up_text);
 }
 
-void Screen::set_display_mode(const std::source_location& where) {
+void Screen::set_display_mode(const frame::CallSite& where) {
   used_ = true;
   if (four_colour_mode_) return;
   if (!colour_display_) frame::raise_error(frame::errors::kIllegalFunctionCall, where);
@@ -30,7 +30,7 @@ void Screen::set_display_mode(const std::source_location& where) {
 }
 
 void Screen::set_colours(std::int16_t background, std::int16_t palette,
-                         const std::source_location& where) {
+                         const frame::CallSite& where) {
   constexpr auto in_range = [](std::int16_t value) { return value >= 0 && value <= 255; };
   if (!in_range(background) || !in_range(palette)) {
     frame::raise_error(frame::errors::kIllegalFunctionCall, where);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <source_location>
+#include "frame/call_site.h"
 #include <string_view>
 
 #include "machine/machine.h"
@@ -39,9 +39,9 @@ class Screen {
   void set_bell(Bell bell) { bell_ = std::move(bell); }
 
   // Display mode and colours.
-  void set_display_mode(const std::source_location& where = std::source_location::current());
+  void set_display_mode(const frame::CallSite& where = frame::CallSite::current());
   void set_colours(std::int16_t background, std::int16_t palette,
-                   const std::source_location& where = std::source_location::current());
+                   const frame::CallSite& where = frame::CallSite::current());
   void clear_screen();
   bool in_four_colour_mode() const { return four_colour_mode_; }
   bool used() const { return used_; }
@@ -52,7 +52,7 @@ class Screen {
   void print_zoned(std::string_view text);
   void tab_to(std::int16_t column);
   void move_cursor(std::int16_t row, std::int16_t column,
-                   const std::source_location& where = std::source_location::current());
+                   const frame::CallSite& where = frame::CallSite::current());
   // Writes a text by the fit rule, control codes acting.
   void write_text(std::string_view text);
   // Writes one character by the wrap rule; control codes act.

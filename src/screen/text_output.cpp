@@ -170,7 +170,7 @@ void Screen::tab_to(std::int16_t column) {
 }
 
 void Screen::move_cursor(std::int16_t row, std::int16_t column,
-                         const std::source_location& where) {
+                         const frame::CallSite& where) {
   const int last_row = key_bar_ ? kWindowRows : kRows;
   if (row < 1 || row > last_row || column < 1 || column > kColumns) {
     frame::raise_error(frame::errors::kIllegalFunctionCall, where);

@@ -200,7 +200,7 @@ TEST_F(TonesTest, FrequenciesBecomePitchesOrFailAfterTheWait) {
 }
 
 TEST_F(TonesTest, IllegalFrequencyIsRunTimeErrorFiveAtTheCaller) {
-  const auto here = std::source_location::current();
+  const auto here = frame::CallSite::current();
   try {
     tones.play_tone(36, 1.0f, here);
     FAIL() << "no run-time error";

@@ -2,7 +2,7 @@
 // text of the 25 rows with one PC colour taken as ink. Prints one fact per line for scripts:
 //   window W H | picture X Y W H | border none|mixed|C | background C | ink C | inexact N
 //   colour C COUNT (one line per colour present) | row R TEXT (25 lines, UTF-8, trailing blanks
-//   removed)
+//   removed) | region X0,Y0,X1,Y1 C:COUNT ... (one line per --region, colours present in order)
 // where C is a PC colour number 0 to 15.
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cp437_utf8.h"
 #include "ppm_image.h"
@@ -26,14 +27,19 @@ using zarn::machine::PcColour;
 struct Options {
   std::string screenshot;
   std::optional<PcColour> ink;
-  std::string canvas_ppm;  // empty: none written
+  std::string canvas_ppm;            // empty: none written
+  std::vector<std::string> regions;  // as given, "X0,Y0,X1,Y1"
 };
 
 [[noreturn]] void usage() {
-  std::cerr << "usage: screen_reader [--ink COLOUR] [--canvas-ppm FILE] SCREENSHOT.ppm\n"
+  std::cerr << "usage: screen_reader [--ink COLOUR] [--canvas-ppm FILE] [--region X0,Y0,X1,Y1]...\n"
+               "                     SCREENSHOT.ppm\n"
                "  --ink COLOUR       PC colour (0-15) read as ink; default: the most common\n"
                "                     colour after the background\n"
-               "  --canvas-ppm FILE  also write the 320x200 canvas as read, in exact colours\n";
+               "  --canvas-ppm FILE  also write the 320x200 canvas as read, in exact colours\n"
+               "  --region X0,Y0,X1,Y1\n"
+               "                     count the colours of the canvas pixels between two corners,\n"
+               "                     both included\n";
   std::exit(2);
 }
 
@@ -45,6 +51,20 @@ PcColour parse_colour(std::string_view text) {
   return static_cast<PcColour>(number);
 }
 
+zarn::e2e::CanvasRect parse_region(const std::string& text) {
+  int corners[4] = {};
+  const char* at = text.c_str();
+  for (int i = 0; i < 4; ++i) {
+    char* end = nullptr;
+    const long number = std::strtol(at, &end, 10);
+    const char expected = i < 3 ? ',' : '\0';
+    if (end == at || *end != expected || number < -10000 || number > 10000) usage();
+    corners[i] = static_cast<int>(number);
+    at = end + 1;
+  }
+  return {corners[0], corners[1], corners[2], corners[3]};
+}
+
 Options parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -54,6 +74,9 @@ Options parse_options(int argc, char** argv) {
       options.ink = parse_colour(argv[++i]);
     } else if (argument == "--canvas-ppm" && has_value) {
       options.canvas_ppm = argv[++i];
+    } else if (argument == "--region" && has_value) {
+      options.regions.emplace_back(argv[++i]);
+      parse_region(options.regions.back());
     } else if (!argument.starts_with("-") && options.screenshot.empty()) {
       options.screenshot = argument;
     } else {
@@ -120,6 +143,15 @@ int run(const Options& options) {
   const auto rows = zarn::testing::read_grid(zarn::e2e::ink_canvas(reading, ink));
   for (std::size_t row = 0; row < rows.size(); ++row) {
     std::cout << "row " << row + 1 << ' ' << zarn::e2e::utf8_of_cp437(rows[row]) << '\n';
+  }
+
+  for (const std::string& region : options.regions) {
+    const zarn::e2e::ColourCounts counts = zarn::e2e::region_counts(reading, parse_region(region));
+    std::cout << "region " << region;
+    for (std::size_t colour = 0; colour < counts.size(); ++colour) {
+      if (counts[colour] > 0) std::cout << ' ' << colour << ':' << counts[colour];
+    }
+    std::cout << '\n';
   }
 
   if (!options.canvas_ppm.empty()) save(options.canvas_ppm, zarn::e2e::canvas_image(reading));

@@ -74,6 +74,18 @@ ColourCounts border_counts(const RgbImage& screenshot, const PictureRect& pictur
   return counts;
 }
 
+ColourCounts region_counts(const CanvasReading& reading, const CanvasRect& rect) {
+  ColourCounts counts{};
+  const int x0 = std::max(std::min(rect.x0, rect.x1), 0);
+  const int x1 = std::min(std::max(rect.x0, rect.x1), kCanvasWidth - 1);
+  const int y0 = std::max(std::min(rect.y0, rect.y1), 0);
+  const int y1 = std::min(std::max(rect.y0, rect.y1), kCanvasHeight - 1);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) ++counts[index_of(reading.at(x, y))];
+  }
+  return counts;
+}
+
 std::optional<PcColour> most_common(const ColourCounts& counts) {
   const auto found = std::max_element(counts.begin(), counts.end());
   if (*found == 0) return std::nullopt;

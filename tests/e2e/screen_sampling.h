@@ -45,6 +45,17 @@ CanvasReading read_canvas(const RgbImage& screenshot);
 // The colours of the window outside the picture; all zero when the picture fills it.
 ColourCounts border_counts(const RgbImage& screenshot, const PictureRect& picture);
 
+// A rectangle of canvas pixels given by two corners, both included.
+struct CanvasRect {
+  int x0;
+  int y0;
+  int x1;
+  int y1;
+};
+
+// The colours of the canvas pixels in a rectangle, clipped to the canvas.
+ColourCounts region_counts(const CanvasReading& reading, const CanvasRect& rect);
+
 // The most common colour of a count; nullopt if nothing was counted.
 std::optional<machine::PcColour> most_common(const ColourCounts& counts);
 

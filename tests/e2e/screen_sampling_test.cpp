@@ -96,6 +96,36 @@ TEST(ReadCanvas, CountsColoursAndFindsTheMostCommon) {
   EXPECT_EQ(most_common(ColourCounts{}), std::nullopt);
 }
 
+// A cyan bar over x 50 to 70, y 0 to 150 on blue, as player 1's full bar is drawn.
+PcColour bar_scene(int x, int y) {
+  return x >= 50 && x <= 70 && y <= 150 ? PcColour::cyan : PcColour::blue;
+}
+
+TEST(RegionCounts, CountsThePixelsOfARectangleCornersIncluded) {
+  const CanvasReading reading = read_canvas(render(960, 720, PcColour::blue, bar_scene));
+  const auto cyan = static_cast<std::size_t>(PcColour::cyan);
+  const auto blue = static_cast<std::size_t>(PcColour::blue);
+  const struct {
+    CanvasRect rect;
+    int cyan;
+    int blue;
+  } cases[] = {
+      {{50, 0, 70, 150}, 21 * 151, 0},                    // exactly the bar
+      {{70, 150, 50, 0}, 21 * 151, 0},                    // corners in either order
+      {{49, 0, 71, 151}, 21 * 151, 23 * 152 - 21 * 151},  // one pixel more all round
+      {{60, 100, 60, 100}, 1, 0},                         // one pixel
+      {{300, 190, 400, 300}, 0, 20 * 10},                 // clipped to the canvas
+      {{-5, -5, -1, -1}, 0, 0},                           // wholly outside
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rect.x0) + "," + std::to_string(c.rect.y0) + "," +
+                 std::to_string(c.rect.x1) + "," + std::to_string(c.rect.y1));
+    const ColourCounts counts = region_counts(reading, c.rect);
+    EXPECT_EQ(counts[cyan], c.cyan);
+    EXPECT_EQ(counts[blue], c.blue);
+  }
+}
+
 // "A" at row 2, column 3 in light grey on blue, with a cyan box elsewhere that is not ink.
 PcColour letter_scene(int x, int y) {
   if (y >= 100) return PcColour::cyan;

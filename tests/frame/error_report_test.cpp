@@ -27,10 +27,10 @@ TEST(ErrorReportTest, CatalogueHoldsTheSystemsMessages) {
 }
 
 TEST(ErrorReportTest, LocationIsTheCallSiteAndStable) {
-  const auto here = [] { return location_of(std::source_location::current()); };
+  const auto here = [] { return location_of(frame::CallSite::current()); };
   const CodeLocation first = here();
   EXPECT_EQ(first, here()) << "the same call site, the same address";
-  const CodeLocation other = location_of(std::source_location::current());
+  const CodeLocation other = location_of(frame::CallSite::current());
   EXPECT_EQ(other.unit, first.unit) << "the same file, the same unit";
   EXPECT_NE(other.offset, first.offset);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include "frame/run_program.h"
@@ -7,12 +8,18 @@
 
 namespace zarn::testing {
 
-// Runs the program on a headless machine until it ends or waits for a key that is not there.
-// The exit status, or none when it is waiting.
-inline std::optional<int> run_until_waiting(machine::headless::HeadlessMachine& machine) {
+// Runs the program on a headless machine until it ends, waits for a key that is not there, or
+// has run for the given virtual time (a match polls for ever when nobody taps). The exit
+// status, or none when it stopped waiting or out of time.
+inline std::optional<int> run_until_waiting(
+    machine::headless::HeadlessMachine& machine,
+    std::chrono::nanoseconds for_at_most = std::chrono::minutes(5)) {
+  machine.clock().set_time_limit(machine.clock().now() + for_at_most);
   try {
     return frame::run_program(machine);
   } catch (const machine::headless::WaitingForKey&) {
+    return std::nullopt;
+  } catch (const machine::headless::TimeLimitReached&) {
     return std::nullopt;
   }
 }

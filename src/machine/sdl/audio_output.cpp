@@ -63,6 +63,7 @@ void AudioOutput::fill(std::span<std::int16_t> samples) {
   renderer_.render(samples);
   late_changes_.store(renderer_.late_changes());
   reanchors_.store(timeline_.reanchors());
+  ++callbacks_;
 }
 
 }  // namespace zarn::machine::sdl

@@ -37,9 +37,10 @@ class AudioOutput {
   void close();
 
   // For diagnostics: changes that arrived after their place in the stream had been rendered,
-  // and the moves of the stream's mapping to the wall clock.
+  // the moves of the stream's mapping to the wall clock, and the callbacks so far.
   std::uint64_t late_changes() const { return late_changes_.load(); }
   int reanchors() const { return reanchors_.load(); }
+  std::uint64_t callbacks() const { return callbacks_.load(); }
 
  private:
   static void SDLCALL callback(void* self, Uint8* stream, int length);
@@ -50,6 +51,7 @@ class AudioOutput {
   ToneRenderer renderer_;
   std::atomic<std::uint64_t> late_changes_ = 0;
   std::atomic<int> reanchors_ = 0;
+  std::atomic<std::uint64_t> callbacks_ = 0;
   bool subsystem_started_ = false;
   SDL_AudioDeviceID device_ = 0;
 };

@@ -12,6 +12,9 @@ namespace {
 // How much of each callback's measured lead goes into the smoothed drift: enough callbacks
 // (about a third of a second) to average out the jitter of the callbacks' timing.
 constexpr double kDriftSmoothing = 1.0 / 32;
+// A lead this many buffers away from the smoothed one is a jump (the stream stalled, or started
+// late after its first buffer), not drift: followed at once.
+constexpr double kJumpBuffers = 4;
 
 }  // namespace
 
@@ -38,6 +41,12 @@ void AudioTimeline::at_callback(SteadyClock::time_point now, std::int64_t first_
     return;
   }
   const double lead = rendered - (epoch_sample_ - latency_samples_ + wall);
+  if (std::abs(lead - drift_) > kJumpBuffers * buffer_frames_) {
+    epoch_sample_ += lead;
+    drift_ = 0;
+    ++reanchors_;
+    return;
+  }
   drift_ += (lead - drift_) * kDriftSmoothing;
   if (std::abs(drift_) > buffer_frames_) {
     epoch_sample_ += drift_;

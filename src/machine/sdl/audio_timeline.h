@@ -8,7 +8,8 @@ namespace zarn::machine::sdl {
 // Where in the audio stream each tone-clock period begins: the period's wall-clock time plus a
 // fixed latency, mapped onto the stream through the time of the first audio callback. The
 // stream's own clock may run a little fast or slow against the wall clock; when the smoothed
-// difference exceeds a buffer, the mapping moves by it.
+// difference exceeds a buffer, the mapping moves by it. A sudden jump of several buffers (a
+// stall, or a stream that really starts only well after its first callback) moves it at once.
 class AudioTimeline {
  public:
   using SteadyClock = std::chrono::steady_clock;

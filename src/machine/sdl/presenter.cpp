@@ -79,8 +79,17 @@ void Presenter::present(const Frame& frame) {
 }
 
 void Presenter::toggle_fullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+    restore_windowed_size_ = (flags & SDL_WINDOW_MAXIMIZED) == 0;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  // Where no window manager gives the window its size back, SDL would go on taking it for the
+  // screen's size and draw the picture for that size into the smaller window.
+  if (restore_windowed_size_) SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
 }
 
 }  // namespace zarn::machine::sdl

@@ -38,6 +38,10 @@ class Presenter {
   SDL_Texture* canvas_texture_ = nullptr;
   SDL_Texture* enlarged_texture_ = nullptr;
   int enlarged_factor_ = 0;
+  // The window's size before fullscreen, given back on leaving it.
+  int windowed_width_ = kDefaultWindowWidth;
+  int windowed_height_ = kDefaultWindowHeight;
+  bool restore_windowed_size_ = false;
   std::unique_ptr<std::array<std::uint32_t, kCanvasWidth * kCanvasHeight>> pixels_;
 };
 

@@ -28,6 +28,7 @@ SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_)) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
   wake_event_ = SDL_RegisterEvents(1);
   if (wake_event_ == static_cast<Uint32>(-1)) throw SdlError("cannot register an SDL event");
+  trace_.sdl_started();
 }
 
 SdlMachine::~SdlMachine() {
@@ -43,6 +44,7 @@ void SdlMachine::handle_key_down(const SDL_KeyboardEvent& key, Presenter& presen
   }
   if (key_down_is_text(symbol.scancode, symbol.sym, symbol.mod)) return;
   if (const auto event = translate_key_down(symbol.scancode, symbol.sym, symbol.mod)) {
+    trace_.key(key.timestamp);
     keyboard_.push(*event);
   }
 }
@@ -50,6 +52,7 @@ void SdlMachine::handle_key_down(const SDL_KeyboardEvent& key, Presenter& presen
 void SdlMachine::handle_text_input(const SDL_TextInputEvent& text) {
   // With Ctrl or the left Alt held, the key-down has already given the key.
   if ((SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) != 0) return;
+  trace_.key(text.timestamp);
   for (const KeyEvent event : translate_text_input(text.text)) keyboard_.push(event);
 }
 
@@ -61,6 +64,7 @@ void SdlMachine::request_stop() {
 
 int SdlMachine::run(const ProgramMain& program) {
   Presenter presenter;
+  trace_.renderer(SDL_GetWindowFromID(presenter.window_id()));
   SDL_StartTextInput();
   const Uint32 wake_event = wake_event_;
   auto wake = [wake_event] {
@@ -68,7 +72,10 @@ int SdlMachine::run(const ProgramMain& program) {
     event.type = wake_event;
     SDL_PushEvent(&event);
   };
-  video_.set_change_listener(wake);
+  video_.set_change_listener([this, wake] {
+    trace_.change();
+    wake();
+  });
 
   std::atomic<bool> finished = false;
   int status = 0;
@@ -81,9 +88,11 @@ int SdlMachine::run(const ProgramMain& program) {
   Frame frame = video_.snapshot();
   bool redraw = true;
   while (!finished) {
+    const auto taking = trace_.before_take();
     const bool changed = video_.take_if_changed(frame);
     if (changed || redraw) {
       presenter.present(frame);
+      trace_.presented(taking);
       redraw = false;
     }
     SDL_Event event;

@@ -9,6 +9,7 @@
 #include "machine/posix/signal_watcher.h"
 #include "machine/real_time_clock.h"
 #include "machine/sdl/audio_path.h"
+#include "machine/sdl/trace.h"
 #include "machine/stop_signal.h"
 #include "machine/type_ahead_buffer.h"
 
@@ -43,6 +44,8 @@ class SdlMachine final : public Machine {
   void handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter);
   void handle_text_input(const SDL_TextInputEvent& text);
 
+  // First, so that its start is as close to the start of main as can be.
+  Trace trace_ = Trace::from_environment();
   VideoMemory video_;
   TypeAheadBuffer keyboard_;
   // Before any thread starts, so that every thread leaves these signals to the watcher.

@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Measures the built game as a player runs it: a real window on a private Xvfb, sound into a
+# private PulseAudio null sink when PulseAudio is installed, keys typed with xdotool. Reports
+#   - CPU (utime + stime of /proc/PID/stat, % of one core) while the main menu waits, during a
+#     match tapped at a human pace, and during an untimed match nobody taps;
+#   - peak resident memory (VmHWM of /proc/PID/status) at the end;
+#   - the first frame on screen after start, per SDL renderer;
+#   - key latency: from a key's SDL event to the end of the present that first shows its effect.
+# The times come from the game's own trace (ZARN_TRACE), all on CLOCK_MONOTONIC; the launcher
+# stamps the moment it execs the game on that clock too.
+#   bench/measure_binary.sh [BUILD_DIR]
+# BUILD_DIR (default build-bench-binary) holds a Release build configured with -DZARN_TESTS=ON,
+# for the e2e tools. Logs, traces and screenshots go to BUILD_DIR/bench-binary.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+readonly ROOT
+BUILD=$(realpath "${1:-$ROOT/build-bench-binary}")
+readonly BUILD
+
+export ZARN_BIN="$BUILD/zarn"
+export ZARN_CLOSE_WINDOW="$BUILD/tests/e2e/x11_close_window"
+export ZARN_SCREEN_READER="$BUILD/tests/e2e/screen_reader"
+export ZARN_E2E_OUTPUT="$BUILD/bench-binary"
+# shellcheck source=../tests/e2e/e2e_lib.sh
+source "$ROOT/tests/e2e/e2e_lib.sh"
+# shellcheck source=../tests/e2e/pulse_env.sh
+source "$ROOT/tests/e2e/pulse_env.sh"
+
+readonly MENU_IDLE_S=10
+readonly LATENCY_KEYS=30
+readonly LATENCY_KEY_GAP_MS=200  # the title is drawn again after each key
+readonly TAP_GAP_MS=125          # 8 taps a second
+readonly TAPS=48                 # 6 s, 24 per player: no bar reaches the bottom
+readonly MATCH_IDLE_S=10
+readonly STARTUP_RUNS=3
+readonly STARTUP_SETTLE_S=1
+readonly RENDERERS=(default opengl opengles2 software)
+readonly CLK_TCK=$(getconf CLK_TCK)
+readonly REPORT="$ROOT/bench/binary_report.py"
+
+e2e_require_tool python3
+
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD/CMakeCache.txt" 2>/dev/null || true)
+sanitized=$(sed -n 's/^ZARN_SANITIZE:BOOL=//p' "$BUILD/CMakeCache.txt" 2>/dev/null || true)
+if [[ "$build_type" != Release || "$sanitized" == ON ]]; then
+  printf 'warning: %s is a %s build (sanitizers: %s); the figures are for a Release build\n' \
+    "$BUILD" "${build_type:-unknown}" "${sanitized:-OFF}" >&2
+fi
+
+e2e_init
+PULSE_DIR=""
+bench_cleanup() {
+  local status=$?
+  set +e
+  e2e_stop_process "$E2E_GAME_PID"
+  E2E_GAME_PID=""
+  if [[ -n "$PULSE_DIR" ]]; then
+    pulse_env_stop
+    rm -rf -- "$PULSE_DIR"
+  fi
+  (exit "$status")
+  e2e_cleanup
+}
+trap bench_cleanup EXIT
+
+e2e_start_xvfb
+audio="none (no PulseAudio installed)"
+if pulse_env_available; then
+  PULSE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zarn-bench-pulse.XXXXXX")
+  pulse_env_start "$PULSE_DIR"
+  audio="PulseAudio null sink"
+fi
+
+# Starts the game with its trace in folder RUN, SDL_RENDER_DRIVER=RENDERER unless "default", and
+# the moment of the exec in RUN/exec_ns.
+start_traced_game() {
+  local run=$1 renderer=$2
+  mkdir -p -- "$run"
+  local render_driver=()
+  [[ "$renderer" == default ]] || render_driver=(SDL_RENDER_DRIVER="$renderer")
+  env ZARN_TRACE="$run/trace.txt" SDL_VIDEODRIVER=x11 "${render_driver[@]}" python3 -c '
+import os, sys, time
+with open(sys.argv[1], "w") as stamp:
+    stamp.write(f"{time.monotonic_ns()}\n")
+os.execv(sys.argv[2], sys.argv[2:])' "$run/exec_ns" "$ZARN_BIN" \
+    </dev/null >/dev/null 2>"$run/game.stderr" &
+  E2E_GAME_PID=$!
+  E2E_GAME_STATUS=""
+}
+
+stop_traced_game() {
+  e2e_close_window
+  e2e_wait_exit 10
+  [[ "$E2E_GAME_STATUS" == 0 ]] || e2e_die "the game ended with status $E2E_GAME_STATUS"
+}
+
+# utime + stime of the whole process, every thread that ever ran included, in clock ticks.
+cpu_ticks() {
+  local stat
+  stat=$(<"/proc/$E2E_GAME_PID/stat")
+  stat=${stat##*) }  # the name may hold blanks; the fields after it do not
+  local -a fields
+  read -r -a fields <<<"$stat"
+  # Fields 14 and 15 of the line, counted from the state (field 3).
+  printf '%s\n' $((fields[11] + fields[12]))
+}
+
+# Per thread: name, nanoseconds on a CPU (schedstat) and voluntary context switches.
+thread_usage() {
+  local task
+  for task in "/proc/$E2E_GAME_PID"/task/*; do
+    local name run_ns switches
+    name=$(<"$task/comm") || continue
+    read -r run_ns _ <"$task/schedstat" || continue
+    switches=$(sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "$task/status") || continue
+    printf '%s %s %s %s\n' "${task##*/}" "${name// /_}" "$run_ns" "$switches"
+  done
+}
+
+# Measures CPU while COMMAND... runs (or sleeps for it when COMMAND is "sleep N") and appends
+#   cpu NAME PERCENT SECONDS
+# to the facts, with the threads' share in threads-NAME.txt.
+measure_cpu() {
+  local name=$1
+  shift
+  local threads_before="$E2E_TMP/threads-before"
+  thread_usage >"$threads_before"
+  local ticks_before start_us
+  ticks_before=$(cpu_ticks)
+  start_us=$(e2e_now_us)
+  "$@"
+  local ticks_after end_us
+  ticks_after=$(cpu_ticks)
+  end_us=$(e2e_now_us)
+  thread_usage | python3 "$REPORT" thread-delta "$threads_before" $((end_us - start_us)) \
+    >"$ZARN_E2E_OUTPUT/threads-$name.txt"
+  printf 'cpu %s %s %s %s\n' "$name" $((ticks_after - ticks_before)) "$CLK_TCK" \
+    $((end_us - start_us)) >>"$FACTS"
+  e2e_log "cpu $name measured"
+}
+
+peak_memory_kb() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$E2E_GAME_PID/status"; }
+
+# Keys typed one at a time with GAP_MS between them.
+type_keys() {
+  local gap_ms=$1
+  shift
+  timeout 120 xdotool key --delay "$gap_ms" "$@" || e2e_die "xdotool key $*"
+}
+
+# shellcheck disable=SC2317  # run by e2e_wait_screen
+title_shown() { [[ "$(e2e_screen_row 3)" == "Béta version 2.0" ]]; }
+# shellcheck disable=SC2317
+match_started() { [[ "$(e2e_screen_row 22)" == *Partez* ]]; }
+
+FACTS="$ZARN_E2E_OUTPUT/facts.txt"
+: >"$FACTS"
+printf 'audio %s\n' "$audio" >>"$FACTS"
+
+# Start-up, a few times with each renderer.
+for renderer in "${RENDERERS[@]}"; do
+  for ((run = 1; run <= STARTUP_RUNS; run++)); do
+    folder="$ZARN_E2E_OUTPUT/startup-$renderer-$run"
+    start_traced_game "$folder" "$renderer"
+    e2e_wait_window
+    sleep "$STARTUP_SETTLE_S"
+    printf 'startup %s %s %s\n' "$renderer" "$folder" "$(peak_memory_kb)" >>"$FACTS"
+    stop_traced_game
+  done
+done
+
+# One whole session with the default renderer.
+session="$ZARN_E2E_OUTPUT/session"
+start_traced_game "$session" default
+e2e_wait_window
+e2e_wait_screen title 10 title_shown
+sleep 1
+measure_cpu menu_idle sleep "$MENU_IDLE_S"
+
+keys=()
+for ((i = 0; i < LATENCY_KEYS; i++)); do keys+=(x); done
+type_keys "$LATENCY_KEY_GAP_MS" "${keys[@]}"
+sleep 1
+e2e_wait_screen title_again 10 title_shown
+
+type_keys 300 1 Return Return
+e2e_wait_screen match 10 match_started
+sleep 1.5  # the last countdown tone
+taps=()
+for ((i = 0; i < TAPS / 2; i++)); do taps+=(space 0); done
+measure_cpu match_taps type_keys "$TAP_GAP_MS" "${taps[@]}"
+sleep 0.5
+measure_cpu match_idle sleep "$MATCH_IDLE_S"
+e2e_read_screen match_end
+e2e_keep_png match_end
+printf 'memory session %s\n' "$(peak_memory_kb)" >>"$FACTS"
+printf 'session %s %s %s\n' "$session" "$LATENCY_KEYS" "$TAPS" >>"$FACTS"
+stop_traced_game
+
+python3 "$REPORT" table "$FACTS" | tee "$ZARN_E2E_OUTPUT/report.txt"

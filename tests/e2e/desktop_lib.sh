@@ -1,0 +1,64 @@
+# shellcheck shell=bash
+# Helpers for the tests of the game as a desktop application: a window manager on the private X
+# server, waiting for a window size, and the title screen checked at any window size. Source it
+# after e2e_lib.sh.
+
+readonly DESKTOP_SCREEN_SIZE=1280x1024  # the private X server's screen
+readonly DESKTOP_LIGHT_GREY=7
+readonly DESKTOP_BLUE=1
+
+DESKTOP_WM_PID=""
+
+desktop_cleanup() {
+  local status=$?
+  e2e_stop_process "$DESKTOP_WM_PID"
+  (exit "$status")
+  e2e_cleanup
+}
+
+desktop_wm_ready() {
+  kill -0 "$DESKTOP_WM_PID" 2>/dev/null || e2e_die "the window manager ended"
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Starts a small window manager that handles fullscreen requests, as a desktop's does.
+desktop_start_window_manager() {
+  e2e_require_tool evilwm
+  e2e_require_tool xprop
+  evilwm >"$ZARN_E2E_OUTPUT/window_manager.log" 2>&1 &
+  DESKTOP_WM_PID=$!
+  trap desktop_cleanup EXIT
+  e2e_wait_until "$E2E_XVFB_TIMEOUT_S" "the window manager" desktop_wm_ready
+  e2e_log "window manager running (pid $DESKTOP_WM_PID)"
+}
+
+# Waits until the game's window has a size WIDTHxHEIGHT.
+desktop_wait_window_size() {
+  local size=$1
+  # shellcheck disable=SC2317  # run by e2e_wait_until
+  size_is() { [[ "$(e2e_window_size)" == "$1" ]]; }
+  e2e_wait_until 10 "window size $size (it is $(e2e_window_size))" size_is "$size"
+  e2e_log "window size $size"
+}
+
+# shellcheck disable=SC2317  # run by e2e_wait_screen
+desktop_title_shown() {
+  [[ "$(e2e_screen_row 1)" == "              THE ZARN" &&
+    "$(e2e_screen_row 3)" == "Béta version 2.0" ]]
+}
+
+# Waits for the title screen in the picture rectangle PICTURE ("X Y W H"), and checks the text,
+# the colours and the border: BORDER is "none" when the picture fills the window, else the
+# background's colour number.
+#   desktop_check_title NAME PICTURE BORDER
+desktop_check_title() {
+  local name=$1 picture=$2 border=$3
+  e2e_wait_screen "$name" 10 desktop_title_shown --ink "$DESKTOP_LIGHT_GREY"
+  e2e_check_eq "$name: picture" "$picture" "$(e2e_screen_fact picture)"
+  e2e_check_eq "$name: border" "$border" "$(e2e_screen_fact border)"
+  e2e_check_eq "$name: background" "$DESKTOP_BLUE" "$(e2e_screen_fact background)"
+  e2e_check_eq "$name: colours" "$DESKTOP_BLUE $DESKTOP_LIGHT_GREY" "$(e2e_screen_colours)"
+  e2e_check_eq "$name: row 2" "         Jeu de rapidité pour deux" "$(e2e_screen_row 2)"
+  e2e_check_eq "$name: row 7" "1             Jeu" "$(e2e_screen_row 7)"
+  e2e_check_eq "$name: row 8" "2             Options" "$(e2e_screen_row 8)"
+}

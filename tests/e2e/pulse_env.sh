@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# A private PulseAudio server with one null sink, and a recording of that sink's monitor: a
+# real-time audio stream to check what a program played, without touching any audio daemon of
+# the system. Everything lives in one temporary folder.
+#
+# Sourced, it offers:
+#   pulse_env_available         true when pulseaudio, pactl and parec are installed
+#   pulse_env_start DIR         starts the server with its socket and state in DIR and exports
+#                               PULSE_SERVER (and SDL_AUDIODRIVER=pulseaudio) for programs
+#   pulse_env_record FILE       records the sink as raw s16le, 48000 Hz, mono into FILE
+#   pulse_env_stop_recording    ends the recording, its file complete
+#   pulse_env_stop              ends the recording and the server (run it from an exit trap)
+# Run as a command:
+#   pulse_env.sh FILE COMMAND [ARG...]
+# records FILE while COMMAND runs against the private server; exit status 77 (skipped) when
+# PulseAudio is not installed, else COMMAND's.
+
+readonly PULSE_ENV_SINK=zarn_sink
+readonly PULSE_ENV_RATE=48000
+readonly PULSE_ENV_START_TIMEOUT_S=10
+readonly PULSE_ENV_SKIPPED=77
+
+PULSE_ENV_DIR=""
+PULSE_ENV_SERVER_PID=""
+PULSE_ENV_RECORDER_PID=""
+
+pulse_env_available() {
+  command -v pulseaudio >/dev/null && command -v pactl >/dev/null && command -v parec >/dev/null
+}
+
+pulse_env_start() {
+  PULSE_ENV_DIR=$1
+  mkdir -p "$PULSE_ENV_DIR/runtime" "$PULSE_ENV_DIR/home" "$PULSE_ENV_DIR/state"
+  chmod 700 "$PULSE_ENV_DIR/runtime"
+  # Clients never start a server of their own.
+  printf 'autospawn = no\n' >"$PULSE_ENV_DIR/client.conf"
+  export XDG_RUNTIME_DIR="$PULSE_ENV_DIR/runtime"
+  export HOME="$PULSE_ENV_DIR/home"
+  export PULSE_STATE_PATH="$PULSE_ENV_DIR/state"
+  export PULSE_RUNTIME_PATH="$PULSE_ENV_DIR/runtime/pulse"
+  export PULSE_CLIENTCONFIG="$PULSE_ENV_DIR/client.conf"
+  export PULSE_SERVER="unix:$PULSE_ENV_DIR/native"
+  export SDL_AUDIODRIVER=pulseaudio
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --realtime=no \
+    --high-priority=no --log-target="file:$PULSE_ENV_DIR/pulseaudio.log" \
+    -L "module-null-sink sink_name=$PULSE_ENV_SINK format=s16le rate=$PULSE_ENV_RATE channels=1" \
+    -L "module-native-protocol-unix socket=$PULSE_ENV_DIR/native auth-anonymous=1" \
+    >"$PULSE_ENV_DIR/pulseaudio.out" 2>&1 &
+  PULSE_ENV_SERVER_PID=$!
+  local tries
+  for ((tries = 0; tries < PULSE_ENV_START_TIMEOUT_S * 20; tries++)); do
+    if pactl info >/dev/null 2>&1; then
+      pactl set-default-sink "$PULSE_ENV_SINK"
+      return 0
+    fi
+    if ! kill -0 "$PULSE_ENV_SERVER_PID" 2>/dev/null; then break; fi
+    sleep 0.05
+  done
+  printf 'pulse_env: the server did not start; see %s\n' "$PULSE_ENV_DIR/pulseaudio.log" >&2
+  return 1
+}
+
+pulse_env_record() {
+  local file=$1
+  parec --raw --format=s16le --rate="$PULSE_ENV_RATE" --channels=1 \
+    --device="$PULSE_ENV_SINK.monitor" --latency-msec=20 >"$file" &
+  PULSE_ENV_RECORDER_PID=$!
+  # Recording as soon as the stream exists: wait until the server lists it.
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    if [[ -n "$(pactl list short source-outputs 2>/dev/null)" ]]; then return 0; fi
+    sleep 0.05
+  done
+  printf 'pulse_env: parec did not start recording\n' >&2
+  return 1
+}
+
+pulse_env_stop_process() {
+  local pid=$1
+  [[ -n "$pid" ]] || return 0
+  kill -TERM "$pid" 2>/dev/null || return 0
+  local tries
+  for ((tries = 0; tries < 40; tries++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+pulse_env_stop_recording() {
+  pulse_env_stop_process "$PULSE_ENV_RECORDER_PID"
+  PULSE_ENV_RECORDER_PID=""
+}
+
+pulse_env_stop() {
+  pulse_env_stop_recording
+  pulse_env_stop_process "$PULSE_ENV_SERVER_PID"
+  PULSE_ENV_SERVER_PID=""
+}
+
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+  set -euo pipefail
+  if (($# < 2)); then
+    printf 'usage: %s FILE COMMAND [ARG...]\n' "$0" >&2
+    exit 2
+  fi
+  pulse_env_available || {
+    printf 'pulse_env: PulseAudio is not installed\n' >&2
+    exit "$PULSE_ENV_SKIPPED"
+  }
+  recording=$(realpath -m "$1")
+  shift
+  folder=$(mktemp -d "${TMPDIR:-/tmp}/zarn_pulse.XXXXXX")
+  trap 'pulse_env_stop; rm -rf "$folder"' EXIT
+  pulse_env_start "$folder"
+  pulse_env_record "$recording"
+  status=0
+  "$@" || status=$?
+  sleep 0.2  # the last samples through the server
+  pulse_env_stop_recording
+  exit "$status"
+fi

@@ -1,0 +1,70 @@
+#include "tone_segments.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "machine/sdl/tone_renderer.h"
+
+namespace zarn::e2e {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr double kSamplesPerPeriod = 48000.0 * 2048 / 1193180;
+constexpr double kCountdownToneS = 600 * 2048 / 1193180.0;  // 1.029853 s
+
+struct Scheduled {
+  double start_periods;
+  double length_periods;
+  std::uint16_t divisor;
+};
+
+std::vector<std::int16_t> render(const std::vector<Scheduled>& tones, std::size_t count) {
+  machine::sdl::ToneRenderer renderer(kRate, 8192);
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    const Scheduled& tone = tones[i];
+    const double end = tone.start_periods + tone.length_periods;
+    renderer.schedule({tone.start_periods * kSamplesPerPeriod, true, tone.divisor});
+    // As the tone clock does it: a tone that follows at once changes the pitch, nothing else.
+    if (i + 1 == tones.size() || tones[i + 1].start_periods != end) {
+      renderer.schedule({end * kSamplesPerPeriod, false, 0});
+    }
+  }
+  std::vector<std::int16_t> samples(count);
+  renderer.render(samples);
+  return samples;
+}
+
+TEST(ToneSegments, FindsJoinedTonesWithTheirPitchesAndLengths) {
+  const std::vector<std::int16_t> samples =
+      render({{100.3, 600, 2982}, {700.3, 600, 2386}, {1300.3, 600, 1988}}, 4 * kRate);
+  const std::vector<ToneSegment> segments = find_tone_segments(samples, kRate);
+  ASSERT_EQ(segments.size(), 3u);
+  const double pitches[] = {400.1274, 500.0754, 600.1911};  // 1193180 / divisor
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(segments[i].frequency_hz, pitches[i], 0.005) << i;
+    EXPECT_NEAR(segments[i].duration_s, kCountdownToneS, 2e-5) << i;
+    EXPECT_NEAR(segments[i].start_s, (100.3 + 600.0 * static_cast<double>(i)) * 2048 / 1193180,
+                2e-5)
+        << i;
+  }
+  EXPECT_DOUBLE_EQ(segments[1].start_s, segments[0].start_s + segments[0].duration_s) << "no gap";
+}
+
+TEST(ToneSegments, ASilenceSeparatesTwoTonesOfOnePitch) {
+  const std::vector<std::int16_t> samples = render({{10, 150, 1491}, {300, 33, 1491}}, kRate);
+  const std::vector<ToneSegment> segments = find_tone_segments(samples, kRate);
+  ASSERT_EQ(segments.size(), 2u);
+  EXPECT_NEAR(segments[0].frequency_hz, 800.2549, 0.005);
+  EXPECT_NEAR(segments[0].duration_s, 150 * 2048 / 1193180.0, 2e-5);
+  EXPECT_NEAR(segments[1].start_s - (segments[0].start_s + segments[0].duration_s),
+              140 * 2048 / 1193180.0, 2e-5);
+}
+
+TEST(ToneSegments, SilenceHasNoTones) {
+  const std::vector<std::int16_t> samples(kRate, 0);
+  EXPECT_TRUE(find_tone_segments(samples, kRate).empty());
+}
+
+}  // namespace
+}  // namespace zarn::e2e

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "machine/palette.h"
+#include "machine/video_memory.h"
+
+namespace zarn::icon {
+
+// An RGB picture, row after row from the top left.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<machine::Rgb> pixels;
+
+  machine::Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// A part of the canvas, in canvas pixels.
+struct CanvasRegion {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+// The part of the canvas that makes the icon: both tracks and the title above them, full
+// height. At the 4:3 shape of the picture a canvas pixel is 6/5 as tall as it is wide, so these
+// 240 columns and 200 rows show as a square.
+inline constexpr CanvasRegion kIconRegion{40, 0, 240, 200};
+
+// The region of a frame in the colours it shows, scaled to `width` x `height` pixels: each
+// pixel is the average of the canvas area it covers.
+RgbImage scaled_region(const machine::Frame& frame, CanvasRegion region, int width, int height);
+
+}  // namespace zarn::icon
