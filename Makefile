@@ -4,7 +4,11 @@ TEST_BUILD_DIR ?= build-tests
 BENCH_BUILD_DIR ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench format clean install package screenshots
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 120
+FUZZ_SMOKE_SECONDS ?= 15
+
+.PHONY: all deps build run test bench fuzz format clean install package screenshots
 
 all: build
 
@@ -26,6 +30,7 @@ $(TEST_BUILD_DIR)/build.ninja:
 test: deps $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
 $(BENCH_BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BENCH_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON
@@ -52,6 +57,19 @@ screenshots: deps $(TEST_BUILD_DIR)/build.ninja
 	  ZARN_CLOSE_WINDOW=$(TEST_BUILD_DIR)/tests/e2e/x11_close_window \
 	  ZARN_E2E_OUTPUT=$(TEST_BUILD_DIR)/tests/e2e/output/readme_screenshots \
 	  bash tests/e2e/readme_screenshots.sh docs/screenshots
+
+# Each fuzz target for a while, under ASan and UBSan (clang's libFuzzer).
+$(FUZZ_BUILD_DIR)/build.ninja:
+	cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZARN_FUZZ=ON
+
+fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target number_syntax_fuzz line_editor_fuzz
+	mkdir -p $(FUZZ_BUILD_DIR)/corpus/number_syntax $(FUZZ_BUILD_DIR)/corpus/line_editor
+	./$(FUZZ_BUILD_DIR)/fuzz/number_syntax_fuzz -dict=fuzz/number_syntax.dict \
+	  -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD_DIR)/corpus/number_syntax
+	./$(FUZZ_BUILD_DIR)/fuzz/line_editor_fuzz -max_len=4096 \
+	  -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD_DIR)/corpus/line_editor
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

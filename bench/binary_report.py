@@ -129,7 +129,7 @@ def table(facts_path):
         elif words[0] == "memory":
             memory = int(words[2]) / 1024
         elif words[0] == "session":
-            session = (words[1], int(words[2]), int(words[3]))
+            session = (words[1], int(words[2]), int(words[3]), words[4])
         elif words[0] == "audio":
             audio = " ".join(words[1:])
 
@@ -140,7 +140,8 @@ def table(facts_path):
     tap_keys = trace.keys[menu_count + 3 : menu_count + 3 + tap_count]
 
     print(f"THE ZARN, Release binary under Xvfb: video {trace.drivers[0]}, audio {trace.drivers[1]}"
-          f" ({audio}), renderer {trace.renderer} (flags {trace.renderer_flags:#x})")
+          f" ({audio}), renderer {trace.renderer} (flags {trace.renderer_flags:#x},"
+          f" asked: {session[3]})")
     print(f"  {'measure':<44} {'value':>22}  {'target':<18} verdict")
     for name, label, target in [
         ("menu_idle", "CPU, main menu waiting", TARGETS["cpu_menu"]),
@@ -151,6 +152,10 @@ def table(facts_path):
             percent, seconds = cpu[name]
             row(f"{label} ({seconds:.1f} s)", f"{percent:.2f} % of a core", f"< {target} %",
                 verdict(percent, target))
+    if "menu_keys" in cpu:
+        percent, seconds = cpu["menu_keys"]
+        redraw_ms = percent / 100 * seconds * 1000 / menu_count
+        row(f"CPU per main menu redraw ({menu_count} keys)", f"{redraw_ms:.1f} ms", "(for reference)")
     row("peak resident memory (VmHWM, session end)", f"{memory:.1f} MB",
         f"< {TARGETS['memory_mb']:.0f} MB", verdict(memory, TARGETS["memory_mb"]))
 
@@ -178,8 +183,10 @@ def table(facts_path):
             verdict(worst, TARGETS["key_ms"]))
         settled = [m[1] for m in measured]
         queued = [m[2] for m in measured]
-        print(f"  {'':<44}   all drawn: median {statistics.median(settled):.2f}, max {max(settled):.2f} ms;"
-              f" SDL event to buffer: median {statistics.median(queued):.2f} ms")
+        from_push = [m[0] - m[2] for m in measured]
+        print(f"  {'':<4}last change shown: median {statistics.median(settled):.2f}, max {max(settled):.2f} ms;"
+              f" from the push into the buffer: median {statistics.median(from_push):.2f},"
+              f" max {max(from_push):.2f} ms; SDL event to push: median {statistics.median(queued):.2f} ms")
 
     print()
     print("Start-up per renderer (ms after exec; median of the runs, each run's first present in brackets):")

@@ -35,7 +35,11 @@ readonly TAPS=48                 # 6 s, 24 per player: no bar reaches the bottom
 readonly MATCH_IDLE_S=10
 readonly STARTUP_RUNS=3
 readonly STARTUP_SETTLE_S=1
-readonly RENDERERS=(default opengl opengles2 software)
+# SDL's choice; each render driver; and the software one straight into an X shared-memory image
+# instead of through a texture of another renderer.
+readonly RENDERERS=(default opengl opengles2 software software-xshm)
+# The renderer of the whole session; ZARN_BENCH_RENDERER=software-xshm, say, to compare.
+readonly SESSION_RENDERER=${ZARN_BENCH_RENDERER:-default}
 readonly CLK_TCK=$(getconf CLK_TCK)
 readonly REPORT="$ROOT/bench/binary_report.py"
 
@@ -72,13 +76,17 @@ if pulse_env_available; then
   audio="PulseAudio null sink"
 fi
 
-# Starts the game with its trace in folder RUN, SDL_RENDER_DRIVER=RENDERER unless "default", and
-# the moment of the exec in RUN/exec_ns.
+# Starts the game with its trace in folder RUN and one of the RENDERERS, and writes the moment of
+# the exec to RUN/exec_ns.
 start_traced_game() {
   local run=$1 renderer=$2
   mkdir -p -- "$run"
   local render_driver=()
-  [[ "$renderer" == default ]] || render_driver=(SDL_RENDER_DRIVER="$renderer")
+  case $renderer in
+    default) ;;
+    software-xshm) render_driver=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0) ;;
+    *) render_driver=(SDL_RENDER_DRIVER="$renderer") ;;
+  esac
   env ZARN_TRACE="$run/trace.txt" SDL_VIDEODRIVER=x11 "${render_driver[@]}" python3 -c '
 import os, sys, time
 with open(sys.argv[1], "w") as stamp:
@@ -172,7 +180,7 @@ done
 
 # One whole session with the default renderer.
 session="$ZARN_E2E_OUTPUT/session"
-start_traced_game "$session" default
+start_traced_game "$session" "$SESSION_RENDERER"
 e2e_wait_window
 e2e_wait_screen title 10 title_shown
 sleep 1
@@ -180,7 +188,7 @@ measure_cpu menu_idle sleep "$MENU_IDLE_S"
 
 keys=()
 for ((i = 0; i < LATENCY_KEYS; i++)); do keys+=(x); done
-type_keys "$LATENCY_KEY_GAP_MS" "${keys[@]}"
+measure_cpu menu_keys type_keys "$LATENCY_KEY_GAP_MS" "${keys[@]}"
 sleep 1
 e2e_wait_screen title_again 10 title_shown
 
@@ -195,7 +203,7 @@ measure_cpu match_idle sleep "$MATCH_IDLE_S"
 e2e_read_screen match_end
 e2e_keep_png match_end
 printf 'memory session %s\n' "$(peak_memory_kb)" >>"$FACTS"
-printf 'session %s %s %s\n' "$session" "$LATENCY_KEYS" "$TAPS" >>"$FACTS"
+printf 'session %s %s %s %s\n' "$session" "$LATENCY_KEYS" "$TAPS" "$SESSION_RENDERER" >>"$FACTS"
 stop_traced_game
 
 python3 "$REPORT" table "$FACTS" | tee "$ZARN_E2E_OUTPUT/report.txt"

@@ -23,6 +23,27 @@ e2e_wait_row() {
   e2e_wait_screen "$name" "$timeout_s" e2e_wanted_row_shown "$@"
 }
 
+# Like e2e_wait_screen, but gives up after TIMEOUT_S without ending the test, so that a check of
+# the last reading can record the difference and the test go on. Returns 1 when it gave up.
+#   e2e_poll_screen NAME TIMEOUT_S CHECK [screen_reader options]
+e2e_poll_screen() {
+  local name=$1 timeout_s=$2 check=$3
+  shift 3
+  local deadline_us=$(($(e2e_now_us) + timeout_s * 1000000))
+  local shown=1
+  while true; do
+    e2e_read_screen "$name" "$@"
+    if "$check"; then
+      shown=0
+      break
+    fi
+    if (($(e2e_now_us) > deadline_us)); then break; fi
+    sleep "$E2E_POLL_S"
+  done
+  e2e_keep_png "$name"
+  return "$shown"
+}
+
 # The text of the last reading, rows 1 to 25 one a line, the empty rows at the end left off.
 e2e_screen_text() { sed -n 's/^row [0-9]* //p' "$E2E_SCREEN"; }
 

@@ -6,7 +6,8 @@
 # Sourced, it offers:
 #   pulse_env_available         true when pulseaudio, pactl and parec are installed
 #   pulse_env_start DIR         starts the server with its socket and state in DIR and exports
-#                               PULSE_SERVER (and SDL_AUDIODRIVER=pulseaudio) for programs
+#                               PULSE_SERVER, SDL_AUDIODRIVER=pulseaudio and a deep buffer
+#                               (PULSE_LATENCY_MSEC) for the programs it runs
 #   pulse_env_record FILE       records the sink as raw s16le, 48000 Hz, mono into FILE
 #   pulse_env_stop_recording    ends the recording, its file complete
 #   pulse_env_stop              ends the recording and the server (run it from an exit trap)
@@ -41,6 +42,9 @@ pulse_env_start() {
   export PULSE_CLIENTCONFIG="$PULSE_ENV_DIR/client.conf"
   export PULSE_SERVER="unix:$PULSE_ENV_DIR/native"
   export SDL_AUDIODRIVER=pulseaudio
+  # A deeper server buffer for every stream, so that a client held up by a busy machine (the
+  # sanitizer builds, tests running side by side) does not leave holes in the recording.
+  export PULSE_LATENCY_MSEC=100
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --realtime=no \
     --high-priority=no --log-target="file:$PULSE_ENV_DIR/pulseaudio.log" \
     -L "module-null-sink sink_name=$PULSE_ENV_SINK format=s16le rate=$PULSE_ENV_RATE channels=1" \
@@ -63,7 +67,7 @@ pulse_env_start() {
 pulse_env_record() {
   local file=$1
   parec --raw --format=s16le --rate="$PULSE_ENV_RATE" --channels=1 \
-    --device="$PULSE_ENV_SINK.monitor" --latency-msec=20 >"$file" &
+    --device="$PULSE_ENV_SINK.monitor" --latency-msec=100 >"$file" &
   PULSE_ENV_RECORDER_PID=$!
   # Recording as soon as the stream exists: wait until the server lists it.
   local tries

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A window resized to other shapes keeps the 4:3 picture as large as fits and centred, the rest
+# of the window blue like the background, and the title as readable as at the first size.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
+
+# Window size, then where the picture goes in it and what shows around it.
+readonly CASES=(
+  "1000x500 167 0 666 499 $DESKTOP_BLUE"   # wider than 4:3: borders left and right
+  "640x900 0 210 640 480 $DESKTOP_BLUE"    # taller: borders above and below
+  "1280x960 0 0 1280 960 none"             # 4:3 again, larger
+  "641x481 0 0 641 480 $DESKTOP_BLUE"      # one row too many for 4:3
+  "960x720 0 0 960 720 none"
+)
+
+e2e_init
+e2e_start_xvfb
+e2e_start_game
+e2e_wait_window
+desktop_check_title start "0 0 960 720" none
+# The X server cuts screenshots to the screen: keep the larger sizes on it.
+timeout 10 xdotool windowmove --sync "$E2E_WINDOW" 0 0 || e2e_die "cannot move the window"
+
+for case in "${CASES[@]}"; do
+  read -r size x y width height border <<<"$case"
+  timeout 10 xdotool windowsize --sync "$E2E_WINDOW" "${size%x*}" "${size#*x}" ||
+    e2e_die "cannot resize the window to $size"
+  desktop_wait_window_size "$size"
+  desktop_check_title "window_$size" "$x $y $width $height" "$border"
+  e2e_check_eq "$size: samples not exactly a PC colour" "0" "$(e2e_screen_fact inexact)"
+done
+
+e2e_close_window
+e2e_wait_exit 10
+e2e_check_eq "exit status" "0" "$E2E_GAME_STATUS"
+e2e_finish
