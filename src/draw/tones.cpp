@@ -43,8 +43,7 @@ Tones::~Tones() {
   clock_.set_period_handler({});
 }
 
-void Tones::play_tone(std::int16_t frequency, float duration_ticks,
-                      const frame::CallSite& where) {
+void Tones::play_tone(std::int16_t frequency, float duration_ticks, const frame::CallSite& where) {
   if (duration_ticks < 0.0f) frame::raise_error(frame::errors::kIllegalFunctionCall, where);
   if (duration_ticks == 0.0f) {
     stop_tones();

@@ -9,8 +9,23 @@
 
 namespace zarn::frame {
 
+namespace {
+
+// What start-up asks of the operating system: the text storage and the tone queue's records.
+constexpr std::size_t kTextStorageBytes = 32 * 1024;
+constexpr std::size_t kToneQueueBytes = 256;
+
+ProgramEnd out_of_memory(const CallSite& where = CallSite::current()) {
+  return {EndCause::run_time_error, errors::kOutOfMemory, location_of(where)};
+}
+
+}  // namespace
+
 int run_program(machine::Machine& machine) {
   Program program(machine);
+  if (!machine.reserve_memory(kTextStorageBytes) || !machine.reserve_memory(kToneQueueBytes)) {
+    return end_sequence(program, out_of_memory());
+  }
   try {
     game::run_game(program);
   } catch (const ProgramEnd& end) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -58,6 +59,8 @@ class Machine {
   virtual Console& console() = 0;
   virtual Speaker& speaker() = 0;
   virtual ToneClock& tone_clock() = 0;
+  // Whether the operating system can give the program this much storage at start-up.
+  virtual bool reserve_memory(std::size_t bytes) { return bytes > 0; }
   // False for a display that cannot show the four-colour 320x200 mode.
   virtual bool has_colour_display() const { return true; }
 };

@@ -141,3 +141,27 @@ TEST_F(EndSequenceTest, QuietEndsWriteNothingAndWaitForNothing) {
 
 }  // namespace
 }  // namespace zarn::testing
+
+namespace zarn::testing {
+namespace {
+
+TEST(StartUpTest, NoRoomForTheStartUpStorageIsOutOfMemory) {
+  HeadlessMachine machine;
+  machine.set_memory(100);
+  machine.keyboard().type_when_waiting(KeyEvent::character(' '));
+  EXPECT_EQ(run_until_waiting(machine), 7);
+  const machine::Canvas canvas = machine.video().snapshot().canvas;
+  EXPECT_EQ(read_row_trimmed(canvas, 2).substr(0, 31), "Out of memory in module ZARN20 ");
+  EXPECT_EQ(read_row_trimmed(canvas, 5), "Hit any key to return to system");
+  EXPECT_EQ(machine.video().mode(), machine::VideoMode::start_up_text) << "the game never began";
+}
+
+TEST(StartUpTest, KeysTypedBeforeStartAnswerTheFirstRead) {
+  HeadlessMachine machine;
+  machine.type_text("2");
+  run_until_waiting(machine);
+  EXPECT_EQ(read_row_trimmed(machine.video().snapshot().canvas, 10), "         Options");
+}
+
+}  // namespace
+}  // namespace zarn::testing

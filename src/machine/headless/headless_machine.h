@@ -91,6 +91,9 @@ class HeadlessMachine final : public Machine {
   bool has_colour_display() const override { return colour_display_; }
 
   void set_colour_display(bool colour) { colour_display_ = colour; }
+  bool reserve_memory(std::size_t bytes) override { return bytes <= memory_bytes_; }
+  // The storage the program can have at start-up.
+  void set_memory(std::size_t bytes) { memory_bytes_ = bytes; }
   // Types each byte of a text as a character key.
   void type_text(std::string_view text);
 
@@ -102,6 +105,7 @@ class HeadlessMachine final : public Machine {
   VirtualToneClock tone_clock_{clock_};
   RecordingSpeaker speaker_{tone_clock_};
   bool colour_display_ = true;
+  std::size_t memory_bytes_ = std::size_t{1} << 20;
 };
 
 }  // namespace zarn::machine::headless

@@ -21,7 +21,9 @@ void VirtualToneClock::wait_until(const std::function<bool()>& done) {
   }
 }
 
-std::chrono::nanoseconds VirtualToneClock::now() const { return clock_.now(); }
+std::chrono::nanoseconds VirtualToneClock::now() const {
+  return clock_.now();
+}
 
 void VirtualToneClock::advance_periods(std::uint64_t count) {
   clock_.advance(start_of_period(period_ + count) - clock_.now());
