@@ -90,7 +90,16 @@ std::string LineEditor::edit_line() {
 }
 
 std::optional<KeyEvent> LineEditor::next_waiting_key() {
-  if (!console_.stdin_is_console()) return wait_for_key();
+  if (!console_.stdin_is_console()) {
+    if (!console_.stdin_ready()) return std::nullopt;
+    const auto byte = console_.read_stdin();
+    if (!byte) {
+      // Show what was typed before the report.
+      place_batch();
+      frame::raise_error(frame::errors::kInputPastEndOfFile);
+    }
+    return KeyEvent::character(*byte);
+  }
   while (const auto key = keyboard_.poll()) {
     if (key->kind != KeyEvent::Kind::extended || is_recognised_extended(key->code)) return key;
   }

@@ -44,8 +44,10 @@ class Console {
   virtual ~Console() = default;
   virtual bool stdin_is_console() const = 0;
   virtual bool stdout_is_console() const = 0;
-  // The next byte of redirected standard input; none at its end.
+  // The next byte of redirected standard input, waiting for it; none at its end.
   virtual std::optional<std::uint8_t> read_stdin() = 0;
+  // Whether reading redirected standard input would not wait (a byte or its end is there).
+  virtual bool stdin_ready() = 0;
   virtual void write_stdout(std::uint8_t byte) = 0;
 };
 

@@ -65,6 +65,7 @@ class CapturedConsole final : public Console {
   bool stdin_is_console() const override { return !stdin_bytes_.has_value(); }
   bool stdout_is_console() const override { return stdout_is_console_; }
   std::optional<std::uint8_t> read_stdin() override;
+  bool stdin_ready() override { return true; }
   void write_stdout(std::uint8_t byte) override { stdout_ += static_cast<char>(byte); }
 
   // Standard input redirected from these bytes.

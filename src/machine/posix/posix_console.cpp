@@ -1,5 +1,6 @@
 #include "machine/posix/posix_console.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,11 @@ std::optional<std::uint8_t> PosixConsole::read_stdin() {
     if (got < 0 && errno == EINTR) continue;
     return std::nullopt;
   }
+}
+
+bool PosixConsole::stdin_ready() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) > 0;
 }
 
 void PosixConsole::write_stdout(std::uint8_t byte) {

@@ -15,6 +15,7 @@ class PosixConsole final : public Console {
   bool stdin_is_console() const override { return stdin_is_console_; }
   bool stdout_is_console() const override { return stdout_is_console_; }
   std::optional<std::uint8_t> read_stdin() override;
+  bool stdin_ready() override;
   void write_stdout(std::uint8_t byte) override;
 
  private:
