@@ -159,7 +159,7 @@ def table(facts_path):
     row("peak resident memory (VmHWM, session end)", f"{memory:.1f} MB",
         f"< {TARGETS['memory_mb']:.0f} MB", verdict(memory, TARGETS["memory_mb"]))
 
-    default = startups.get("default", [])
+    default = startups.get(session[3], [])
     if default:
         first = statistics.median(run["main_to_first_present"] for run in default)
         row("first frame presented, after main (median)", f"{first:.1f} ms",

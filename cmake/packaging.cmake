@@ -12,6 +12,9 @@ endforeach()
 install(FILES "${CMAKE_SOURCE_DIR}/dist/zarn.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${CMAKE_SOURCE_DIR}/README.md" "${CMAKE_SOURCE_DIR}/DIFFERENCES.md"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The pictures the README shows, where its links look for them.
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/docs/screenshots" DESTINATION "${CMAKE_INSTALL_DOCDIR}/docs"
+        FILES_MATCHING PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zarn)

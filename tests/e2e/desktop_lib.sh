@@ -3,6 +3,7 @@
 # server, waiting for a window size, and the title screen checked at any window size. Source it
 # after e2e_lib.sh.
 
+# shellcheck disable=SC2034  # for the tests that source this
 readonly DESKTOP_SCREEN_SIZE=1280x1024  # the private X server's screen
 readonly DESKTOP_LIGHT_GREY=7
 readonly DESKTOP_BLUE=1
@@ -37,7 +38,7 @@ desktop_wait_window_size() {
   local size=$1
   # shellcheck disable=SC2317  # run by e2e_wait_until
   size_is() { [[ "$(e2e_window_size)" == "$1" ]]; }
-  e2e_wait_until 10 "window size $size (it is $(e2e_window_size))" size_is "$size"
+  e2e_wait_until 10 "window size $size" size_is "$size"
   e2e_log "window size $size"
 }
 

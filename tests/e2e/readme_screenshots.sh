@@ -61,8 +61,6 @@ e2e_type Marie
 e2e_key Return
 e2e_type Paul
 e2e_key Return
-E2E_MATCH_NAME1=Marie
-E2E_MATCH_NAME2=Paul
 e2e_wait_row go 6 22 "$(e2e_match_row Marie Paul go)" --ink "$LIGHT_GREY"
 taps=()
 for ((tap = 0; tap < TAPS1; tap++)); do

@@ -13,8 +13,8 @@ std::uint32_t argb_of(PcColour colour) {
 void convert_frame(const Frame& frame,
                    std::span<std::uint32_t, kCanvasWidth * kCanvasHeight> out) {
   std::array<std::uint32_t, 4> shown{};
-  for (std::uint8_t number = 0; number < shown.size(); ++number) {
-    shown[number] = argb_of(shown_colour(frame.colours, number));
+  for (std::size_t number = 0; number < shown.size(); ++number) {
+    shown[number] = argb_of(shown_colour(frame.colours, static_cast<std::uint8_t>(number)));
   }
   const auto& pixels = frame.canvas.pixels;
   for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = shown[pixels[i] & 3u];
