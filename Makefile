@@ -37,7 +37,7 @@ $(BENCH_BUILD_DIR)/build.ninja:
 
 bench: deps $(BENCH_BUILD_DIR)/build.ninja
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
-	./$(BENCH_BUILD_DIR)/zarn_bench
+	./$(BENCH_BUILD_DIR)/bench/zarn_bench
 
 # PREFIX=/usr installs beside the system's games; DESTDIR stages an installation elsewhere.
 PREFIX ?= /usr/local
