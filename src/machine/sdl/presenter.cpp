@@ -18,9 +18,17 @@ SDL_Rect picture_rect(int output_width, int output_height) {
 
 Presenter::Presenter()
     : pixels_(std::make_unique<std::array<std::uint32_t, kCanvasWidth * kCanvasHeight>>()) {
-  window_ = SDL_CreateWindow("THE ZARN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kDefaultWindowWidth, kDefaultWindowHeight,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Made for OpenGL from the start, which SDL's usual renderer needs (it would otherwise replace
+  // the window with a new one), and hidden until something can be drawn into it.
+  window_ = SDL_CreateWindow(
+      "THE ZARN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWindowWidth,
+      kDefaultWindowHeight,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (window_ == nullptr) {
+    window_ = SDL_CreateWindow("THE ZARN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kDefaultWindowWidth, kDefaultWindowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  }
   if (window_ == nullptr) throw SdlError("cannot open the window");
   SDL_SetWindowMinimumSize(window_, kCanvasWidth, kCanvasHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -30,6 +38,7 @@ Presenter::Presenter()
                                       SDL_TEXTUREACCESS_STREAMING, kCanvasWidth, kCanvasHeight);
   if (canvas_texture_ == nullptr) throw SdlError("cannot make the canvas texture");
   SDL_SetTextureScaleMode(canvas_texture_, SDL_ScaleModeNearest);
+  SDL_ShowWindow(window_);
 }
 
 Presenter::~Presenter() {
