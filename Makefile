@@ -2,13 +2,14 @@
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-tests
 BENCH_BUILD_DIR ?= build-bench
+BENCH_BINARY_BUILD_DIR ?= build-bench-binary
 JOBS ?= $(shell nproc)
 
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 120
 FUZZ_SMOKE_SECONDS ?= 15
 
-.PHONY: all deps build run test bench fuzz format clean install package screenshots
+.PHONY: all deps build run test bench bench-binary fuzz format clean install package screenshots
 
 all: build
 
@@ -38,6 +39,14 @@ $(BENCH_BUILD_DIR)/build.ninja:
 bench: deps $(BENCH_BUILD_DIR)/build.ninja
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 	./$(BENCH_BUILD_DIR)/bench/zarn_bench
+
+# The Release game in a private X server: CPU, peak memory, start-up and key latency.
+$(BENCH_BINARY_BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BENCH_BINARY_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_TESTS=ON
+
+bench-binary: deps $(BENCH_BINARY_BUILD_DIR)/build.ninja
+	cmake --build $(BENCH_BINARY_BUILD_DIR) -j $(JOBS) --target zarn screen_reader x11_close_window
+	bash bench/measure_binary.sh $(BENCH_BINARY_BUILD_DIR)
 
 # PREFIX=/usr installs beside the system's games; DESTDIR stages an installation elsewhere.
 PREFIX ?= /usr/local
@@ -75,4 +84,4 @@ format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(BENCH_BINARY_BUILD_DIR)

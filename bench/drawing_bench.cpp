@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "draw/box.h"
-#include "machine/sdl/frame_conversion.h"
+#include "machine/sdl/picture_scaler.h"
 #include "machine/video_memory.h"
 #include "screen/screen.h"
 
@@ -36,18 +36,23 @@ void BM_PrintLine40(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintLine40);
 
-void BM_CanvasToTexture(benchmark::State& state) {
+// One frame from the canvas to the window's pixels at a given window size.
+void BM_CanvasToWindow(benchmark::State& state) {
   machine::Frame frame;
   for (std::size_t i = 0; i < frame.canvas.pixels.size(); ++i) {
     frame.canvas.pixels[i] = static_cast<std::uint8_t>(i % 4);
   }
-  std::vector<std::uint32_t> texture(machine::kCanvasWidth * machine::kCanvasHeight);
+  const auto width = static_cast<int>(state.range(0));
+  const auto height = static_cast<int>(state.range(1));
+  machine::sdl::PictureScaler scaler;
+  scaler.set_output_size(width, height);
+  std::vector<std::uint32_t> window(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height));
   for (auto _ : state) {
-    machine::sdl::convert_frame(
-        frame, std::span<std::uint32_t, machine::kCanvasWidth * machine::kCanvasHeight>(texture));
-    benchmark::DoNotOptimize(texture.data());
+    scaler.render(frame, window.data(), width);
+    benchmark::DoNotOptimize(window.data());
   }
 }
-BENCHMARK(BM_CanvasToTexture);
+BENCHMARK(BM_CanvasToWindow)->Args({960, 720})->Args({1920, 1080})->Args({3840, 2160});
 
 }  // namespace

@@ -22,9 +22,9 @@ export ZARN_BIN="$BUILD/zarn"
 export ZARN_CLOSE_WINDOW="$BUILD/tests/e2e/x11_close_window"
 export ZARN_SCREEN_READER="$BUILD/tests/e2e/screen_reader"
 export ZARN_E2E_OUTPUT="$BUILD/bench-binary"
-# shellcheck source=../tests/e2e/e2e_lib.sh
+# shellcheck source=SCRIPTDIR/../tests/e2e/e2e_lib.sh
 source "$ROOT/tests/e2e/e2e_lib.sh"
-# shellcheck source=../tests/e2e/pulse_env.sh
+# shellcheck source=SCRIPTDIR/../tests/e2e/pulse_env.sh
 source "$ROOT/tests/e2e/pulse_env.sh"
 
 readonly MENU_IDLE_S=10
@@ -40,7 +40,8 @@ readonly STARTUP_SETTLE_S=1
 readonly RENDERERS=(default opengl opengles2 software software-xshm)
 # The renderer of the whole session; ZARN_BENCH_RENDERER=software-xshm, say, to compare.
 readonly SESSION_RENDERER=${ZARN_BENCH_RENDERER:-default}
-readonly CLK_TCK=$(getconf CLK_TCK)
+CLK_TCK=$(getconf CLK_TCK)
+readonly CLK_TCK
 readonly REPORT="$ROOT/bench/binary_report.py"
 
 e2e_require_tool python3
@@ -95,6 +96,19 @@ os.execv(sys.argv[2], sys.argv[2:])' "$run/exec_ns" "$ZARN_BIN" \
     </dev/null >/dev/null 2>"$run/game.stderr" &
   E2E_GAME_PID=$!
   E2E_GAME_STATUS=""
+}
+
+# shellcheck disable=SC2317  # run by e2e_wait_until
+window_focused() {
+  e2e_find_window || return 1
+  timeout 2 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
+}
+
+# As e2e_wait_window, but a GL renderer makes SDL create the window again: a window found too
+# early may be gone before it takes the focus, so try again.
+wait_window() {
+  e2e_wait_until "$E2E_WINDOW_TIMEOUT_S" "the game's window, focused" window_focused
+  e2e_log "window $E2E_WINDOW"
 }
 
 stop_traced_game() {
@@ -171,8 +185,8 @@ for renderer in "${RENDERERS[@]}"; do
   for ((run = 1; run <= STARTUP_RUNS; run++)); do
     folder="$ZARN_E2E_OUTPUT/startup-$renderer-$run"
     start_traced_game "$folder" "$renderer"
-    e2e_wait_window
     sleep "$STARTUP_SETTLE_S"
+    wait_window
     printf 'startup %s %s %s\n' "$renderer" "$folder" "$(peak_memory_kb)" >>"$FACTS"
     stop_traced_game
   done
@@ -181,7 +195,7 @@ done
 # One whole session with the default renderer.
 session="$ZARN_E2E_OUTPUT/session"
 start_traced_game "$session" "$SESSION_RENDERER"
-e2e_wait_window
+wait_window
 e2e_wait_screen title 10 title_shown
 sleep 1
 measure_cpu menu_idle sleep "$MENU_IDLE_S"
@@ -206,4 +220,11 @@ printf 'memory session %s\n' "$(peak_memory_kb)" >>"$FACTS"
 printf 'session %s %s %s %s\n' "$session" "$LATENCY_KEYS" "$TAPS" "$SESSION_RENDERER" >>"$FACTS"
 stop_traced_game
 
-python3 "$REPORT" table "$FACTS" | tee "$ZARN_E2E_OUTPUT/report.txt"
+{
+  python3 "$REPORT" table "$FACTS"
+  printf '\nThe busiest threads of the session, per phase (schedstat and voluntary switches):\n'
+  for phase in menu_idle menu_keys match_taps match_idle; do
+    printf '%s: ' "$phase"
+    head -n 4 "$ZARN_E2E_OUTPUT/threads-$phase.txt"
+  done
+} | tee "$ZARN_E2E_OUTPUT/report.txt"

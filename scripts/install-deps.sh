@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev console-data zlib1g-dev dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils evilwm desktop-file-utils
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils python3
 )
 
 missing=()

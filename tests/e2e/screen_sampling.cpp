@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "machine/sdl/presenter.h"
+#include "machine/sdl/picture_scaler.h"
 
 namespace zarn::e2e {
 
@@ -40,8 +40,8 @@ NearestColour nearest_pc_colour(machine::Rgb rgb) {
 }
 
 PictureRect picture_rect_for(int window_width, int window_height) {
-  const SDL_Rect rect = machine::sdl::picture_rect(window_width, window_height);
-  return {rect.x, rect.y, rect.w, rect.h};
+  const machine::sdl::PictureRect rect = machine::sdl::picture_rect(window_width, window_height);
+  return {rect.x, rect.y, rect.width, rect.height};
 }
 
 CanvasReading read_canvas(const RgbImage& screenshot) {

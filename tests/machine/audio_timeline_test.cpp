@@ -69,5 +69,39 @@ TEST_F(AudioTimelineTest, AStreamThatRunsFastIsFollowedOnceItDriftsByABuffer) {
   EXPECT_NEAR(timeline.sample_of(1000) - mapped, kBuffer, 40);
 }
 
+TEST_F(AudioTimelineTest, ADriftIsFollowedOnlyOnceTheSpeakerIsSilent) {
+  std::int64_t position = 0;
+  auto now = epoch;
+  timeline.at_callback(now, position);
+  const double mapped = timeline.sample_of(1000);
+  const auto step = std::chrono::nanoseconds(std::int64_t{kBuffer} * 1'000'000'000 / kRate);
+  // The stream runs fast, as above, for twice as long as it takes to drift by a buffer, while
+  // a tone sounds: the tone's length must not change.
+  for (int i = 0; i < 4 * kBuffer; ++i) {
+    position += kBuffer + 1;
+    now += step;
+    timeline.at_callback(now, position, true);
+  }
+  EXPECT_EQ(timeline.reanchors(), 0);
+  EXPECT_EQ(timeline.sample_of(1000), mapped);
+  position += kBuffer + 1;
+  now += step;
+  timeline.at_callback(now, position, false);
+  EXPECT_EQ(timeline.reanchors(), 1);
+  EXPECT_GT(timeline.sample_of(1000) - mapped, kBuffer);
+}
+
+TEST_F(AudioTimelineTest, AJumpIsFollowedAtOnceEvenUnderATone) {
+  std::int64_t position = 0;
+  auto now = epoch;
+  timeline.at_callback(now, position);
+  const double mapped = timeline.sample_of(1000);
+  // The stream stalls for ten buffers' time.
+  now += milliseconds(10 * kBuffer * 1000 / kRate);
+  timeline.at_callback(now, position + kBuffer, true);
+  EXPECT_EQ(timeline.reanchors(), 1);
+  EXPECT_LT(timeline.sample_of(1000) - mapped, -8 * kBuffer);
+}
+
 }  // namespace
 }  // namespace zarn::machine::sdl

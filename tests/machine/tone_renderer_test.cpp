@@ -169,5 +169,20 @@ TEST(ToneRenderer, ALateChangeTakesEffectAtOnce) {
   EXPECT_EQ(renderer.position(), 200);
 }
 
+TEST(ToneRenderer, IsIdleOnlyWithTheSpeakerOffAndNoChangeWaiting) {
+  ToneRenderer renderer(kRate, kAmplitude);
+  EXPECT_TRUE(renderer.idle());
+  renderer.schedule({100, true, k400.divisor});
+  EXPECT_FALSE(renderer.idle()) << "a tone about to start";
+  render(renderer, 200);
+  EXPECT_FALSE(renderer.idle()) << "a tone sounding";
+  renderer.schedule({300, true, k500.divisor});
+  renderer.schedule({400, false, 0});
+  render(renderer, 150);
+  EXPECT_FALSE(renderer.idle()) << "the end of the tones still to come";
+  render(renderer, 100);
+  EXPECT_TRUE(renderer.idle());
+}
+
 }  // namespace
 }  // namespace zarn::machine::sdl

@@ -63,17 +63,20 @@ TEST_F(TraceTest, WritesEachEventInOrderOnOneClock) {
   }
   const auto lines = read_lines(path_);
   ASSERT_EQ(lines.size(), 6U);
-  const std::vector<std::string> order = {"start",  "sdl_ticks_origin", "drivers",
-                                          "change", "present",          "key"};
+  const std::vector<std::string> order = {"start", "sdl", "drivers", "change", "present", "key"};
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(lines[i].what, order[i]);
 
   const std::int64_t start = lines[0].times.at(0);
   EXPECT_GE(start, std::chrono::nanoseconds(before).count());
-  const std::int64_t origin = lines[1].times.at(0);
+  const std::int64_t ready = lines[1].times.at(0);
+  const std::int64_t origin = lines[1].times.at(1);
   const std::int64_t change = lines[3].times.at(0);
   const std::int64_t taken = lines[4].times.at(0);
   const std::int64_t presented = lines[4].times.at(1);
-  EXPECT_LE(start, change);
+  // Without SDL running, its ticks start at the first question.
+  EXPECT_LE(start, ready);
+  EXPECT_LE(origin, ready + 1'000'000);
+  EXPECT_LE(ready, change);
   EXPECT_LE(change, taken);
   EXPECT_LE(taken, presented);
   // An SDL timestamp counts milliseconds from the origin.

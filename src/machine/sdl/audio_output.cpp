@@ -50,7 +50,7 @@ void SDLCALL AudioOutput::callback(void* self, Uint8* stream, int length) {
 }
 
 void AudioOutput::fill(std::span<std::int16_t> samples) {
-  timeline_.at_callback(SteadyClock::now(), renderer_.position());
+  timeline_.at_callback(SteadyClock::now(), renderer_.position(), !renderer_.idle());
   std::array<SpeakerChange, 64> taken{};
   for (;;) {
     const std::size_t count = changes_.take(taken);

@@ -32,7 +32,8 @@ AudioTimeline::AudioTimeline(SteadyClock::time_point epoch, std::chrono::nanosec
   period_denominator_ = denominator / divisor;
 }
 
-void AudioTimeline::at_callback(SteadyClock::time_point now, std::int64_t first_sample) {
+void AudioTimeline::at_callback(SteadyClock::time_point now, std::int64_t first_sample,
+                                bool sounding) {
   const double wall = samples_since_epoch(now);
   const auto rendered = static_cast<double>(first_sample);
   if (!anchored_) {
@@ -48,7 +49,7 @@ void AudioTimeline::at_callback(SteadyClock::time_point now, std::int64_t first_
     return;
   }
   drift_ += (lead - drift_) * kDriftSmoothing;
-  if (std::abs(drift_) > buffer_frames_) {
+  if (!sounding && std::abs(drift_) > buffer_frames_) {
     epoch_sample_ += drift_;
     drift_ = 0;
     ++reanchors_;

@@ -8,8 +8,10 @@ namespace zarn::machine::sdl {
 // Where in the audio stream each tone-clock period begins: the period's wall-clock time plus a
 // fixed latency, mapped onto the stream through the time of the first audio callback. The
 // stream's own clock may run a little fast or slow against the wall clock; when the smoothed
-// difference exceeds a buffer, the mapping moves by it. A sudden jump of several buffers (a
-// stall, or a stream that really starts only well after its first callback) moves it at once.
+// difference exceeds a buffer, the mapping moves by it, but only while the speaker is silent:
+// a move under a sounding tone would lengthen or shorten it by the move. A sudden jump of
+// several buffers (a stall, or a stream that really starts only well after its first callback)
+// moves it at once.
 class AudioTimeline {
  public:
   using SteadyClock = std::chrono::steady_clock;
@@ -17,9 +19,9 @@ class AudioTimeline {
   AudioTimeline(SteadyClock::time_point epoch, std::chrono::nanoseconds latency, int sample_rate,
                 int buffer_frames);
 
-  // At the start of every callback: the wall-clock time, and the stream position of the first
-  // sample that the callback renders.
-  void at_callback(SteadyClock::time_point now, std::int64_t first_sample);
+  // At the start of every callback: the wall-clock time, the stream position of the first
+  // sample that the callback renders, and whether a tone is sounding or about to.
+  void at_callback(SteadyClock::time_point now, std::int64_t first_sample, bool sounding = false);
 
   // The stream position, in samples, at which a period begins; meaningful once anchored.
   double sample_of(std::uint64_t period) const;

@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
+#include "machine/sdl/picture_scaler.h"
 #include "machine/video_memory.h"
 
 namespace zarn::machine::sdl {
@@ -13,12 +13,9 @@ namespace zarn::machine::sdl {
 inline constexpr int kDefaultWindowWidth = 960;  // the canvas at 4:3, three times as wide
 inline constexpr int kDefaultWindowHeight = 720;
 
-// Where the 4:3 picture goes in an output of the given size: as large as fits, centred.
-SDL_Rect picture_rect(int output_width, int output_height);
-
-// The window and what draws into it. The canvas is enlarged by a whole factor with nearest
-// neighbour, then scaled linearly to the 4:3 picture, so that every canvas row and column gets
-// the same size on screen; the rest of the window shows the background colour.
+// The window and what draws into it. Frames are scaled on the processor straight into the
+// window's own surface: no graphics library is loaded, which keeps start-up quick and memory
+// small, and a present costs about a millisecond at the default size.
 class Presenter {
  public:
   Presenter();
@@ -31,18 +28,14 @@ class Presenter {
   Uint32 window_id() const { return SDL_GetWindowID(window_); }
 
  private:
-  void ensure_enlarged_texture(int factor);
-
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* canvas_texture_ = nullptr;
-  SDL_Texture* enlarged_texture_ = nullptr;
-  int enlarged_factor_ = 0;
+  PictureScaler scaler_;
+  // For a window surface whose pixels are not 32-bit RGB: drawn here, then converted.
+  std::vector<std::uint32_t> staging_;
   // The window's size before fullscreen, given back on leaving it.
   int windowed_width_ = kDefaultWindowWidth;
   int windowed_height_ = kDefaultWindowHeight;
   bool restore_windowed_size_ = false;
-  std::unique_ptr<std::array<std::uint32_t, kCanvasWidth * kCanvasHeight>> pixels_;
 };
 
 }  // namespace zarn::machine::sdl

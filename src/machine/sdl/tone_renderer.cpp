@@ -49,6 +49,7 @@ void ToneRenderer::render(std::span<std::int16_t> out) {
     while (size_ > 0 && front().sample <= here + 1) {
       const PitchChange change{std::max(front().sample - here, 0.0),
                                cycles_per_sample(front().on, front().divisor)};
+      on_ = front().on;
       if (count == kChangesPerSample) {
         changes[count - 1].cycles_per_sample = change.cycles_per_sample;
       } else {

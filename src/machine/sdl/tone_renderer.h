@@ -36,6 +36,8 @@ class ToneRenderer {
   std::int64_t position() const { return position_; }
   // Changes that arrived after their position had been rendered.
   std::uint64_t late_changes() const { return late_changes_; }
+  // The speaker is off as far as rendered, and no change waits.
+  bool idle() const { return size_ == 0 && !on_; }
 
   // The wave's pitch for a speaker state: cycles per sample, 0 for silence.
   double cycles_per_sample(bool on, std::uint16_t divisor) const;
@@ -53,6 +55,7 @@ class ToneRenderer {
   std::size_t first_ = 0;
   std::size_t size_ = 0;
   double last_scheduled_ = 0;
+  bool on_ = false;  // the speaker's state at the last rendered change
   std::int64_t position_ = 0;
   std::uint64_t late_changes_ = 0;
 };

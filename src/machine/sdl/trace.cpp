@@ -28,27 +28,29 @@ void Trace::write_time(const char* what, SteadyClock::time_point at) {
 }
 
 void Trace::write_sdl_started() {
+  const SteadyClock::time_point ready = SteadyClock::now();
   // SDL's ticks are whole milliseconds: wait for the next one to begin to place them exactly.
   const Uint64 before = SDL_GetTicks64();
   Uint64 ticks = before;
   while (ticks == before) ticks = SDL_GetTicks64();
-  const SteadyClock::time_point at = SteadyClock::now();
-  sdl_ticks_origin_ = at - std::chrono::milliseconds(ticks);
-  write_time("sdl_ticks_origin", sdl_ticks_origin_);
+  sdl_ticks_origin_ = SteadyClock::now() - std::chrono::milliseconds(ticks);
   const char* video = SDL_GetCurrentVideoDriver();
   const char* audio = SDL_GetCurrentAudioDriver();
+  std::fprintf(file_.get(), "sdl %" PRId64 " %" PRId64 "\n", nanoseconds_of(ready),
+               nanoseconds_of(sdl_ticks_origin_));
   std::fprintf(file_.get(), "drivers %s %s\n", video == nullptr ? "none" : video,
                audio == nullptr ? "none" : audio);
 }
 
 void Trace::write_renderer(SDL_Window* window) {
+  const std::int64_t made = nanoseconds_of(SteadyClock::now());
   SDL_Renderer* renderer = window == nullptr ? nullptr : SDL_GetRenderer(window);
   SDL_RendererInfo info{};
   if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) {
-    std::fprintf(file_.get(), "renderer unknown 0\n");
+    std::fprintf(file_.get(), "renderer %" PRId64 " unknown 0\n", made);
     return;
   }
-  std::fprintf(file_.get(), "renderer %s %#" PRIx32 "\n", info.name, info.flags);
+  std::fprintf(file_.get(), "renderer %" PRId64 " %s %#" PRIx32 "\n", made, info.name, info.flags);
 }
 
 void Trace::write_present(SteadyClock::time_point taken) {

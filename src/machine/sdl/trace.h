@@ -13,9 +13,9 @@ namespace zarn::machine::sdl {
 // ZARN_TRACE=PATH in the environment the machine writes one line per event to PATH, every time
 // in nanoseconds of steady_clock:
 //   start NS                  the machine's construction, the first thing main does
-//   sdl_ticks_origin NS       the moment SDL's event timestamps (milliseconds) count from
+//   sdl NS ORIGIN_NS          SDL ready, and the moment its event timestamps (ms) count from
 //   drivers VIDEO AUDIO       SDL's video and audio drivers ("none" when not running)
-//   renderer NAME FLAGS       the SDL renderer that draws the window
+//   renderer NS NAME FLAGS    the window and its SDL renderer made
 //   change NS                 the program changed the display while no change was pending
 //   present TAKEN_NS DONE_NS  a frame copied after TAKEN_NS was presented by DONE_NS
 //   key EVENT_NS PUSHED_NS    a key's SDL event time, and the moment before it went into the

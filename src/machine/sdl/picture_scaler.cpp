@@ -1,0 +1,108 @@
+#include "machine/sdl/picture_scaler.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "machine/sdl/frame_conversion.h"
+
+namespace zarn::machine::sdl {
+
+namespace {
+
+constexpr std::uint32_t kWhole = 256;
+
+std::uint32_t blend(std::uint32_t first, std::uint32_t second, std::uint32_t second_share) {
+  if (second_share == 0 || first == second) return first;
+  const std::uint32_t first_share = kWhole - second_share;
+  const auto channel = [&](int shift) {
+    const std::uint32_t a = (first >> shift) & 0xFFu;
+    const std::uint32_t b = (second >> shift) & 0xFFu;
+    return ((a * first_share + b * second_share) / kWhole) << shift;
+  };
+  return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace
+
+PictureRect picture_rect(int output_width, int output_height) {
+  // 4:3 as the monitors of the time showed the 320x200 canvas.
+  int width = std::min(output_width, output_height * 4 / 3);
+  int height = width * 3 / 4;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  return {(output_width - width) / 2, (output_height - height) / 2, width, height};
+}
+
+std::vector<PictureScaler::Sample> PictureScaler::samples(int picture_size, int canvas_size) {
+  std::vector<Sample> result(static_cast<std::size_t>(picture_size));
+  for (int out = 0; out < picture_size; ++out) {
+    // The output pixel covers canvas positions [out, out + 1) * canvas / picture.
+    const long long start = static_cast<long long>(out) * canvas_size;
+    const long long end = start + canvas_size;
+    int first = static_cast<int>(start / picture_size);
+    const long long boundary = static_cast<long long>(first + 1) * picture_size;
+    std::uint32_t next_share = 0;
+    if (picture_size < canvas_size) {
+      first = static_cast<int>((start + end) / 2 / picture_size);  // smaller than the canvas
+    } else if (end > boundary && first + 1 < canvas_size) {
+      next_share = static_cast<std::uint32_t>((end - boundary) * kWhole / canvas_size);
+    }
+    result[static_cast<std::size_t>(out)] = {first, next_share};
+  }
+  return result;
+}
+
+void PictureScaler::set_output_size(int width, int height) {
+  if (width == output_width_ && height == output_height_) return;
+  output_width_ = width;
+  output_height_ = height;
+  picture_ = picture_rect(width, height);
+  columns_ = samples(picture_.width, kCanvasWidth);
+  rows_ = samples(picture_.height, kCanvasHeight);
+  scaled_rows_.assign(static_cast<std::size_t>(picture_.width) * kCanvasHeight, 0);
+}
+
+void PictureScaler::render(const Frame& frame, std::uint32_t* pixels, int pitch) const {
+  std::array<std::uint32_t, 4> shown{};
+  for (std::size_t number = 0; number < shown.size(); ++number) {
+    shown[number] = argb_of(shown_colour(frame.colours, static_cast<std::uint8_t>(number)));
+  }
+  const std::uint32_t border = shown[0];
+  const auto width = static_cast<std::size_t>(picture_.width);
+
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    const std::uint8_t* canvas_row = frame.canvas.row(y);
+    std::uint32_t* scaled = scaled_rows_.data() + static_cast<std::size_t>(y) * width;
+    for (std::size_t x = 0; x < width; ++x) {
+      const Sample& column = columns_[x];
+      const std::uint32_t left = shown[canvas_row[column.first] & 3u];
+      scaled[x] = column.next_share == 0
+                      ? left
+                      : blend(left, shown[canvas_row[column.first + 1] & 3u], column.next_share);
+    }
+  }
+
+  for (int y = 0; y < output_height_; ++y) {
+    std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+    const int picture_y = y - picture_.y;
+    if (picture_y < 0 || picture_y >= picture_.height) {
+      std::fill(out, out + output_width_, border);
+      continue;
+    }
+    std::fill(out, out + picture_.x, border);
+    std::fill(out + picture_.x + picture_.width, out + output_width_, border);
+    std::uint32_t* picture_row = out + picture_.x;
+    const Sample& row = rows_[static_cast<std::size_t>(picture_y)];
+    const std::uint32_t* upper = scaled_rows_.data() + static_cast<std::size_t>(row.first) * width;
+    if (row.next_share == 0) {
+      std::memcpy(picture_row, upper, width * sizeof(std::uint32_t));
+      continue;
+    }
+    const std::uint32_t* lower = upper + width;
+    for (std::size_t x = 0; x < width; ++x)
+      picture_row[x] = blend(upper[x], lower[x], row.next_share);
+  }
+}
+
+}  // namespace zarn::machine::sdl

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# A whole match in a real window with its sound recorded in real time from a private PulseAudio
+# server: the default names, the countdown, 50 taps of the space bar for player 1, the winner,
+# the game-over screen and "n". The recording must hold the countdown's three tones and nothing
+# else: 400.13, 500.08 and 600.19 Hz, 600 periods (1.0299 s) each, joined without a gap, with
+# silence before and after them. Skipped (status 77) when PulseAudio is not installed.
+# Besides e2e_lib.sh's variables, the environment names
+#   ZARN_TONE_ANALYSIS  the tool that finds the tones of a recording
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/pulse_env.sh"
+
+readonly SKIPPED=77
+readonly LIGHT_GREY=7
+readonly RATE=48000
+readonly FREQUENCIES_HZ=(400.13 500.08 600.19)
+readonly FREQUENCY_TOLERANCE_HZ=0.05
+readonly TONE_S=1.029853  # 600 x 2048 / 1193180
+readonly TONE_TOLERANCE_S=0.002
+readonly GAP_TOLERANCE_S=0.0005
+# Outside the tones the stream holds nothing but the smoothing of their first and last edges,
+# which reaches two samples beyond them.
+readonly EDGE_S=0.001
+readonly SILENCE_PEAK=0
+readonly SHORTEST_SILENCE_S=0.2
+# A null sink that has been idle takes about two seconds of its first stream at once, then
+# plays them out in real time while its monitor records nothing. A stream of silence goes
+# through that start, so that the recording and the game's stream join a sink at its steady
+# pace.
+readonly STEADY_LATENCY_US=200000
+readonly STEADY_TIMEOUT_S=10
+
+SILENCE_PID=""
+
+pulse_env_available || {
+  echo "SKIP: PulseAudio is not installed"
+  exit "$SKIPPED"
+}
+[[ -x "${ZARN_TONE_ANALYSIS:-}" ]] || e2e_die "ZARN_TONE_ANALYSIS is not an executable"
+
+# The game must let go of its stream before the sound server goes, and the server of its
+# folder before e2e_lib.sh's cleanup removes it.
+# shellcheck disable=SC2317  # run by the exit trap
+match_audio_cleanup() {
+  local status=$?
+  set +e
+  e2e_stop_process "$E2E_GAME_PID"
+  E2E_GAME_PID=""
+  e2e_stop_process "$SILENCE_PID"
+  pulse_env_stop
+  (exit "$status")
+  e2e_cleanup
+}
+
+# Records a failed check unless ACTUAL is within TOLERANCE of EXPECTED.
+check_near() {
+  local what=$1 expected=$2 tolerance=$3 actual=$4
+  if [[ -n "$actual" ]] && awk -v a="$actual" -v e="$expected" -v t="$tolerance" \
+    'BEGIN { d = a - e; exit !(d <= t && -d <= t) }'; then
+    e2e_log "ok: $what = $actual"
+  else
+    printf 'FAIL: %s\n  expected: %s within %s\n  actual:   %s\n' "$what" "$expected" \
+      "$tolerance" "$actual" >&2
+    E2E_FAILURES=$((E2E_FAILURES + 1))
+  fi
+}
+
+# Records a failed check unless ACTUAL is at least LEAST.
+check_at_least() {
+  local what=$1 least=$2 actual=$3
+  if awk -v a="$actual" -v l="$least" 'BEGIN { exit !(a >= l) }'; then
+    e2e_log "ok: $what = $actual"
+  else
+    printf 'FAIL: %s\n  expected at least %s, got %s\n' "$what" "$least" "$actual" >&2
+    E2E_FAILURES=$((E2E_FAILURES + 1))
+  fi
+}
+
+# The loudest sample of the recording before FROM_S and after TO_S, as "BEFORE AFTER".
+peaks_outside() {
+  od -An -v -t d2 -w2 -- "$1" | awk -v rate="$RATE" -v from="$2" -v to="$3" '
+    { t = (NR - 1) / rate; v = $1 < 0 ? -$1 : $1 }
+    t < from && v > before { before = v }
+    t > to && v > after { after = v }
+    END { printf "%d %d\n", before, after }'
+}
+
+# Whether the sink plays its streams' samples within STEADY_LATENCY_US of taking them.
+# shellcheck disable=SC2317  # run by e2e_wait_until
+sink_steady() {
+  local latency_us
+  latency_us=$(pactl list sink-inputs 2>/dev/null |
+    sed -n 's/.*Sink Latency: \([0-9]*\) usec.*/\1/p' | head -n 1)
+  [[ -n "$latency_us" ]] && ((latency_us < STEADY_LATENCY_US))
+}
+
+# Whether the game plays a stream into the private server.
+# shellcheck disable=SC2317  # run by e2e_wait_until
+game_stream_shown() {
+  pactl list sink-inputs 2>/dev/null |
+    grep -q "application.process.id = \"$E2E_GAME_PID\""
+}
+
+analysis_field() { sed -n "s/^$1 .*$2=\([-0-9.]*\).*/\1/p" "$ZARN_E2E_OUTPUT/analysis.txt"; }
+
+e2e_init
+trap match_audio_cleanup EXIT
+e2e_require_tool pacat
+e2e_start_xvfb
+pulse_env_start "$E2E_TMP/pulse"
+pacat --playback --raw --format=s16le --rate="$RATE" --channels=1 --latency-msec=20 \
+  --device="$PULSE_ENV_SINK" /dev/zero 2>"$ZARN_E2E_OUTPUT/silence.stderr" &
+SILENCE_PID=$!
+e2e_wait_until "$STEADY_TIMEOUT_S" "the sound server at its steady pace" sink_steady
+e2e_log "sound server steady"
+recording="$ZARN_E2E_OUTPUT/match.raw"
+pulse_env_record "$recording"
+e2e_log "recording the private sound server into $recording"
+
+e2e_start_game
+e2e_wait_window
+e2e_wait_row title 10 3 "Béta version 2.0" --ink "$LIGHT_GREY"
+e2e_wait_until 5 "the game's audio stream on the private server" game_stream_shown
+
+e2e_key 1 Return Return
+names_us=$(e2e_now_us)
+e2e_wait_screen countdown 5 e2e_countdown_shown --ink "$LIGHT_GREY"
+e2e_wait_row go 6 22 "$(e2e_match_row "joueur 1" "joueur 2" go)" --ink "$LIGHT_GREY"
+e2e_log "\"Partez !\" seen $(e2e_ms_since "$names_us") ms after the names"
+
+e2e_key_times 50 space
+e2e_wait_row winner 5 23 "$(blanks 4)Winner" --ink "$LIGHT_GREY"
+e2e_wait_text game_over 5 "$(blanks 9)Game over
+
+
+
+continue ? (o,n)" --ink "$LIGHT_GREY"
+
+e2e_key n
+e2e_wait_exit 2
+e2e_check_eq "exit status after \"n\"" "0" "$E2E_GAME_STATUS"
+
+sleep 0.2  # the last samples through the server
+pulse_env_stop_recording
+
+"$ZARN_TONE_ANALYSIS" "$recording" >"$ZARN_E2E_OUTPUT/analysis.txt" ||
+  e2e_die "tone_analysis failed on $recording"
+cat "$ZARN_E2E_OUTPUT/analysis.txt" >&2
+mapfile -t starts < <(analysis_field tone start_s)
+mapfile -t frequencies < <(analysis_field tone frequency_hz)
+mapfile -t durations < <(analysis_field tone duration_s)
+mapfile -t gaps < <(analysis_field gap duration_s)
+e2e_check_eq "tones in the recording" 3 "${#frequencies[@]}"
+((${#frequencies[@]} == 3)) || e2e_finish
+
+for i in 0 1 2; do
+  check_near "tone $((i + 1)) frequency (Hz)" "${FREQUENCIES_HZ[i]}" "$FREQUENCY_TOLERANCE_HZ" \
+    "${frequencies[i]}"
+  check_near "tone $((i + 1)) duration (s)" "$TONE_S" "$TONE_TOLERANCE_S" "${durations[i]}"
+done
+for i in 0 1; do check_near "gap $((i + 1)) (s)" 0 "$GAP_TOLERANCE_S" "${gaps[i]}"; done
+
+recorded_s=$(awk -v bytes="$(stat -c %s -- "$recording")" -v rate="$RATE" \
+  'BEGIN { printf "%.6f", bytes / 2 / rate }')
+sound_from_s=$(awk -v s="${starts[0]}" -v e="$EDGE_S" 'BEGIN { printf "%.6f", s - e }')
+sound_to_s=$(awk -v s="${starts[2]}" -v d="${durations[2]}" -v e="$EDGE_S" \
+  'BEGIN { printf "%.6f", s + d + e }')
+after_s=$(awk -v r="$recorded_s" -v t="$sound_to_s" 'BEGIN { printf "%.6f", r - t }')
+e2e_log "recording ${recorded_s} s: ${sound_from_s} s before the tones, ${after_s} s after"
+check_at_least "recording before the tones (s)" "$SHORTEST_SILENCE_S" "$sound_from_s"
+check_at_least "recording after the tones (s)" "$SHORTEST_SILENCE_S" "$after_s"
+read -r peak_before peak_after < <(peaks_outside "$recording" "$sound_from_s" "$sound_to_s")
+e2e_check_eq "loudest sample before the tones" "$SILENCE_PEAK" "$peak_before"
+e2e_check_eq "loudest sample after the tones" "$SILENCE_PEAK" "$peak_after"
+e2e_finish
