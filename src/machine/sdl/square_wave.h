@@ -23,6 +23,8 @@ class SquareWave {
   // Runs the step from this sample to the next with its changes, in order of their fractions,
   // and returns this sample (which the smoothing of jumps early in the step reaches into).
   double next(std::span<const PitchChange> changes);
+  // Off, with no smoothing left to add: every sample is 0 until the next change.
+  bool quiet() const { return !sounding_ && correction_[0] == 0.0 && correction_[1] == 0.0; }
 
  private:
   double level() const;

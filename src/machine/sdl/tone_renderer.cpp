@@ -42,6 +42,14 @@ void ToneRenderer::schedule(const TimedChange& change) {
 }
 
 void ToneRenderer::render(std::span<std::int16_t> out) {
+  // Silence costs nothing while no change falls in this buffer: the usual case between tones.
+  const auto length = static_cast<std::int64_t>(out.size());
+  if (wave_.quiet() &&
+      (size_ == 0 || front().sample > static_cast<double>(position_ + length) + 1)) {
+    std::fill(out.begin(), out.end(), std::int16_t{0});
+    position_ += length;
+    return;
+  }
   std::array<PitchChange, kChangesPerSample> changes{};
   for (std::int16_t& sample : out) {
     const auto here = static_cast<double>(position_);
