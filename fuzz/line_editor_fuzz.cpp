@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     machine.console().redirect_stdin(
         std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
   } else {
-    for (std::size_t i = 2; i + 1 < size; i += 2) machine.keyboard().type(key_from(data[i], data[i + 1]));
+    for (std::size_t i = 2; i + 1 < size; i += 2)
+      machine.keyboard().type(key_from(data[i], data[i + 1]));
   }
   zarn::frame::Program program(machine);
   program.screen.set_display_mode();

@@ -94,8 +94,7 @@ void draw_box(screen::Screen& screen, std::int16_t x1, std::int16_t y1, std::int
 }
 
 void draw_box(screen::Screen& screen, std::int16_t x1, std::int16_t y1, float x2, float y2,
-              std::uint8_t colour, std::int16_t style, BoxKind kind,
-              const frame::CallSite& where) {
+              std::uint8_t colour, std::int16_t style, BoxKind kind, const frame::CallSite& where) {
   draw_box(screen, x1, y1, frame::to_int16(x2, where), frame::to_int16(y2, where), colour, style,
            kind, where);
 }

@@ -4,6 +4,8 @@
 
 namespace zarn::frame {
 
-void end_program() { throw ProgramEnd{EndCause::end_program}; }
+void end_program() {
+  throw ProgramEnd{EndCause::end_program};
+}
 
 }  // namespace zarn::frame

@@ -13,7 +13,8 @@ constexpr std::string_view kModuleName = "ZARN20  ";
 
 void append_hex4(std::string& out, std::uint16_t value) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[static_cast<std::size_t>((value >> shift) & 0xF)];
+  for (int shift = 12; shift >= 0; shift -= 4)
+    out += kDigits[static_cast<std::size_t>((value >> shift) & 0xF)];
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 namespace zarn::frame {
 
 // A real rounded to the nearest whole number, halfway to even; "Overflow" when it does not fit.
-std::int16_t to_int16(float value,
-                      const CallSite& where = CallSite::current());
+std::int16_t to_int16(float value, const CallSite& where = CallSite::current());
 
 }  // namespace zarn::frame

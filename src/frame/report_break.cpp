@@ -4,6 +4,8 @@
 
 namespace zarn::frame {
 
-void report_break() { throw ProgramEnd{EndCause::break_key}; }
+void report_break() {
+  throw ProgramEnd{EndCause::break_key};
+}
 
 }  // namespace zarn::frame

@@ -10,7 +10,6 @@ namespace zarn::frame {
 CodeLocation location_of(const CallSite& where);
 
 // Abandons the operation in progress; the frame writes the report and ends the program.
-[[noreturn]] void raise_error(ErrorNumber number,
-                              const CallSite& where = CallSite::current());
+[[noreturn]] void raise_error(ErrorNumber number, const CallSite& where = CallSite::current());
 
 }  // namespace zarn::frame

@@ -36,7 +36,9 @@ bool is_typed_control(std::uint8_t code) {
   }
 }
 
-bool is_batched(std::uint8_t code) { return code >= 32 || is_typed_control(code); }
+bool is_batched(std::uint8_t code) {
+  return code >= 32 || is_typed_control(code);
+}
 
 bool is_word_character(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -257,8 +259,8 @@ void LineEditor::place_batch() {
 
 void LineEditor::place(const std::string& characters) {
   const std::size_t old_length = line_.size();
-  const std::size_t new_length = insert_ ? old_length + characters.size()
-                                         : std::max(old_length, cursor_ + characters.size());
+  const std::size_t new_length =
+      insert_ ? old_length + characters.size() : std::max(old_length, cursor_ + characters.size());
   if (new_length > kMaxLineLength) {
     bell_();
     return;

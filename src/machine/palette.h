@@ -51,7 +51,9 @@ inline constexpr std::array<Rgb, 16> kPcColourRgb = {{
     {0xFF, 0xFF, 0xFF},
 }};
 
-constexpr Rgb rgb_of(PcColour colour) { return kPcColourRgb[static_cast<std::size_t>(colour)]; }
+constexpr Rgb rgb_of(PcColour colour) {
+  return kPcColourRgb[static_cast<std::size_t>(colour)];
+}
 
 // What the four colour numbers of the four-colour mode show.
 struct ColourSetting {

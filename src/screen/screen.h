@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <functional>
-#include "frame/call_site.h"
 #include <string_view>
+#include "frame/call_site.h"
 
 #include "machine/machine.h"
 

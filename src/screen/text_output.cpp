@@ -12,8 +12,12 @@ namespace {
 constexpr int kPendingWrapColumn = kColumns + 1;
 constexpr int kTabStop = 8;
 
-int cell_x(int column) { return (column - 1) * kCellSize; }
-int cell_y(int row) { return (row - 1) * kCellSize; }
+int cell_x(int column) {
+  return (column - 1) * kCellSize;
+}
+int cell_y(int row) {
+  return (row - 1) * kCellSize;
+}
 
 }  // namespace
 
@@ -169,8 +173,7 @@ void Screen::tab_to(std::int16_t column) {
   for (int i = 0; i < blanks; ++i) write_glyph(' ');
 }
 
-void Screen::move_cursor(std::int16_t row, std::int16_t column,
-                         const frame::CallSite& where) {
+void Screen::move_cursor(std::int16_t row, std::int16_t column, const frame::CallSite& where) {
   const int last_row = key_bar_ ? kWindowRows : kRows;
   if (row < 1 || row > last_row || column < 1 || column > kColumns) {
     frame::raise_error(frame::errors::kIllegalFunctionCall, where);

@@ -141,8 +141,8 @@ TEST_F(BoxTest, NeedsTheGraphicsMode) {
   machine::VideoMemory other;
   screen::Screen text_screen(other, true);
   EXPECT_EQ(raised_error([&] {
-              draw::draw_box(text_screen, std::int16_t{0}, std::int16_t{0}, std::int16_t{5}, std::int16_t{5}, 1,
-                             kSolidStyle, BoxKind::filled);
+              draw::draw_box(text_screen, std::int16_t{0}, std::int16_t{0}, std::int16_t{5},
+                             std::int16_t{5}, 1, kSolidStyle, BoxKind::filled);
             }),
             5);
 }

@@ -52,7 +52,7 @@ TEST(ProgramEndTest, RedirectedInputIsReadByteByByteAndItsEndEndsTheProgram) {
   } cases[] = {
       {"1\r\r" + std::string(50, ' ') + "n", 0},  // a whole game
       {"1\r\r" + std::string(10, ' '), 0},        // ends at a key read of the match
-      {"3", 0},                                    // ends at the main menu's second read
+      {"3", 0},                                   // ends at the main menu's second read
       {"", 0},
       {"1Ann", 62},  // ends inside a name entry: "Input past end of file"
   };

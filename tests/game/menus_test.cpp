@@ -26,7 +26,9 @@ std::vector<std::string> title_and_menu() {
   return grid(machine);
 }
 
-machine::ColourSetting colours(HeadlessMachine& machine) { return machine.video().colours(); }
+machine::ColourSetting colours(HeadlessMachine& machine) {
+  return machine.video().colours();
+}
 
 TEST(MainMenuTest, AnyOtherKeyShowsTheTitleAndMenuAgain) {
   const auto expected = title_and_menu();

@@ -14,7 +14,8 @@ TEST(TitleTest, StartShowsTheTitleOnBlueWithLightGreyText) {
   EXPECT_EQ(frame.colours, (machine::ColourSetting{machine::PcColour::blue, 1, false}));
   EXPECT_EQ(machine::shown_colour(frame.colours, 3), machine::PcColour::light_grey);
   EXPECT_EQ(read_row(frame.canvas, 1), std::string(14, ' ') + "THE ZARN" + std::string(18, ' '));
-  EXPECT_EQ(read_row_trimmed(frame.canvas, 2), std::string(9, ' ') + "Jeu de rapidit\x82 pour deux");
+  EXPECT_EQ(read_row_trimmed(frame.canvas, 2),
+            std::string(9, ' ') + "Jeu de rapidit\x82 pour deux");
   EXPECT_EQ(read_row_trimmed(frame.canvas, 3), "B\x82ta version 2.0");
   for (int row = 4; row <= 6; ++row) EXPECT_EQ(read_row_trimmed(frame.canvas, row), "") << row;
   EXPECT_EQ(read_row_trimmed(frame.canvas, 7), "1             Jeu");

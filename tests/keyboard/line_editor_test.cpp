@@ -38,7 +38,8 @@ struct EditCase {
   std::string line;
 };
 
-class LineEditorTableTest : public LineEditorTest, public ::testing::WithParamInterface<EditCase> {};
+class LineEditorTableTest : public LineEditorTest,
+                            public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(LineEditorTableTest, GivesTheLine) {
   const EditCase& c = GetParam();
@@ -78,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "one Xwo  three"},
         EditCase{"word_right_to_end", Keys("one, ").ext(kHome).ctrl('F').add("X"), "one, X"},
         EditCase{"word_left_ctrl_b", Keys("a-b").ctrl('B').add("X"), "a-X"},
-        EditCase{"moves_switch_insert_off",
-                 Keys("abc").ext(kHome).ext(kIns).ext(kRight).add("X"), "aXc"},
-        EditCase{"backspace_keeps_insert",
-                 Keys("abc").ext(kHome).ext(kIns).ext(kDel).add("XY"), "XYbc"},
+        EditCase{"moves_switch_insert_off", Keys("abc").ext(kHome).ext(kIns).ext(kRight).add("X"),
+                 "aXc"},
+        EditCase{"backspace_keeps_insert", Keys("abc").ext(kHome).ext(kIns).ext(kDel).add("XY"),
+                 "XYbc"},
         EditCase{"typed_controls_are_glyphs", Keys("a").ctrl('A').ctrl('Z'), "a\x01\x1A"},
         EditCase{"function_keys_do_nothing", Keys("a").ext(kF5).ext(kF1).add("b"), "ab"},
         EditCase{"up_rings_and_does_nothing", Keys("a").ext(kUp).add("b"), "ab"},
@@ -214,7 +215,10 @@ TEST_F(LineEditorTest, BreakAndCtrlCEndTheProgramAfterShowingTheLine) {
 }
 
 TEST_F(LineEditorTest, RedirectedInputBytesActAsKeys) {
-  machine.console().redirect_stdin(std::string("ab\x08" "c\n\x00x\r", 9) + "rest");
+  machine.console().redirect_stdin(std::string("ab\x08"
+                                               "c\n\x00x\r",
+                                               9) +
+                                   "rest");
   int bells = 0;
   program.screen.set_bell([&] { ++bells; });
   EXPECT_EQ(program.line_editor.edit_line(), "acx");

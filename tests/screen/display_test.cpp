@@ -33,22 +33,42 @@ TEST_P(SetColoursTest, ReducesBackgroundAndPalette) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, SetColoursTest,
     ::testing::Values(
-        ColourCase{1, 1, {PcColour::blue, 1, false}, PcColour::cyan, PcColour::magenta,
+        ColourCase{1,
+                   1,
+                   {PcColour::blue, 1, false},
+                   PcColour::cyan,
+                   PcColour::magenta,
                    PcColour::light_grey},
-        ColourCase{0, 0, {PcColour::black, 0, false}, PcColour::green, PcColour::red,
-                   PcColour::brown},
-        ColourCase{17, 0, {PcColour::blue, 0, false}, PcColour::green, PcColour::red,
-                   PcColour::brown},
-        ColourCase{8, 1, {PcColour::dark_grey, 1, true}, PcColour::light_cyan,
-                   PcColour::light_magenta, PcColour::white},
-        ColourCase{15, 0, {PcColour::white, 0, true}, PcColour::light_green, PcColour::light_red,
+        ColourCase{
+            0, 0, {PcColour::black, 0, false}, PcColour::green, PcColour::red, PcColour::brown},
+        ColourCase{
+            17, 0, {PcColour::blue, 0, false}, PcColour::green, PcColour::red, PcColour::brown},
+        ColourCase{8,
+                   1,
+                   {PcColour::dark_grey, 1, true},
+                   PcColour::light_cyan,
+                   PcColour::light_magenta,
+                   PcColour::white},
+        ColourCase{15,
+                   0,
+                   {PcColour::white, 0, true},
+                   PcColour::light_green,
+                   PcColour::light_red,
                    PcColour::yellow},
-        ColourCase{2, 3, {PcColour::green, 1, false}, PcColour::cyan, PcColour::magenta,
+        ColourCase{2,
+                   3,
+                   {PcColour::green, 1, false},
+                   PcColour::cyan,
+                   PcColour::magenta,
                    PcColour::light_grey},
-        ColourCase{2, 4, {PcColour::green, 0, false}, PcColour::green, PcColour::red,
-                   PcColour::brown},
-        ColourCase{255, 255, {PcColour::white, 1, true}, PcColour::light_cyan,
-                   PcColour::light_magenta, PcColour::white}));
+        ColourCase{
+            2, 4, {PcColour::green, 0, false}, PcColour::green, PcColour::red, PcColour::brown},
+        ColourCase{255,
+                   255,
+                   {PcColour::white, 1, true},
+                   PcColour::light_cyan,
+                   PcColour::light_magenta,
+                   PcColour::white}));
 
 TEST_F(ScreenTest, SetColoursRefusesValuesOutsideAByte) {
   screen.set_colours(1, 1);

@@ -136,8 +136,8 @@ TEST_F(TextOutputTest, MoveCursorRefusesCellsOutsideTheGrid) {
     int row;
     int column;
     int error;
-  } cases[] = {{0, 5, 5}, {26, 1, 5}, {22, 0, 5}, {22, 41, 5}, {-1, -1, 5},
-               {25, 1, 0}, {1, 1, 0}, {25, 40, 0}};
+  } cases[] = {{0, 5, 5},   {26, 1, 5}, {22, 0, 5}, {22, 41, 5},
+               {-1, -1, 5}, {25, 1, 0}, {1, 1, 0},  {25, 40, 0}};
   for (const auto& c : cases) {
     screen.move_cursor(3, 3);
     EXPECT_EQ(raised_error([&] {
@@ -198,32 +198,31 @@ TEST_P(ControlCodeTest, MovesTheCursor) {
   EXPECT_EQ(cursor(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, ControlCodeTest,
-    ::testing::Values(ControlCase{"tab_from_1", {3, 1}, 9, {3, 9}},
-                      ControlCase{"tab_from_8", {3, 8}, 9, {3, 9}},
-                      ControlCase{"tab_at_least_one", {3, 9}, 9, {3, 17}},
-                      ControlCase{"tab_to_41", {3, 34}, 9, {3, 41}},
-                      ControlCase{"tab_from_pending", {3, 41}, 9, {4, 9}},
-                      ControlCase{"line_feed", {3, 7}, 10, {4, 1}},
-                      ControlCase{"carriage_return", {3, 7}, 13, {4, 1}},
-                      ControlCase{"home", {9, 7}, 11, {1, 1}},
-                      ControlCase{"right", {3, 7}, 28, {3, 8}},
-                      ControlCase{"right_wraps", {3, 40}, 28, {4, 1}},
-                      ControlCase{"right_stays_on_24", {24, 40}, 28, {24, 40}},
-                      ControlCase{"left", {3, 7}, 29, {3, 6}},
-                      ControlCase{"left_wraps", {3, 1}, 29, {2, 40}},
-                      ControlCase{"left_stays_on_1", {1, 1}, 29, {1, 1}},
-                      ControlCase{"left_stays_on_25", {25, 1}, 29, {25, 1}},
-                      ControlCase{"up", {3, 7}, 30, {2, 7}},
-                      ControlCase{"up_stays_on_1", {1, 7}, 30, {1, 7}},
-                      ControlCase{"up_stays_on_25", {25, 7}, 30, {25, 7}},
-                      ControlCase{"down", {3, 7}, 31, {4, 7}},
-                      ControlCase{"down_stays_on_24", {24, 7}, 31, {24, 7}},
-                      ControlCase{"down_stays_on_25", {25, 7}, 31, {25, 7}}),
-    [](const ::testing::TestParamInfo<ControlCase>& param_info) {
-      return std::string(param_info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Codes, ControlCodeTest,
+                         ::testing::Values(ControlCase{"tab_from_1", {3, 1}, 9, {3, 9}},
+                                           ControlCase{"tab_from_8", {3, 8}, 9, {3, 9}},
+                                           ControlCase{"tab_at_least_one", {3, 9}, 9, {3, 17}},
+                                           ControlCase{"tab_to_41", {3, 34}, 9, {3, 41}},
+                                           ControlCase{"tab_from_pending", {3, 41}, 9, {4, 9}},
+                                           ControlCase{"line_feed", {3, 7}, 10, {4, 1}},
+                                           ControlCase{"carriage_return", {3, 7}, 13, {4, 1}},
+                                           ControlCase{"home", {9, 7}, 11, {1, 1}},
+                                           ControlCase{"right", {3, 7}, 28, {3, 8}},
+                                           ControlCase{"right_wraps", {3, 40}, 28, {4, 1}},
+                                           ControlCase{"right_stays_on_24", {24, 40}, 28, {24, 40}},
+                                           ControlCase{"left", {3, 7}, 29, {3, 6}},
+                                           ControlCase{"left_wraps", {3, 1}, 29, {2, 40}},
+                                           ControlCase{"left_stays_on_1", {1, 1}, 29, {1, 1}},
+                                           ControlCase{"left_stays_on_25", {25, 1}, 29, {25, 1}},
+                                           ControlCase{"up", {3, 7}, 30, {2, 7}},
+                                           ControlCase{"up_stays_on_1", {1, 7}, 30, {1, 7}},
+                                           ControlCase{"up_stays_on_25", {25, 7}, 30, {25, 7}},
+                                           ControlCase{"down", {3, 7}, 31, {4, 7}},
+                                           ControlCase{"down_stays_on_24", {24, 7}, 31, {24, 7}},
+                                           ControlCase{"down_stays_on_25", {25, 7}, 31, {25, 7}}),
+                         [](const ::testing::TestParamInfo<ControlCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 TEST_F(TextOutputTest, FormFeedClearsTheWindowButNotRowTwentyFive) {
   screen.print_line("hello");
@@ -239,7 +238,9 @@ TEST_F(TextOutputTest, FormFeedClearsTheWindowButNotRowTwentyFive) {
 TEST_F(TextOutputTest, BellRingsWithoutMovingAndOtherControlCodesAreGlyphs) {
   int rings = 0;
   screen.set_bell([&] { ++rings; });
-  screen.write_text("a\x07" "b\x08\x01");
+  screen.write_text(
+      "a\x07"
+      "b\x08\x01");
   EXPECT_EQ(rings, 1);
   const machine::Canvas shown = canvas();
   EXPECT_EQ(read_cell(shown, 1, 1), 'a');

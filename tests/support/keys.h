@@ -16,7 +16,8 @@ class Keys {
   Keys(std::string_view text) { add(text); }  // NOLINT(google-explicit-constructor)
 
   Keys& add(std::string_view text) {
-    for (const char c : text) events_.push_back(machine::KeyEvent::character(static_cast<std::uint8_t>(c)));
+    for (const char c : text)
+      events_.push_back(machine::KeyEvent::character(static_cast<std::uint8_t>(c)));
     return *this;
   }
   Keys& ext(std::uint8_t code) {
@@ -43,9 +44,9 @@ class Keys {
 };
 
 namespace key {
-inline constexpr std::uint8_t kHome = 71, kUp = 72, kLeft = 75, kRight = 77, kEnd = 79,
-                              kIns = 82, kDel = 83, kF1 = 59, kF5 = 63, kCtrlLeft = 115,
-                              kCtrlRight = 116, kCtrlEnd = 117;
+inline constexpr std::uint8_t kHome = 71, kUp = 72, kLeft = 75, kRight = 77, kEnd = 79, kIns = 82,
+                              kDel = 83, kF1 = 59, kF5 = 63, kCtrlLeft = 115, kCtrlRight = 116,
+                              kCtrlEnd = 117;
 inline constexpr std::uint8_t kEnter = 13, kBackspace = 8, kTab = 9, kEsc = 27;
 }  // namespace key
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
