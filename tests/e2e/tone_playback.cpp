@@ -25,6 +25,7 @@ constexpr int kSkipped = 77;
 
 int main() {
   zarn::machine::sdl::AudioPath audio;
+  audio.open_audio();
   if (!audio.output().is_open()) {
     std::printf("no audio device\n");
     return kSkipped;

@@ -7,7 +7,10 @@ namespace zarn::machine::sdl {
 AudioOutput::AudioOutput(SpeakerChangeQueue& changes, SteadyClock::time_point epoch)
     : changes_(changes),
       timeline_(epoch, kLatency, kSampleRate, kBufferFrames),
-      renderer_(kSampleRate, kAmplitude) {
+      renderer_(kSampleRate, kAmplitude) {}
+
+void AudioOutput::open() {
+  if (subsystem_started_) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   subsystem_started_ = true;
   SDL_AudioSpec wanted{};

@@ -32,6 +32,8 @@ class AudioOutput {
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
+  // Opens the audio device and starts the callback; without a device the tones go on silently.
+  void open();
   bool is_open() const { return device_ != 0; }
   // Stops the callback and gives the device back; the changes are no longer kept.
   void close();

@@ -21,6 +21,8 @@ class AudioPath {
 
   // Every tone wait ends with ShutdownRequested from now on.
   void shut_down() { tone_clock_.shut_down(); }
+  // Opens the audio device: after the first frame is on screen, which it would only delay.
+  void open_audio() { output_.open(); }
   // Gives the audio device back (before SDL itself goes); the tones go on silently.
   void close_audio() { output_.close(); }
 

@@ -94,6 +94,7 @@ int SdlMachine::run(const ProgramMain& program) {
       presenter.present(frame);
       trace_.presented(taking);
       redraw = false;
+      audio_.open_audio();
     }
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) continue;
