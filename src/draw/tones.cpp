@@ -58,9 +58,10 @@ void Tones::play_tone(std::int16_t frequency, float duration_ticks, const frame:
   const auto count = static_cast<std::uint32_t>(counts);
   if (count == 0) return;
 
-  clock_.wait_until([this] {
+  const std::uint16_t lead = clock_.wait_lead_periods();
+  clock_.wait_until([this, lead] {
     std::scoped_lock lock(mutex_);
-    return !busy_locked();
+    return !busy_locked(lead);
   });
 
   std::uint16_t divisor = kInaudibleDivisor;
@@ -109,8 +110,8 @@ bool Tones::playing() const {
   return playing_;
 }
 
-bool Tones::busy_locked() const {
-  return queued_ >= 2 || left_periods_ >= 2;
+bool Tones::busy_locked(std::uint16_t lead_periods) const {
+  return queued_ >= 2 || left_periods_ >= 2u + lead_periods;
 }
 
 void Tones::append_locked(Record record) {

@@ -43,7 +43,8 @@ class Tones {
   };
 
   void period_step();
-  bool busy_locked() const;
+  // Two tones queued, or more than a period (and the machine's lead) left of the sounding one.
+  bool busy_locked(std::uint16_t lead_periods) const;
   void append_locked(Record record);
 
   machine::Speaker& speaker_;

@@ -28,6 +28,8 @@ class RealToneClock final : public ToneClock {
   void stop() override;
   // Looks again after every period; throws ShutdownRequested once the machine shuts down.
   void wait_until(const std::function<bool()>& done) override;
+  // A busy desktop may wake the program's thread a few milliseconds late: about 7 ms of lead.
+  std::uint16_t wait_lead_periods() const override { return 4; }
 
   // Ends every wait, now and later, with ShutdownRequested.
   void shut_down();

@@ -37,6 +37,9 @@ class ToneClock {
   // Blocks the program's thread until done() holds, looking again after every period; ends no
   // later than one period after it holds.
   virtual void wait_until(const std::function<bool()>& done) = 0;
+  // How many periods early a wait for the sounding tone to end may be let go, so that a late
+  // wake-up of the waiting thread still queues the next tone before the clock looks for it.
+  virtual std::uint16_t wait_lead_periods() const { return 0; }
 };
 
 }  // namespace zarn::machine

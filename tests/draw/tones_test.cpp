@@ -86,6 +86,18 @@ TEST_F(TonesTest, ACallDuringAToneWaitsUntilItsLastPeriodAndFollowsWithoutGap) {
   EXPECT_EQ(changes(), (std::vector{on(1, k400Hz), on(601, k500Hz), off(1201)}));
 }
 
+TEST_F(TonesTest, AMachineThatLetsWaitsGoEarlyKeepsTheTonesExact) {
+  // The real machine lets the wait go four periods early, so that a late wake-up of the
+  // program's thread still queues the tone in time; the tones themselves do not move.
+  machine.tone_clock().set_wait_lead_periods(4);
+  tones.play_tone(400, kCountdownTicks);
+  advance(101);
+  tones.play_tone(500, kCountdownTicks);
+  EXPECT_EQ(period(), 101u + 495u) << "five periods of the first tone are left";
+  advance(2000);
+  EXPECT_EQ(changes(), (std::vector{on(1, k400Hz), on(601, k500Hz), off(1201)}));
+}
+
 TEST_F(TonesTest, ACallBeforeTheFirstToneIsTakenQueuesBehindItWithoutWaiting) {
   tones.play_tone(400, kCountdownTicks);
   tones.play_tone(500, kCountdownTicks);

@@ -23,13 +23,24 @@ readonly GAP_TOLERANCE_S=0.0005
 # which reaches two samples beyond them.
 readonly EDGE_S=0.001
 readonly SILENCE_PEAK=0
+# Inside the sound no more than the samples of one edge lie near zero; a stretch of quiet samples
+# longer than that is a hole, however short.
+readonly QUIET_LEVEL=1000
+readonly LONGEST_QUIET_SAMPLES=2
 readonly SHORTEST_SILENCE_S=0.2
+# From "Attention" to the end of the second join: two tones and a little more.
+readonly JOINS_OVER_S=2.3
 # A null sink that has been idle takes about two seconds of its first stream at once, then
 # plays them out in real time while its monitor records nothing. A stream of silence goes
 # through that start, so that the recording and the game's stream join a sink at its steady
 # pace.
 readonly STEADY_LATENCY_US=200000
 readonly STEADY_TIMEOUT_S=10
+
+# The game's stream asks the server for this latency. With a deeper buffer the server takes the
+# samples in bursts of several callbacks, which run ahead of the game's own latency behind the
+# tone clock; with SDL's shallow default, a game held up on a busy machine leaves holes.
+readonly GAME_LATENCY_MS=40
 
 SILENCE_PID=""
 
@@ -77,13 +88,17 @@ check_at_least() {
   fi
 }
 
-# The loudest sample of the recording before FROM_S and after TO_S, as "BEFORE AFTER".
-peaks_outside() {
-  od -An -v -t d2 -w2 -- "$1" | awk -v rate="$RATE" -v from="$2" -v to="$3" '
+# The loudest sample of the recording before FROM_S and after TO_S, and the longest stretch of
+# quiet samples between them (their edges left out), as "BEFORE AFTER LONGEST_QUIET".
+recording_facts() {
+  od -An -v -t d2 -w2 -- "$1" | awk -v rate="$RATE" -v from="$2" -v to="$3" -v edge="$EDGE_S" \
+    -v level="$QUIET_LEVEL" '
     { t = (NR - 1) / rate; v = $1 < 0 ? -$1 : $1 }
     t < from && v > before { before = v }
     t > to && v > after { after = v }
-    END { printf "%d %d\n", before, after }'
+    t > from + edge && t < to - edge { quiet = v <= level ? quiet + 1 : 0 }
+    quiet > longest { longest = quiet }
+    END { printf "%d %d %d\n", before, after, longest }'
 }
 
 # Whether the sink plays its streams' samples within STEADY_LATENCY_US of taking them.
@@ -118,7 +133,7 @@ recording="$ZARN_E2E_OUTPUT/match.raw"
 pulse_env_record "$recording"
 e2e_log "recording the private sound server into $recording"
 
-e2e_start_game
+PULSE_LATENCY_MSEC=$GAME_LATENCY_MS e2e_start_game
 e2e_wait_window
 e2e_wait_row title 10 3 "Béta version 2.0" --ink "$LIGHT_GREY"
 e2e_wait_until 5 "the game's audio stream on the private server" game_stream_shown
@@ -126,7 +141,10 @@ e2e_wait_until 5 "the game's audio stream on the private server" game_stream_sho
 e2e_key 1 Return Return
 names_us=$(e2e_now_us)
 e2e_wait_screen countdown 5 e2e_countdown_shown --ink "$LIGHT_GREY"
-e2e_wait_row go 6 22 "$(e2e_match_row "joueur 1" "joueur 2" go)" --ink "$LIGHT_GREY"
+# Each tone is queued in the last period of the one before; the test keeps its own work
+# (screenshots, keys) away from those joins.
+sleep "$JOINS_OVER_S"
+e2e_wait_row go 5 22 "$(e2e_match_row "joueur 1" "joueur 2" go)" --ink "$LIGHT_GREY"
 e2e_log "\"Partez !\" seen $(e2e_ms_since "$names_us") ms after the names"
 
 e2e_key_times 50 space
@@ -170,7 +188,10 @@ after_s=$(awk -v r="$recorded_s" -v t="$sound_to_s" 'BEGIN { printf "%.6f", r - 
 e2e_log "recording ${recorded_s} s: ${sound_from_s} s before the tones, ${after_s} s after"
 check_at_least "recording before the tones (s)" "$SHORTEST_SILENCE_S" "$sound_from_s"
 check_at_least "recording after the tones (s)" "$SHORTEST_SILENCE_S" "$after_s"
-read -r peak_before peak_after < <(peaks_outside "$recording" "$sound_from_s" "$sound_to_s")
+read -r peak_before peak_after longest_quiet < <(recording_facts "$recording" "$sound_from_s" \
+  "$sound_to_s")
 e2e_check_eq "loudest sample before the tones" "$SILENCE_PEAK" "$peak_before"
 e2e_check_eq "loudest sample after the tones" "$SILENCE_PEAK" "$peak_after"
+e2e_check_at_most "longest run of quiet samples inside the tones" "$LONGEST_QUIET_SAMPLES" \
+  "$longest_quiet"
 e2e_finish

@@ -91,16 +91,47 @@ TEST_F(AudioTimelineTest, ADriftIsFollowedOnlyOnceTheSpeakerIsSilent) {
   EXPECT_GT(timeline.sample_of(1000) - mapped, kBuffer);
 }
 
-TEST_F(AudioTimelineTest, AJumpIsFollowedAtOnceEvenUnderATone) {
+TEST_F(AudioTimelineTest, AJumpUnderAToneWaitsForTheSilence) {
   std::int64_t position = 0;
   auto now = epoch;
   timeline.at_callback(now, position);
   const double mapped = timeline.sample_of(1000);
-  // The stream stalls for ten buffers' time.
-  now += milliseconds(10 * kBuffer * 1000 / kRate);
-  timeline.at_callback(now, position + kBuffer, true);
+  const auto step = std::chrono::nanoseconds(std::int64_t{kBuffer} * 1'000'000'000 / kRate);
+  // The stream stalls for ten buffers' time, then keeps pace again, while a tone sounds.
+  now += 10 * step;
+  for (int i = 0; i < 20; ++i) {
+    position += kBuffer;
+    now += step;
+    timeline.at_callback(now, position, true);
+  }
+  EXPECT_EQ(timeline.reanchors(), 0);
+  EXPECT_EQ(timeline.sample_of(1000), mapped);
+  position += kBuffer;
+  now += step;
+  timeline.at_callback(now, position, false);
   EXPECT_EQ(timeline.reanchors(), 1);
-  EXPECT_LT(timeline.sample_of(1000) - mapped, -8 * kBuffer);
+  EXPECT_NEAR(timeline.sample_of(1000) - mapped, -10 * kBuffer, 1);
+}
+
+TEST_F(AudioTimelineTest, ACallbackHeldUpUnderAToneLeavesTheMappingAlone) {
+  std::int64_t position = 0;
+  auto now = epoch;
+  timeline.at_callback(now, position);
+  const double mapped = timeline.sample_of(1000);
+  const auto step = std::chrono::nanoseconds(std::int64_t{kBuffer} * 1'000'000'000 / kRate);
+  // One callback comes six buffers late and the next five make up for it at once.
+  for (int i = 0; i < 40; ++i) {
+    position += kBuffer;
+    now += i == 10 ? 6 * step : i > 10 && i <= 15 ? std::chrono::nanoseconds(0) : step;
+    timeline.at_callback(now, position, true);
+  }
+  for (int i = 0; i < 40; ++i) {
+    position += kBuffer;
+    now += step;
+    timeline.at_callback(now, position, false);
+  }
+  EXPECT_EQ(timeline.reanchors(), 0);
+  EXPECT_EQ(timeline.sample_of(1000), mapped);
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ class VirtualToneClock final : public ToneClock {
   void stop() override { started_ = false; }
   // Moves virtual time on one period boundary at a time until done() holds.
   void wait_until(const std::function<bool()>& done) override;
+  std::uint16_t wait_lead_periods() const override { return wait_lead_periods_; }
+  // As a real machine that lets waits go early.
+  void set_wait_lead_periods(std::uint16_t periods) { wait_lead_periods_ = periods; }
 
   bool started() const { return started_; }
   // The period virtual time is in; while the handler runs, the period being handled.
@@ -43,6 +46,7 @@ class VirtualToneClock final : public ToneClock {
   void advance_periods(std::uint64_t count);
 
  private:
+  std::uint16_t wait_lead_periods_ = 0;
   void catch_up(std::chrono::nanoseconds now);
 
   VirtualClock& clock_;

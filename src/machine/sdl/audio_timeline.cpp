@@ -43,6 +43,9 @@ void AudioTimeline::at_callback(SteadyClock::time_point now, std::int64_t first_
   }
   const double lead = rendered - (epoch_sample_ - latency_samples_ + wall);
   if (std::abs(lead - drift_) > kJumpBuffers * buffer_frames_) {
+    // Under a tone, a callback held up and the burst that makes up for it look like jumps; and
+    // after a true stall the rest of the tone is better late than cut.
+    if (sounding) return;
     epoch_sample_ += lead;
     drift_ = 0;
     ++reanchors_;

@@ -8,10 +8,10 @@ namespace zarn::machine::sdl {
 // Where in the audio stream each tone-clock period begins: the period's wall-clock time plus a
 // fixed latency, mapped onto the stream through the time of the first audio callback. The
 // stream's own clock may run a little fast or slow against the wall clock; when the smoothed
-// difference exceeds a buffer, the mapping moves by it, but only while the speaker is silent:
-// a move under a sounding tone would lengthen or shorten it by the move. A sudden jump of
-// several buffers (a stall, or a stream that really starts only well after its first callback)
-// moves it at once.
+// difference exceeds a buffer, the mapping moves by it; a sudden jump of several buffers (a
+// stall, or a stream that really starts only well after its first callback) moves it at once.
+// Neither happens while the speaker sounds, since a move under a tone would lengthen or shorten
+// it by the move: the mapping waits for the silence after it.
 class AudioTimeline {
  public:
   using SteadyClock = std::chrono::steady_clock;
