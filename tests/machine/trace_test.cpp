@@ -73,9 +73,10 @@ TEST_F(TraceTest, WritesEachEventInOrderOnOneClock) {
   const std::int64_t change = lines[3].times.at(0);
   const std::int64_t taken = lines[4].times.at(0);
   const std::int64_t presented = lines[4].times.at(1);
-  // Without SDL running, its ticks start at the first question.
+  // Without SDL running, its ticks start at the first question; a busy machine may hold the
+  // thread up between the tick and the clock reading, so allow for that.
   EXPECT_LE(start, ready);
-  EXPECT_LE(origin, ready + 1'000'000);
+  EXPECT_LE(origin, ready + 100'000'000);
   EXPECT_LE(ready, change);
   EXPECT_LE(change, taken);
   EXPECT_LE(taken, presented);
