@@ -19,7 +19,6 @@ Screen::Screen(machine::VideoMemory& video, bool colour_display)
 }
 
 void Screen::set_display_mode(const frame::CallSite& where) {
-  used_ = true;
   if (four_colour_mode_) return;
   if (!colour_display_) frame::raise_error(frame::errors::kIllegalFunctionCall, where);
   four_colour_mode_ = true;
@@ -41,7 +40,6 @@ void Screen::set_colours(std::int16_t background, std::int16_t palette,
 }
 
 void Screen::clear_screen() {
-  used_ = true;
   video_.draw([](machine::Canvas& canvas) { canvas.pixels.fill(kFillColour); });
   cursor_ = {};
   if (key_bar_) draw_key_bar();

@@ -44,7 +44,6 @@ class Screen {
                    const frame::CallSite& where = frame::CallSite::current());
   void clear_screen();
   bool in_four_colour_mode() const { return four_colour_mode_; }
-  bool used() const { return used_; }
   machine::VideoMemory& video() { return video_; }
 
   // Text output.
@@ -83,7 +82,6 @@ class Screen {
   machine::VideoMemory& video_;
   bool colour_display_;
   bool four_colour_mode_ = false;
-  bool used_ = false;
   bool key_bar_ = false;
   TextCursor cursor_{};
   Bell bell_;

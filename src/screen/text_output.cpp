@@ -58,7 +58,6 @@ void Screen::scroll_window() {
 }
 
 void Screen::new_row() {
-  used_ = true;
   if (cursor_.row >= kWindowRows) {
     scroll_window();
     cursor_ = {kWindowRows, 1};
@@ -68,7 +67,6 @@ void Screen::new_row() {
 }
 
 void Screen::write_glyph(std::uint8_t code) {
-  used_ = true;
   if (cursor_.column == kPendingWrapColumn) new_row();
   draw_glyph(cursor_.row, cursor_.column, code);
   ++cursor_.column;

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "machine/sdl/frame_conversion.h"
+#include "machine/sdl/pc_colour_argb.h"
 
 namespace zarn::machine::sdl {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "machine/sdl/frame_conversion.h"
+#include "machine/sdl/pc_colour_argb.h"
 
 namespace zarn::machine::sdl {
 

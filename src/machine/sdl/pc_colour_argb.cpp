@@ -1,4 +1,4 @@
-#include "machine/sdl/frame_conversion.h"
+#include "machine/sdl/pc_colour_argb.h"
 
 namespace zarn::machine::sdl {
 
