@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "frame/program.h"
 #include "game/states.h"
 #include "machine/headless/headless_machine.h"
+#include "program/program.h"
 
 namespace {
 
@@ -13,11 +13,11 @@ using namespace zarn;
 void BM_MatchPollingPass(benchmark::State& state) {
   constexpr int kPassesPerMatch = 40001;
   machine::headless::HeadlessMachine machine;
-  frame::Program program(machine);
+  program::Program program(machine);
   program.screen.set_display_mode();
   program.game.timed_play = 1;
   for (auto _ : state) {
-    game::run_match(program);
+    game::run_match(program.areas);
   }
   state.SetItemsProcessed(state.iterations() * kPassesPerMatch);
 }

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/program.h"
-#include "frame/program_end.h"
+#include "errors/program_end.h"
 #include "machine/headless/headless_machine.h"
+#include "program/program.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 2; i + 1 < size; i += 2)
       machine.keyboard().type(key_from(data[i], data[i + 1]));
   }
-  zarn::frame::Program program(machine);
+  zarn::program::Program program(machine);
   program.screen.set_display_mode();
   program.screen.move_cursor(start_row, 1);
   try {
@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(cursor.row >= 1 && cursor.row <= 25 && cursor.column >= 1 && cursor.column <= 41);
     }
   } catch (const zarn::machine::headless::WaitingForKey&) {
-  } catch (const zarn::frame::ProgramEnd& end) {
+  } catch (const zarn::errors::ProgramEnd& end) {
     // Ctrl-C or the break key, or the end of redirected input.
-    require(end.cause == zarn::frame::EndCause::break_key ||
-            (redirected && end.error == zarn::frame::errors::kInputPastEndOfFile));
+    require(end.cause == zarn::errors::EndCause::break_key ||
+            (redirected && end.error == zarn::errors::kInputPastEndOfFile));
   }
   return 0;
 }

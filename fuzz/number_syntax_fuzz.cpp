@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/program_end.h"
+#include "errors/program_end.h"
 #include "keyboard/number_syntax.h"
 
 namespace {
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(conversion.value == 0.0F && conversion.error == 0);
       break;
     case Outcome::error:
-      require(conversion.error == zarn::frame::errors::kOverflow ||
-              conversion.error == zarn::frame::errors::kTypeMismatch);
+      require(conversion.error == zarn::errors::kOverflow ||
+              conversion.error == zarn::errors::kTypeMismatch);
       break;
   }
   // Blanks before or after the number never change the answer.

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/real_conversion.h"
-#include "frame/run_time_error.h"
+#include "errors/real_conversion.h"
+#include "errors/run_time_error.h"
 
 namespace zarn::draw {
 
@@ -75,9 +75,9 @@ void fill(machine::Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t 
 
 void draw_box(screen::Screen& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2,
               std::int16_t y2, std::uint8_t colour, std::int16_t style, BoxKind kind,
-              const frame::CallSite& where) {
+              const errors::CallSite& where) {
   if (!screen.in_four_colour_mode()) {
-    frame::raise_error(frame::errors::kIllegalFunctionCall, where);
+    errors::raise_error(errors::kIllegalFunctionCall, where);
   }
   const auto colour_number = static_cast<std::uint8_t>(colour & 3u);
   screen.video().draw([&](machine::Canvas& canvas) {
@@ -94,8 +94,9 @@ void draw_box(screen::Screen& screen, std::int16_t x1, std::int16_t y1, std::int
 }
 
 void draw_box(screen::Screen& screen, std::int16_t x1, std::int16_t y1, float x2, float y2,
-              std::uint8_t colour, std::int16_t style, BoxKind kind, const frame::CallSite& where) {
-  draw_box(screen, x1, y1, frame::to_int16(x2, where), frame::to_int16(y2, where), colour, style,
+              std::uint8_t colour, std::int16_t style, BoxKind kind,
+              const errors::CallSite& where) {
+  draw_box(screen, x1, y1, errors::to_int16(x2, where), errors::to_int16(y2, where), colour, style,
            kind, where);
 }
 

@@ -6,37 +6,37 @@ namespace zarn::game {
 
 namespace {
 
-State run_state(frame::Program& program, State state) {
+State run_state(Areas& areas, State state) {
   switch (state) {
     case State::start:
-      return run_start(program);
+      return run_start(areas);
     case State::title:
-      return run_title(program);
+      return run_title(areas);
     case State::main_menu:
-      return run_main_menu(program);
+      return run_main_menu(areas);
     case State::player_names:
-      return run_player_names(program);
+      return run_player_names(areas);
     case State::match:
-      return run_match(program);
+      return run_match(areas);
     case State::game_over:
-      return run_game_over(program);
+      return run_game_over(areas);
     case State::options:
-      return run_options(program);
+      return run_options(areas);
     case State::display_question:
-      return run_display_question(program);
+      return run_display_question(areas);
     case State::notice:
-      return run_notice(program);
+      return run_notice(areas);
     case State::time_question:
-      return run_time_question(program);
+      return run_time_question(areas);
   }
   return State::start;
 }
 
 }  // namespace
 
-void run_game(frame::Program& program) {
+void run_game(Areas& areas) {
   State state = State::start;
-  for (;;) state = run_state(program, state);
+  for (;;) state = run_state(areas, state);
 }
 
 }  // namespace zarn::game

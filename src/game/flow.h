@@ -1,10 +1,10 @@
 #pragma once
 
-#include "frame/program.h"
+#include "game/areas.h"
 
 namespace zarn::game {
 
 // Walks the states from start on; leaves only by a ProgramEnd.
-[[noreturn]] void run_game(frame::Program& program);
+[[noreturn]] void run_game(Areas& areas);
 
 }  // namespace zarn::game

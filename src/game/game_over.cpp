@@ -1,20 +1,20 @@
-#include "frame/end_program.h"
+#include "errors/end_program.h"
 #include "game/states.h"
 
 namespace zarn::game {
 
-State run_game_over(frame::Program& program) {
-  screen::Screen& screen = program.screen;
+State run_game_over(Areas& areas) {
+  screen::Screen& screen = areas.screen;
   screen.clear_screen();
   screen.tab_to(10);
   screen.print_line("Game over");
-  program.game.bar1_height = 0;
-  program.game.bar2_height = 0;
+  areas.game.bar1_height = 0;
+  areas.game.bar2_height = 0;
   for (int i = 0; i < 3; ++i) screen.print_line("");
   screen.print_line("continue ? (o,n)");
-  const std::string key = program.keys.wait_key();
+  const std::string key = areas.keys.wait_key();
   if (key == "o" || key == "O") return State::match;
-  if (key == "n" || key == "N") frame::end_program();
+  if (key == "n" || key == "N") errors::end_program();
   return State::game_over;
 }
 

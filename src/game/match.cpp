@@ -52,30 +52,30 @@ void show_winner(screen::Screen& screen, const Player& player) {
   screen.print_line(player.winner_text);
 }
 
-void count_down(frame::Program& program) {
-  screen::Screen& screen = program.screen;
+void count_down(Areas& areas) {
+  screen::Screen& screen = areas.screen;
   const struct {
     std::string_view text;
     std::int16_t frequency;
   } steps[] = {{"Attention", 400}, {"Prêt ?   "_cp437, 500}, {"Partez ! ", 600}};
   bool first = true;
   for (const auto& step : steps) {
-    if (!first) pause_loop(program.machine.clock(), kCountdownPause);
+    if (!first) pause_loop(areas.machine.clock(), kCountdownPause);
     first = false;
     screen.move_cursor(kNameRow, kCountdownColumn);
     screen.print_line(step.text);
-    program.tones.play_tone(step.frequency, kCountdownToneTicks);
+    areas.tones.play_tone(step.frequency, kCountdownToneTicks);
   }
 }
 
 // Polls until a bar reaches the bottom of its track or, in timed play, time runs out.
-void play(frame::Program& program) {
-  GameState& game = program.game;
-  screen::Screen& screen = program.screen;
-  machine::Clock& clock = program.machine.clock();
+void play(Areas& areas) {
+  GameState& game = areas.game;
+  screen::Screen& screen = areas.screen;
+  machine::Clock& clock = areas.machine.clock();
   game.tick = 0;
   for (;;) {
-    const std::string key = program.keys.poll_key();
+    const std::string key = areas.keys.poll_key();
     if (key == kPlayer1.key) {
       if (tap(screen, kPlayer1, game.bar1_height)) return show_winner(screen, kPlayer1);
     } else if (key == kPlayer2.key) {
@@ -97,9 +97,9 @@ void play(frame::Program& program) {
 
 }  // namespace
 
-State run_match(frame::Program& program) {
-  screen::Screen& screen = program.screen;
-  GameState& game = program.game;
+State run_match(Areas& areas) {
+  screen::Screen& screen = areas.screen;
+  GameState& game = areas.game;
   screen.clear_screen();
   screen.tab_to(15);
   screen.print_line("THE ZARN");
@@ -109,11 +109,11 @@ State run_match(frame::Program& program) {
   screen.print_line(game.player1_name);
   screen.move_cursor(kNameRow, kPlayer2.column);
   screen.print_line(game.player2_name);
-  count_down(program);
+  count_down(areas);
   game.bar1_height = 0;
   game.bar2_height = 0;
-  play(program);
-  pause_loop(program.machine.clock(), kWinPause);
+  play(areas);
+  pause_loop(areas.machine.clock(), kWinPause);
   return State::game_over;
 }
 

@@ -1,4 +1,4 @@
-#include "frame/real_conversion.h"
+#include "errors/real_conversion.h"
 #include "game/states.h"
 #include "screen/cp437_literal.h"
 
@@ -6,8 +6,8 @@ namespace zarn::game {
 
 using namespace screen::literals;
 
-State run_options(frame::Program& program) {
-  screen::Screen& screen = program.screen;
+State run_options(Areas& areas) {
+  screen::Screen& screen = areas.screen;
   screen.print_line("");
   screen.tab_to(10);
   screen.print_line("Options");
@@ -17,17 +17,17 @@ State run_options(frame::Program& program) {
   screen.print_line("Niveau");
   screen.print_zoned("C");
   screen.print_line("Temps");
-  const std::string key = program.keys.wait_key();
+  const std::string key = areas.keys.wait_key();
   if (key == "A" || key == "a") return State::display_question;
   if (key == "C" || key == "c") return State::time_question;
   return State::notice;
 }
 
-State run_display_question(frame::Program& program) {
-  screen::Screen& screen = program.screen;
-  GameState& game = program.game;
+State run_display_question(Areas& areas) {
+  screen::Screen& screen = areas.screen;
+  GameState& game = areas.game;
   screen.print_line("Affichage 1 ou bien 2 ?");
-  game.display_choice = program.line_entry.read_number("");
+  game.display_choice = areas.line_entry.read_number("");
   if (game.display_choice > 2) {
     screen.clear_screen();
     return State::main_menu;
@@ -42,29 +42,29 @@ State run_display_question(frame::Program& program) {
     return State::notice;
   }
   game.display_choice_made = true;
-  screen.set_colours(frame::to_int16(game.display_background),
-                     frame::to_int16(game.display_palette));
+  screen.set_colours(errors::to_int16(game.display_background),
+                     errors::to_int16(game.display_palette));
   screen.clear_screen();
   return State::title;
 }
 
-State run_notice(frame::Program& program) {
-  screen::Screen& screen = program.screen;
+State run_notice(Areas& areas) {
+  screen::Screen& screen = areas.screen;
   screen.print_line(
       "Désolé mais il s'agit d'une Béta version et ces options ne sont pas actuellement dispo"_cp437);
   screen.print_line("Elles feront partis de la version final");
-  program.keys.wait_key();
+  areas.keys.wait_key();
   screen.clear_screen();
   return State::title;
 }
 
-State run_time_question(frame::Program& program) {
-  program.screen.print_line("Jeu avec du temps ? (o,n)");
-  const std::string key = program.keys.wait_key();
+State run_time_question(Areas& areas) {
+  areas.screen.print_line("Jeu avec du temps ? (o,n)");
+  const std::string key = areas.keys.wait_key();
   if (key == "O" || key == "o") {
-    program.game.timed_play = 1;
+    areas.game.timed_play = 1;
   } else if (key == "N" || key == "n") {
-    program.game.timed_play = 0;
+    areas.game.timed_play = 0;
   }
   return State::start;
 }

@@ -1,4 +1,4 @@
-#include "frame/real_conversion.h"
+#include "errors/real_conversion.h"
 #include "game/states.h"
 
 namespace zarn::game {
@@ -9,26 +9,26 @@ constexpr std::size_t kNameLength = 8;
 
 }  // namespace
 
-State run_player_names(frame::Program& program) {
-  GameState& game = program.game;
-  screen::Screen& screen = program.screen;
+State run_player_names(Areas& areas) {
+  GameState& game = areas.game;
+  screen::Screen& screen = areas.screen;
 
   screen.print_line("joueur 1 entre ton nom (joueur 1 si return)");
   game.player1_name = "joueur 1";
-  game.name_entry = program.line_entry.read_line("");
+  game.name_entry = areas.line_entry.read_line("");
   if (!game.name_entry.empty()) game.player1_name = game.name_entry.substr(0, kNameLength);
   screen.print_line("");
 
   screen.print_line("joueur 2 entre ton nom (joueur 2 si return)");
   game.player2_name = "joueur 2";
-  game.name_entry = program.line_entry.read_line("");
+  game.name_entry = areas.line_entry.read_line("");
   if (!game.name_entry.empty()) game.player2_name = game.name_entry.substr(0, kNameLength);
 
   // A display choice made during the run holds for every match, even though the time question
   // went back through the start colours since.
   if (game.display_choice_made) {
-    screen.set_colours(frame::to_int16(game.display_background),
-                       frame::to_int16(game.display_palette));
+    screen.set_colours(errors::to_int16(game.display_background),
+                       errors::to_int16(game.display_palette));
   }
   return State::match;
 }

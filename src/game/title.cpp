@@ -5,16 +5,16 @@ namespace zarn::game {
 
 using namespace screen::literals;
 
-State run_start(frame::Program& program) {
-  screen::Screen& screen = program.screen;
+State run_start(Areas& areas) {
+  screen::Screen& screen = areas.screen;
   screen.clear_screen();
   screen.set_display_mode();
   screen.set_colours(1, 1);
   return State::title;
 }
 
-State run_title(frame::Program& program) {
-  screen::Screen& screen = program.screen;
+State run_title(Areas& areas) {
+  screen::Screen& screen = areas.screen;
   screen.tab_to(15);
   screen.print_line("THE ZARN"_cp437);
   screen.tab_to(10);

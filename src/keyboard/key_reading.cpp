@@ -1,6 +1,6 @@
 #include "keyboard/key_reading.h"
 
-#include "frame/program_end.h"
+#include "errors/program_end.h"
 
 namespace zarn::keyboard {
 
@@ -39,7 +39,7 @@ bool is_recognised_extended(std::uint8_t code) {
 
 std::string KeyReader::next_input_byte() {
   const auto byte = console_.read_stdin();
-  if (!byte) throw frame::ProgramEnd{frame::EndCause::input_ended};
+  if (!byte) throw errors::ProgramEnd{errors::EndCause::input_ended};
   return std::string(1, static_cast<char>(*byte));
 }
 

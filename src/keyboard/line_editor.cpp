@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "frame/report_break.h"
-#include "frame/run_time_error.h"
+#include "errors/report_break.h"
+#include "errors/run_time_error.h"
 #include "keyboard/key_reading.h"
 
 namespace zarn::keyboard {
@@ -98,7 +98,7 @@ std::optional<KeyEvent> LineEditor::next_waiting_key() {
     if (!byte) {
       // Show what was typed before the report.
       place_batch();
-      frame::raise_error(frame::errors::kInputPastEndOfFile);
+      errors::raise_error(errors::kInputPastEndOfFile);
     }
     return KeyEvent::character(*byte);
   }
@@ -111,7 +111,7 @@ std::optional<KeyEvent> LineEditor::next_waiting_key() {
 KeyEvent LineEditor::wait_for_key() {
   if (!console_.stdin_is_console()) {
     const auto byte = console_.read_stdin();
-    if (!byte) frame::raise_error(frame::errors::kInputPastEndOfFile);
+    if (!byte) errors::raise_error(errors::kInputPastEndOfFile);
     return KeyEvent::character(*byte);
   }
   for (;;) {
@@ -136,7 +136,7 @@ LineEditor::Flow LineEditor::handle(KeyEvent key) {
       break;
   }
   move_to(line_.size());
-  frame::report_break();
+  errors::report_break();
 }
 
 LineEditor::Flow LineEditor::handle_character(std::uint8_t code) {
@@ -181,7 +181,7 @@ LineEditor::Flow LineEditor::handle_character(std::uint8_t code) {
       return Flow::go_on;
     case ctrl::kC:
       move_to(line_.size());
-      frame::report_break();
+      errors::report_break();
     case ctrl::kH:
       if (line_.empty()) return Flow::go_on;
       if (cursor_ == 0) {

@@ -1,6 +1,6 @@
 #include "keyboard/line_entry.h"
 
-#include "frame/message_catalogue.h"
+#include "errors/message_catalogue.h"
 #include "keyboard/number_syntax.h"
 
 namespace zarn::keyboard {
@@ -28,7 +28,7 @@ float LineEntry::read_number(std::string_view prompt) {
     if (conversion.outcome == NumberConversion::Outcome::number) return conversion.value;
     if (conversion.outcome == NumberConversion::Outcome::error) {
       screen_.new_row();
-      screen_.write_text(frame::message_text(conversion.error));
+      screen_.write_text(errors::message_text(conversion.error));
     }
     screen_.new_row();
     screen_.write_text("Redo from start");

@@ -57,7 +57,7 @@ NumberConversion number(float value) {
   return {.outcome = Outcome::number, .value = value == 0.0F ? 0.0F : value};
 }
 
-NumberConversion failure(frame::ErrorNumber error) {
+NumberConversion failure(errors::ErrorNumber error) {
   return {.outcome = Outcome::error, .error = error};
 }
 
@@ -96,10 +96,8 @@ char take_type_mark(Scanner& scanner) {
 
 // A whole number under its type mark: "%" holds 16 bits, "&" 32, the others any value.
 NumberConversion marked_whole(char mark, std::int64_t whole) {
-  if (mark == '%' && !std::in_range<std::int16_t>(whole))
-    return failure(frame::errors::kTypeMismatch);
-  if (mark == '&' && !std::in_range<std::int32_t>(whole))
-    return failure(frame::errors::kTypeMismatch);
+  if (mark == '%' && !std::in_range<std::int16_t>(whole)) return failure(errors::kTypeMismatch);
+  if (mark == '&' && !std::in_range<std::int32_t>(whole)) return failure(errors::kTypeMismatch);
   return number(static_cast<float>(whole));
 }
 
@@ -119,8 +117,7 @@ NumberConversion convert_radix_form(Scanner& scanner) {
   std::uint64_t digits = 0;
   while (const auto digit = digit_value(scanner.peek(), base)) {
     digits = digits * base + *digit;
-    if (digits > std::numeric_limits<std::uint32_t>::max())
-      return failure(frame::errors::kOverflow);
+    if (digits > std::numeric_limits<std::uint32_t>::max()) return failure(errors::kOverflow);
     scanner.advance();
   }
   const auto magnitude = static_cast<std::uint32_t>(digits);
@@ -204,11 +201,11 @@ NumberConversion convert_decimal_form(Scanner& scanner) {
   const char mark = take_type_mark(scanner);
   if (mark == '%' || mark == '&') {
     const auto whole = whole_value(form);
-    if (!whole) return failure(frame::errors::kTypeMismatch);
+    if (!whole) return failure(errors::kTypeMismatch);
     return marked_whole(mark, *whole);
   }
   const auto value = single_value(form);
-  if (!value) return failure(frame::errors::kOverflow);
+  if (!value) return failure(errors::kOverflow);
   return number(*value);
 }
 

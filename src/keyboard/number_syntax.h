@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/program_end.h"
+#include "errors/program_end.h"
 
 namespace zarn::keyboard {
 
@@ -15,8 +15,8 @@ struct NumberConversion {
     error,             // the conversion raised Overflow or Type mismatch
   };
   Outcome outcome = Outcome::number;
-  float value = 0.0F;            // when the outcome is a number; zero carries no sign
-  frame::ErrorNumber error = 0;  // when the outcome is an error: Overflow or Type mismatch
+  float value = 0.0F;             // when the outcome is a number; zero carries no sign
+  errors::ErrorNumber error = 0;  // when the outcome is an error: Overflow or Type mismatch
 
   friend bool operator==(const NumberConversion&, const NumberConversion&) = default;
 };

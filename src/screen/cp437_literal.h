@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/cp437.h"
+#include "machine/cp437.h"
 
 namespace zarn::screen {
 
@@ -39,7 +39,7 @@ struct Cp437Literal {
         code_point = (code_point << 6) | (next & 0x3F);
       }
       in += extra + 1;
-      const auto code = cp437_from_code_point(code_point);
+      const auto code = machine::cp437_from_code_point(code_point);
       if (!code) throw "character outside code page 437";
       bytes[size++] = static_cast<char>(*code);
     }

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "frame/run_time_error.h"
+#include "errors/run_time_error.h"
 #include "screen/screen.h"
 
 namespace zarn::screen {
@@ -18,9 +18,9 @@ Screen::Screen(machine::VideoMemory& video, bool colour_display)
   video_.set_mode(machine::VideoMode::start_up_text);
 }
 
-void Screen::set_display_mode(const frame::CallSite& where) {
+void Screen::set_display_mode(const errors::CallSite& where) {
   if (four_colour_mode_) return;
-  if (!colour_display_) frame::raise_error(frame::errors::kIllegalFunctionCall, where);
+  if (!colour_display_) errors::raise_error(errors::kIllegalFunctionCall, where);
   four_colour_mode_ = true;
   video_.draw([](machine::Canvas& canvas) { canvas.pixels.fill(kFillColour); });
   video_.set_colours(kFourColourModeColours);
@@ -29,10 +29,10 @@ void Screen::set_display_mode(const frame::CallSite& where) {
 }
 
 void Screen::set_colours(std::int16_t background, std::int16_t palette,
-                         const frame::CallSite& where) {
+                         const errors::CallSite& where) {
   constexpr auto in_range = [](std::int16_t value) { return value >= 0 && value <= 255; };
   if (!in_range(background) || !in_range(palette)) {
-    frame::raise_error(frame::errors::kIllegalFunctionCall, where);
+    errors::raise_error(errors::kIllegalFunctionCall, where);
   }
   const int reduced_background = background % 16;
   video_.set_colours({static_cast<machine::PcColour>(reduced_background),

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include "frame/call_site.h"
+#include "errors/call_site.h"
 
 #include "machine/machine.h"
 
@@ -39,9 +39,9 @@ class Screen {
   void set_bell(Bell bell) { bell_ = std::move(bell); }
 
   // Display mode and colours.
-  void set_display_mode(const frame::CallSite& where = frame::CallSite::current());
+  void set_display_mode(const errors::CallSite& where = errors::CallSite::current());
   void set_colours(std::int16_t background, std::int16_t palette,
-                   const frame::CallSite& where = frame::CallSite::current());
+                   const errors::CallSite& where = errors::CallSite::current());
   void clear_screen();
   bool in_four_colour_mode() const { return four_colour_mode_; }
   machine::VideoMemory& video() { return video_; }
@@ -51,7 +51,7 @@ class Screen {
   void print_zoned(std::string_view text);
   void tab_to(std::int16_t column);
   void move_cursor(std::int16_t row, std::int16_t column,
-                   const frame::CallSite& where = frame::CallSite::current());
+                   const errors::CallSite& where = errors::CallSite::current());
   // Writes a text by the fit rule, control codes acting.
   void write_text(std::string_view text);
   // Writes one character by the wrap rule; control codes act.

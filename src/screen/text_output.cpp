@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/run_time_error.h"
+#include "errors/run_time_error.h"
 #include "screen/glyphs.h"
 #include "screen/screen.h"
 
@@ -171,10 +171,10 @@ void Screen::tab_to(std::int16_t column) {
   for (int i = 0; i < blanks; ++i) write_glyph(' ');
 }
 
-void Screen::move_cursor(std::int16_t row, std::int16_t column, const frame::CallSite& where) {
+void Screen::move_cursor(std::int16_t row, std::int16_t column, const errors::CallSite& where) {
   const int last_row = key_bar_ ? kWindowRows : kRows;
   if (row < 1 || row > last_row || column < 1 || column > kColumns) {
-    frame::raise_error(frame::errors::kIllegalFunctionCall, where);
+    errors::raise_error(errors::kIllegalFunctionCall, where);
   }
   cursor_ = {row, column};
 }

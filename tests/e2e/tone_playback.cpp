@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "draw/tones.h"
 #include "machine/sdl/audio_path.h"
+#include "sound/tones.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ int main() {
     std::this_thread::sleep_for(kPoll);
   }
   {
-    zarn::draw::Tones tones(audio.speaker(), audio.tone_clock());
+    zarn::sound::Tones tones(audio.speaker(), audio.tone_clock());
     for (const std::int16_t frequency : {std::int16_t{400}, std::int16_t{500}, std::int16_t{600}}) {
       tones.play_tone(frequency, 18.2f);
     }

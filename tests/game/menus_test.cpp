@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "frame/program.h"
 #include "game/states.h"
+#include "program/program.h"
 #include "support/game_run.h"
 #include "support/keys.h"
 #include "support/text_grid.h"
@@ -192,13 +192,13 @@ TEST(PlayerNamesTest, EnterAloneOnASecondPassGivesTheDefaultsAgain) {
   // The game over screen's "o" keeps the names; the way back to the names is a new game, so
   // this runs the names state twice on one program.
   HeadlessMachine machine;
-  frame::Program program(machine);
+  program::Program program(machine);
   program.screen.set_display_mode();
   machine.type_text("Ann\rBob\r");
-  game::run_player_names(program);
+  game::run_player_names(program.areas);
   EXPECT_EQ(program.game.player1_name, "Ann");
   machine.type_text("\r\r");
-  game::run_player_names(program);
+  game::run_player_names(program.areas);
   EXPECT_EQ(program.game.player1_name, "joueur 1");
   EXPECT_EQ(program.game.player2_name, "joueur 2");
 }

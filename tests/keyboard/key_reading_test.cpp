@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/program_end.h"
+#include "errors/program_end.h"
 #include "machine/headless/headless_machine.h"
 
 namespace zarn::testing {
@@ -89,8 +89,8 @@ TEST_F(KeyReadingTest, RedirectedInputGivesItsBytesAndItsEndEndsTheProgram) {
   try {
     keys.wait_key();
     ADD_FAILURE() << "the input has ended";
-  } catch (const frame::ProgramEnd& end) {
-    EXPECT_EQ(end.cause, frame::EndCause::input_ended);
+  } catch (const errors::ProgramEnd& end) {
+    EXPECT_EQ(end.cause, errors::EndCause::input_ended);
   }
   EXPECT_EQ(machine.keyboard().waiting(), 1u);
 }

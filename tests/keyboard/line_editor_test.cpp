@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "frame/program.h"
-#include "frame/program_end.h"
+#include "errors/program_end.h"
 #include "machine/headless/headless_machine.h"
+#include "program/program.h"
 #include "support/keys.h"
 #include "support/text_grid.h"
 
@@ -29,7 +29,7 @@ class LineEditorTest : public ::testing::Test {
   machine::Canvas canvas() { return machine.video().snapshot().canvas; }
   std::string row(int number) { return read_row_trimmed(canvas(), number); }
   machine::headless::HeadlessMachine machine;
-  frame::Program program{machine};
+  program::Program program{machine};
 };
 
 struct EditCase {
@@ -206,8 +206,8 @@ TEST_F(LineEditorTest, BreakAndCtrlCEndTheProgramAfterShowingTheLine) {
     try {
       program.line_editor.edit_line();
       ADD_FAILURE() << "the editor returned";
-    } catch (const frame::ProgramEnd& end) {
-      EXPECT_EQ(end.cause, frame::EndCause::break_key);
+    } catch (const errors::ProgramEnd& end) {
+      EXPECT_EQ(end.cause, errors::EndCause::break_key);
     }
     EXPECT_EQ(program.screen.cursor().column, 4) << "the cursor went to the end of the line";
     program.screen.clear_screen();
@@ -226,8 +226,8 @@ TEST_F(LineEditorTest, RedirectedInputBytesActAsKeys) {
   try {
     program.line_editor.edit_line();
     ADD_FAILURE() << "the input ran out";
-  } catch (const frame::ProgramEnd& end) {
-    EXPECT_EQ(end.cause, frame::EndCause::run_time_error);
+  } catch (const errors::ProgramEnd& end) {
+    EXPECT_EQ(end.cause, errors::EndCause::run_time_error);
     EXPECT_EQ(end.error, 62);
   }
 }

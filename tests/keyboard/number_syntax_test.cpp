@@ -36,9 +36,8 @@ NumberConversion number(float value) {
   return {.outcome = Outcome::number, .value = value};
 }
 const NumberConversion kRedo{.outcome = Outcome::trailing_garbage};
-const NumberConversion kOverflow{.outcome = Outcome::error, .error = frame::errors::kOverflow};
-const NumberConversion kTypeMismatch{.outcome = Outcome::error,
-                                     .error = frame::errors::kTypeMismatch};
+const NumberConversion kOverflow{.outcome = Outcome::error, .error = errors::kOverflow};
+const NumberConversion kTypeMismatch{.outcome = Outcome::error, .error = errors::kTypeMismatch};
 
 struct Case {
   std::string line;

@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "draw/tones.h"
 #include "machine/real_speaker.h"
 #include "machine/real_tone_clock.h"
 #include "machine/speaker_change_queue.h"
+#include "sound/tones.h"
 #include "support/speaker_change_print.h"
 
 namespace zarn::machine {
@@ -28,7 +28,7 @@ class RealTonePathTest : public ::testing::Test {
 };
 
 TEST_F(RealTonePathTest, TonesFollowEachOtherPeriodForPeriodOnTheClocksThread) {
-  draw::Tones tones(speaker, clock);
+  sound::Tones tones(speaker, clock);
   tones.play_tone(400, 1.0f);  // 33 periods each
   tones.play_tone(500, 1.0f);
   tones.play_tone(600, 1.0f);
@@ -43,7 +43,7 @@ TEST_F(RealTonePathTest, TonesFollowEachOtherPeriodForPeriodOnTheClocksThread) {
 }
 
 TEST_F(RealTonePathTest, StopTonesFromTheProgramsThreadIsStampedWithTheWallClocksPeriod) {
-  draw::Tones tones(speaker, clock);
+  sound::Tones tones(speaker, clock);
   tones.play_tone(400, 100.0f);
   clock.wait_until([&] { return clock.current_period() > 0 && !taken().empty(); });
   const std::uint64_t before = clock.current_period();

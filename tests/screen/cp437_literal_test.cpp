@@ -15,12 +15,5 @@ TEST(Cp437LiteralTest, EncodesAccentsAsCodePageBytes) {
   EXPECT_EQ("│░ß"_cp437, "\xB3\xB0\xE1");
 }
 
-TEST(Cp437LiteralTest, MapsEveryHighCodeBack) {
-  for (std::size_t i = 0; i < kCp437HighCodePoints.size(); ++i) {
-    EXPECT_EQ(cp437_from_code_point(kCp437HighCodePoints[i]), 0x80 + i);
-  }
-  EXPECT_EQ(cp437_from_code_point(U'€'), std::nullopt);
-}
-
 }  // namespace
 }  // namespace zarn::screen

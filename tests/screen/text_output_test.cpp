@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/program_end.h"
+#include "errors/program_end.h"
 #include "screen/cp437_literal.h"
 #include "support/screen_fixture.h"
 

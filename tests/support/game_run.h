@@ -3,8 +3,8 @@
 #include <chrono>
 #include <optional>
 
-#include "frame/run_program.h"
 #include "machine/headless/headless_machine.h"
+#include "program/run_program.h"
 
 namespace zarn::testing {
 
@@ -16,7 +16,7 @@ inline std::optional<int> run_until_waiting(
     std::chrono::nanoseconds for_at_most = std::chrono::minutes(5)) {
   machine.clock().set_time_limit(machine.clock().now() + for_at_most);
   try {
-    return frame::run_program(machine);
+    return program::run_program(machine);
   } catch (const machine::headless::WaitingForKey&) {
     return std::nullopt;
   } catch (const machine::headless::TimeLimitReached&) {

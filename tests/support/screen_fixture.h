@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/program_end.h"
+#include "errors/program_end.h"
 #include "machine/video_memory.h"
 #include "screen/screen.h"
 #include "support/text_grid.h"
@@ -29,8 +29,8 @@ template <class Call>
 int raised_error(Call&& call) {
   try {
     call();
-  } catch (const frame::ProgramEnd& end) {
-    return end.cause == frame::EndCause::run_time_error ? end.error : -1;
+  } catch (const errors::ProgramEnd& end) {
+    return end.cause == errors::EndCause::run_time_error ? end.error : -1;
   }
   return 0;
 }

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "frame/program.h"
 #include "game/states.h"
 #include "machine/headless/headless_machine.h"
+#include "program/program.h"
 
 namespace zarn::icon {
 
@@ -19,7 +19,7 @@ constexpr auto kPlayTime = std::chrono::seconds(10);
 
 machine::Frame match_in_progress() {
   machine::headless::HeadlessMachine machine;
-  frame::Program program(machine);
+  program::Program program(machine);
   program.screen.set_display_mode();
   program.screen.set_colours(1, 1);
   for (int tap = 0; tap < kPlayer1Taps; ++tap) {
@@ -28,7 +28,7 @@ machine::Frame match_in_progress() {
   }
   machine.clock().set_time_limit(machine.clock().now() + kPlayTime);
   try {
-    game::run_match(program);
+    game::run_match(program.areas);
   } catch (const machine::headless::TimeLimitReached&) {
     // The match is still going on: the picture we want.
   }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "screen/cp437.h"
+#include "machine/cp437.h"
 
 namespace zarn::machine::sdl {
 namespace {
@@ -219,7 +219,7 @@ std::vector<KeyEvent> translate_text_input(std::string_view utf8) {
   for (std::size_t at = 0; at < utf8.size();) {
     const auto code_point = next_code_point(utf8, at);
     if (!code_point || *code_point < ' ' || *code_point == 0x7F) continue;
-    if (const auto code = screen::cp437_from_code_point(*code_point)) {
+    if (const auto code = machine::cp437_from_code_point(*code_point)) {
       keys.push_back(KeyEvent::character(*code));
     }
   }

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "frame/program_end.h"
+#include "errors/program_end.h"
 
-namespace zarn::frame {
+namespace zarn::errors {
 
 // The message of an error number; "Unprintable error" for one without its own text.
 std::string_view message_text(ErrorNumber number);
 
-}  // namespace zarn::frame
+}  // namespace zarn::errors

@@ -1,10 +1,13 @@
-#include "frame/end_sequence.h"
+#include "program/end_sequence.h"
 
 #include <string_view>
 
-#include "frame/error_report.h"
+#include "program/error_report.h"
 
-namespace zarn::frame {
+namespace zarn::program {
+
+using errors::EndCause;
+using errors::ProgramEnd;
 
 namespace {
 
@@ -74,4 +77,4 @@ int end_sequence(Program& program, const ProgramEnd& end) {
   return status;
 }
 
-}  // namespace zarn::frame
+}  // namespace zarn::program

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace zarn::screen {
+namespace zarn::machine {
 
 // Unicode code points of code page 437's codes 128 to 255.
 inline constexpr std::array<char32_t, 128> kCp437HighCodePoints = {
@@ -36,4 +36,4 @@ constexpr std::optional<std::uint8_t> cp437_from_code_point(char32_t code_point)
   return std::nullopt;
 }
 
-}  // namespace zarn::screen
+}  // namespace zarn::machine

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace zarn::frame {
+namespace zarn::errors {
 
 // The interrupt key during line entry: "*Break*" at the text cursor, the prompt, the end.
 [[noreturn]] void report_break();
 
-}  // namespace zarn::frame
+}  // namespace zarn::errors

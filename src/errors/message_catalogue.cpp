@@ -1,9 +1,9 @@
-#include "frame/message_catalogue.h"
+#include "errors/message_catalogue.h"
 
 #include <array>
 #include <utility>
 
-namespace zarn::frame {
+namespace zarn::errors {
 
 std::string_view message_text(ErrorNumber number) {
   static constexpr std::array<std::pair<ErrorNumber, std::string_view>, 6> kCatalogue = {{
@@ -20,4 +20,4 @@ std::string_view message_text(ErrorNumber number) {
   return "Unprintable error";
 }
 
-}  // namespace zarn::frame
+}  // namespace zarn::errors

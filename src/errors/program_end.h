@@ -2,18 +2,17 @@
 
 #include <cstdint>
 
-namespace zarn::frame {
+namespace zarn::errors {
 
 using ErrorNumber = std::uint16_t;
 
-namespace errors {
+// The numbers of the run-time errors the game can meet.
 inline constexpr ErrorNumber kIllegalFunctionCall = 5;
 inline constexpr ErrorNumber kOverflow = 6;
 inline constexpr ErrorNumber kOutOfMemory = 7;
 inline constexpr ErrorNumber kTypeMismatch = 13;
 inline constexpr ErrorNumber kOutOfStringSpace = 14;
 inline constexpr ErrorNumber kInputPastEndOfFile = 62;
-}  // namespace errors
 
 // Where in the game's code a failing operation was called, in the old segment:offset form.
 struct CodeLocation {
@@ -30,7 +29,7 @@ enum class EndCause : std::uint8_t {
   window_closed,   // the user closed the window
 };
 
-// Thrown by every way out of the program; only the frame's top level catches it (and number
+// Thrown by every way out of the program; only the program's top level catches it (and number
 // entry, for the run-time errors of its own conversion).
 struct ProgramEnd {
   EndCause cause = EndCause::end_program;
@@ -38,4 +37,4 @@ struct ProgramEnd {
   CodeLocation location{};
 };
 
-}  // namespace zarn::frame
+}  // namespace zarn::errors

@@ -2,10 +2,10 @@
 
 #include "machine/machine.h"
 
-namespace zarn::frame {
+namespace zarn::program {
 
 // Runs one whole program on a machine, from start-up to the end sequence; returns the exit
 // status.
 int run_program(machine::Machine& machine);
 
-}  // namespace zarn::frame
+}  // namespace zarn::program

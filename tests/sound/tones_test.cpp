@@ -1,4 +1,4 @@
-#include "draw/tones.h"
+#include "sound/tones.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <limits>
 #include <vector>
 
-#include "frame/program.h"
-#include "frame/program_end.h"
-#include "frame/run_time_error.h"
+#include "errors/program_end.h"
+#include "errors/run_time_error.h"
 #include "machine/headless/headless_machine.h"
+#include "program/program.h"
 #include "support/speaker_change_print.h"
 
 namespace zarn::testing {
@@ -43,15 +43,15 @@ class TonesTest : public ::testing::Test {
     try {
       call();
       ADD_FAILURE() << "no run-time error";
-    } catch (const frame::ProgramEnd& end) {
-      EXPECT_EQ(end.cause, frame::EndCause::run_time_error);
-      EXPECT_EQ(end.error, frame::errors::kIllegalFunctionCall);
+    } catch (const errors::ProgramEnd& end) {
+      EXPECT_EQ(end.cause, errors::EndCause::run_time_error);
+      EXPECT_EQ(end.error, errors::kIllegalFunctionCall);
     }
     return period();
   }
 
   machine::headless::HeadlessMachine machine;
-  draw::Tones tones{machine.speaker(), machine.tone_clock()};
+  sound::Tones tones{machine.speaker(), machine.tone_clock()};
 };
 
 TEST_F(TonesTest, AToneReturnsAtOnceAndSoundsFromTheNextPeriodForItsLength) {
@@ -135,7 +135,7 @@ TEST_F(TonesTest, ZeroDurationSilencesAtOnceAndEmptiesTheQueueWhateverTheFrequen
   const std::int16_t frequencies[] = {400, 0, 36, 1, -5, 32767, -32768};
   for (const std::int16_t frequency : frequencies) {
     machine::headless::HeadlessMachine fresh;
-    draw::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
+    sound::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
     fresh_tones.play_tone(400, kCountdownTicks);
     fresh_tones.play_tone(500, kCountdownTicks);
     fresh.tone_clock().advance_periods(50);
@@ -164,7 +164,7 @@ TEST_F(TonesTest, DurationsBecomeLengthsInPeriods) {
   };
   for (const auto& c : cases) {
     machine::headless::HeadlessMachine fresh;
-    draw::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
+    sound::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
     fresh_tones.play_tone(400, c.duration_ticks);
     EXPECT_EQ(fresh.tone_clock().period(), 0u) << c.duration_ticks;
     fresh.tone_clock().advance_periods(70000);
@@ -194,11 +194,11 @@ TEST_F(TonesTest, FrequenciesBecomePitchesOrFailAfterTheWait) {
   };
   for (const auto& c : cases) {
     machine::headless::HeadlessMachine fresh;
-    draw::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
+    sound::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
     fresh_tones.play_tone(1000, kCountdownTicks);
     fresh.tone_clock().advance_periods(1);
     if (c.divisor == 0) {
-      EXPECT_THROW(fresh_tones.play_tone(c.frequency, 1.0f), frame::ProgramEnd) << c.frequency;
+      EXPECT_THROW(fresh_tones.play_tone(c.frequency, 1.0f), errors::ProgramEnd) << c.frequency;
     } else {
       fresh_tones.play_tone(c.frequency, 1.0f);
     }
@@ -212,14 +212,14 @@ TEST_F(TonesTest, FrequenciesBecomePitchesOrFailAfterTheWait) {
 }
 
 TEST_F(TonesTest, IllegalFrequencyIsRunTimeErrorFiveAtTheCaller) {
-  const auto here = frame::CallSite::current();
+  const auto here = errors::CallSite::current();
   try {
     tones.play_tone(36, 1.0f, here);
     FAIL() << "no run-time error";
-  } catch (const frame::ProgramEnd& end) {
-    EXPECT_EQ(end.cause, frame::EndCause::run_time_error);
-    EXPECT_EQ(end.error, frame::errors::kIllegalFunctionCall);
-    EXPECT_EQ(end.location, frame::location_of(here));
+  } catch (const errors::ProgramEnd& end) {
+    EXPECT_EQ(end.cause, errors::EndCause::run_time_error);
+    EXPECT_EQ(end.error, errors::kIllegalFunctionCall);
+    EXPECT_EQ(end.location, errors::location_of(here));
   }
   tones.play_tone(37, 1.0f);
   advance(100);
@@ -258,7 +258,7 @@ TEST_F(TonesTest, BadDurationsFailAtOnceWithoutWaiting) {
 TEST_F(TonesTest, TheLongestDurationsAreAccepted) {
   for (const float duration : {65535.0f, 65534.5f, 65535.49f}) {
     machine::headless::HeadlessMachine fresh;
-    draw::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
+    sound::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
     fresh_tones.play_tone(400, duration);
     fresh.tone_clock().advance_periods(70000);
     EXPECT_EQ(fresh.speaker().changes(), (std::vector{on(1, k400Hz), off(65536)})) << duration;
@@ -296,7 +296,7 @@ TEST_F(TonesTest, TheBellWaitsForTheToneBeforeIt) {
 
 TEST(ProgramTones, TheScreensBellCodeRingsTheBell) {
   machine::headless::HeadlessMachine machine;
-  frame::Program program(machine);
+  program::Program program(machine);
   program.screen.write_character(7);
   EXPECT_EQ(machine.speaker().changes(), (std::vector{on(1, 1491), off(151)}));
 }

@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include "frame/call_site.h"
+#include "errors/call_site.h"
 
 #include "machine/tone_clock.h"
 
-namespace zarn::draw {
+namespace zarn::sound {
 
 // The speaker's tones: a queue of tone records that the tone clock plays one period at a time
 // while the program goes on. play_tone and stop_tones run on the program's thread; the period
@@ -25,7 +25,7 @@ class Tones {
   // zero duration silences everything. "Illegal function call" for a negative duration, one
   // that rounds above 65535, or a frequency from 1 to 36 or below 0.
   void play_tone(std::int16_t frequency, float duration_ticks,
-                 const frame::CallSite& where = frame::CallSite::current());
+                 const errors::CallSite& where = errors::CallSite::current());
   // Silences the speaker at once and empties the queue.
   void stop_tones();
   // The line editor's bell: a short beep through the queue, returning once it has sounded.
@@ -58,4 +58,4 @@ class Tones {
   bool playing_ = false;
 };
 
-}  // namespace zarn::draw
+}  // namespace zarn::sound

@@ -1,19 +1,19 @@
-#include "frame/end_sequence.h"
+#include "program/end_sequence.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "frame/program.h"
 #include "machine/headless/headless_machine.h"
+#include "program/program.h"
 #include "support/game_run.h"
 #include "support/text_grid.h"
 
 namespace zarn::testing {
 namespace {
 
-using frame::EndCause;
-using frame::ProgramEnd;
+using errors::EndCause;
+using errors::ProgramEnd;
 using machine::KeyEvent;
 using machine::headless::HeadlessMachine;
 
@@ -74,14 +74,14 @@ class EndSequenceTest : public ::testing::Test {
   std::string row(int number) { return screen_row(machine, number); }
 
   HeadlessMachine machine;
-  frame::Program program{machine};
+  program::Program program{machine};
 };
 
 TEST_F(EndSequenceTest, ErrorReportStandsOnTheScreenAndThePromptWaitsForAFreshKey) {
   machine.type_text("typed before");
   machine.keyboard().type_when_waiting(KeyEvent::character('k'));
   const int status =
-      frame::end_sequence(program, ProgramEnd{EndCause::run_time_error, 5, {0x00AB, 0x0102}});
+      program::end_sequence(program, ProgramEnd{EndCause::run_time_error, 5, {0x00AB, 0x0102}});
   EXPECT_EQ(status, 5);
   EXPECT_EQ(row(1), "game text");
   EXPECT_EQ(row(2), "") << "the report starts with a new line";
@@ -97,7 +97,7 @@ TEST_F(EndSequenceTest, ErrorReportStandsOnTheScreenAndThePromptWaitsForAFreshKe
 TEST_F(EndSequenceTest, PromptPausesBeforeItsKey) {
   machine.keyboard().type_when_waiting(KeyEvent::character('k'));
   const auto before = machine.clock().now();
-  frame::end_sequence(program, ProgramEnd{EndCause::run_time_error, 62, {}});
+  program::end_sequence(program, ProgramEnd{EndCause::run_time_error, 62, {}});
   const auto paused = machine.clock().now() - before;
   EXPECT_GE(paused, std::chrono::milliseconds(400));
   EXPECT_LE(paused, std::chrono::milliseconds(600));
@@ -106,7 +106,7 @@ TEST_F(EndSequenceTest, PromptPausesBeforeItsKey) {
 TEST_F(EndSequenceTest, RedirectedOutputTakesTheReportAndNoPromptIsShown) {
   machine.console().redirect_stdout();
   const int status =
-      frame::end_sequence(program, ProgramEnd{EndCause::run_time_error, 100, {0xFFFF, 0x0001}});
+      program::end_sequence(program, ProgramEnd{EndCause::run_time_error, 100, {0xFFFF, 0x0001}});
   EXPECT_EQ(status, 100);
   EXPECT_EQ(machine.console().stdout_bytes(),
             "\r\nUnprintable error in module ZARN20   at address FFFF:0001\r\n");
@@ -115,7 +115,7 @@ TEST_F(EndSequenceTest, RedirectedOutputTakesTheReportAndNoPromptIsShown) {
 
 TEST_F(EndSequenceTest, RedirectedInputMeansNoPrompt) {
   machine.console().redirect_stdin("");
-  EXPECT_EQ(frame::end_sequence(program, ProgramEnd{EndCause::run_time_error, 13, {}}), 13);
+  EXPECT_EQ(program::end_sequence(program, ProgramEnd{EndCause::run_time_error, 13, {}}), 13);
   EXPECT_EQ(row(5), "");
   EXPECT_EQ(row(6), "") << "no prompt after the report";
 }
@@ -125,7 +125,7 @@ TEST_F(EndSequenceTest, BreakWritesItsMarkAtTheCursorAndPrompts) {
   program.screen.write_text("Ann");
   machine.type_text("discarded");
   machine.keyboard().type_when_waiting(KeyEvent::character(' '));
-  EXPECT_EQ(frame::end_sequence(program, ProgramEnd{EndCause::break_key}), 0);
+  EXPECT_EQ(program::end_sequence(program, ProgramEnd{EndCause::break_key}), 0);
   EXPECT_EQ(row(10), "Ann*Break*");
   EXPECT_EQ(row(11), "Hit any key to return to system");
 }
@@ -133,7 +133,7 @@ TEST_F(EndSequenceTest, BreakWritesItsMarkAtTheCursorAndPrompts) {
 TEST_F(EndSequenceTest, QuietEndsWriteNothingAndWaitForNothing) {
   for (const EndCause cause :
        {EndCause::end_program, EndCause::input_ended, EndCause::window_closed}) {
-    EXPECT_EQ(frame::end_sequence(program, ProgramEnd{cause}), 0);
+    EXPECT_EQ(program::end_sequence(program, ProgramEnd{cause}), 0);
     EXPECT_EQ(row(2), "");
     EXPECT_EQ(machine.console().stdout_bytes(), "");
   }

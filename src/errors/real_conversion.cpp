@@ -1,10 +1,10 @@
-#include "frame/real_conversion.h"
+#include "errors/real_conversion.h"
 
 #include <cmath>
 
-#include "frame/run_time_error.h"
+#include "errors/run_time_error.h"
 
-namespace zarn::frame {
+namespace zarn::errors {
 
 std::int16_t to_int16(float value, const CallSite& where) {
   // nearbyint rounds in the default mode, to nearest with ties to even.
@@ -13,4 +13,4 @@ std::int16_t to_int16(float value, const CallSite& where) {
   return static_cast<std::int16_t>(rounded);
 }
 
-}  // namespace zarn::frame
+}  // namespace zarn::errors

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include "frame/call_site.h"
+#include "errors/call_site.h"
 
-namespace zarn::frame {
+namespace zarn::errors {
 
 // A real rounded to the nearest whole number, halfway to even; "Overflow" when it does not fit.
 std::int16_t to_int16(float value, const CallSite& where = CallSite::current());
 
-}  // namespace zarn::frame
+}  // namespace zarn::errors

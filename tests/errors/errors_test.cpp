@@ -1,21 +1,12 @@
-#include "frame/error_report.h"
-
 #include <gtest/gtest.h>
 
-#include "frame/message_catalogue.h"
-#include "frame/run_time_error.h"
+#include "errors/message_catalogue.h"
+#include "errors/run_time_error.h"
 
-namespace zarn::frame {
+namespace zarn::errors {
 namespace {
 
-TEST(ErrorReportTest, LaysOutMessageModuleAndAddress) {
-  EXPECT_EQ(error_report(5, {0x1A2B, 0x00FF}),
-            "\r\nIllegal function call in module ZARN20   at address 1A2B:00FF\r\n");
-  EXPECT_EQ(error_report(1, {0, 0}),
-            "\r\nUnprintable error in module ZARN20   at address 0000:0000\r\n");
-}
-
-TEST(ErrorReportTest, CatalogueHoldsTheSystemsMessages) {
+TEST(MessageCatalogueTest, HoldsTheSystemsMessages) {
   const struct {
     ErrorNumber number;
     const char* text;
@@ -27,14 +18,14 @@ TEST(ErrorReportTest, CatalogueHoldsTheSystemsMessages) {
   for (const auto& c : cases) EXPECT_EQ(message_text(c.number), c.text) << c.number;
 }
 
-TEST(ErrorReportTest, LocationIsTheCallSiteAndStable) {
-  const auto here = [] { return location_of(frame::CallSite::current()); };
+TEST(RunTimeErrorTest, LocationIsTheCallSiteAndStable) {
+  const auto here = [] { return location_of(CallSite::current()); };
   const CodeLocation first = here();
   EXPECT_EQ(first, here()) << "the same call site, the same address";
-  const CodeLocation other = location_of(frame::CallSite::current());
+  const CodeLocation other = location_of(CallSite::current());
   EXPECT_EQ(other.unit, first.unit) << "the same file, the same unit";
   EXPECT_NE(other.offset, first.offset);
 }
 
 }  // namespace
-}  // namespace zarn::frame
+}  // namespace zarn::errors

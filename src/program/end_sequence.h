@@ -1,12 +1,12 @@
 #pragma once
 
-#include "frame/program.h"
-#include "frame/program_end.h"
+#include "errors/program_end.h"
+#include "program/program.h"
 
-namespace zarn::frame {
+namespace zarn::program {
 
 // Every way out ends here: the report of an error or a break, the speaker silenced, the prompt
 // when both standard streams are the console; returns the exit status.
-int end_sequence(Program& program, const ProgramEnd& end);
+int end_sequence(Program& program, const errors::ProgramEnd& end);
 
-}  // namespace zarn::frame
+}  // namespace zarn::program

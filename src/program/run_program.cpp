@@ -1,13 +1,18 @@
-#include "frame/run_program.h"
+#include "program/run_program.h"
 
 #include <new>
 
-#include "frame/end_sequence.h"
-#include "frame/program.h"
-#include "frame/run_time_error.h"
+#include "errors/run_time_error.h"
 #include "game/flow.h"
+#include "program/end_sequence.h"
+#include "program/program.h"
 
-namespace zarn::frame {
+namespace zarn::program {
+
+using errors::CallSite;
+using errors::EndCause;
+using errors::location_of;
+using errors::ProgramEnd;
 
 namespace {
 
@@ -27,7 +32,7 @@ int run_program(machine::Machine& machine) {
     return end_sequence(program, out_of_memory());
   }
   try {
-    game::run_game(program);
+    game::run_game(program.areas);
   } catch (const ProgramEnd& end) {
     return end_sequence(program, end);
   } catch (const machine::ShutdownRequested&) {
@@ -39,4 +44,4 @@ int run_program(machine::Machine& machine) {
   }
 }
 
-}  // namespace zarn::frame
+}  // namespace zarn::program

@@ -1,17 +1,20 @@
 #pragma once
 
-#include "draw/tones.h"
+#include "game/areas.h"
 #include "game/game_state.h"
 #include "keyboard/key_reading.h"
 #include "keyboard/line_editor.h"
 #include "keyboard/line_entry.h"
 #include "machine/machine.h"
 #include "screen/screen.h"
+#include "sound/tones.h"
 
-namespace zarn::frame {
+namespace zarn::program {
 
-// All state of one run, created by the frame and passed by reference to every area.
+// All state of one run, created by the top level; the game sees it through its areas.
 struct Program {
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
   static constexpr std::uint8_t kBellCode = 7;
 
   explicit Program(machine::Machine& machine_in)
@@ -30,8 +33,9 @@ struct Program {
   keyboard::KeyReader keys;
   keyboard::LineEditor line_editor;
   keyboard::LineEntry line_entry;
-  draw::Tones tones;
+  sound::Tones tones;
   game::GameState game;
+  game::Areas areas{machine, screen, keys, line_entry, tones, game};
 };
 
-}  // namespace zarn::frame
+}  // namespace zarn::program

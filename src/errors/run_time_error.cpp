@@ -1,9 +1,9 @@
-#include "frame/run_time_error.h"
+#include "errors/run_time_error.h"
 
 #include <cstdint>
 #include <string_view>
 
-namespace zarn::frame {
+namespace zarn::errors {
 
 CodeLocation location_of(const CallSite& where) {
   std::string_view file = where.file_name();
@@ -24,4 +24,4 @@ void raise_error(ErrorNumber number, const CallSite& where) {
   throw ProgramEnd{EndCause::run_time_error, number, location_of(where)};
 }
 
-}  // namespace zarn::frame
+}  // namespace zarn::errors

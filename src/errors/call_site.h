@@ -7,7 +7,7 @@
 #include <source_location>
 #endif
 
-namespace zarn::frame {
+namespace zarn::errors {
 
 // Where a call was made from. std::source_location where the library has it; otherwise the
 // compiler's own builtins, which every compiler we build with offers (clang 14 lacks the
@@ -33,4 +33,4 @@ class CallSite {
 };
 #endif
 
-}  // namespace zarn::frame
+}  // namespace zarn::errors

@@ -1,10 +1,14 @@
-#include "frame/error_report.h"
+#include "program/error_report.h"
 
 #include <array>
 
-#include "frame/message_catalogue.h"
+#include "errors/message_catalogue.h"
 
-namespace zarn::frame {
+namespace zarn::program {
+
+using errors::CodeLocation;
+using errors::ErrorNumber;
+using errors::message_text;
 
 namespace {
 
@@ -34,4 +38,4 @@ std::string error_report(ErrorNumber number, CodeLocation location) {
   return report;
 }
 
-}  // namespace zarn::frame
+}  // namespace zarn::program

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace zarn::frame {
+namespace zarn::errors {
 
 // Ends the program at the player's request: no text, no wait, exit status 0.
 [[noreturn]] void end_program();
 
-}  // namespace zarn::frame
+}  // namespace zarn::errors

@@ -1,11 +1,11 @@
-#include "draw/tones.h"
+#include "sound/tones.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "frame/run_time_error.h"
+#include "errors/run_time_error.h"
 
-namespace zarn::draw {
+namespace zarn::sound {
 
 namespace {
 
@@ -43,15 +43,15 @@ Tones::~Tones() {
   clock_.set_period_handler({});
 }
 
-void Tones::play_tone(std::int16_t frequency, float duration_ticks, const frame::CallSite& where) {
-  if (duration_ticks < 0.0f) frame::raise_error(frame::errors::kIllegalFunctionCall, where);
+void Tones::play_tone(std::int16_t frequency, float duration_ticks, const errors::CallSite& where) {
+  if (duration_ticks < 0.0f) errors::raise_error(errors::kIllegalFunctionCall, where);
   if (duration_ticks == 0.0f) {
     stop_tones();
     return;
   }
   // Written so that a duration that is not a number fails here too.
   if (!(round_half_even(duration_ticks) <= kLongestTicks)) {
-    frame::raise_error(frame::errors::kIllegalFunctionCall, where);
+    errors::raise_error(errors::kIllegalFunctionCall, where);
   }
   // Single precision throughout: 22 x 18.2 is 400.4 and gives 400.
   const float counts = std::min(round_half_even(kCountsPerTick * duration_ticks), kLongestTicks);
@@ -69,7 +69,7 @@ void Tones::play_tone(std::int16_t frequency, float duration_ticks, const frame:
     divisor =
         static_cast<std::uint16_t>(machine::kTimerInputHz / static_cast<std::uint32_t>(frequency));
   } else if (frequency != 0) {
-    frame::raise_error(frame::errors::kIllegalFunctionCall, where);
+    errors::raise_error(errors::kIllegalFunctionCall, where);
   }
   const auto length = static_cast<std::uint16_t>(std::min(count + count / 2, kLongestPeriods));
 
@@ -142,4 +142,4 @@ void Tones::period_step() {
   speaker_.set_output(true, record.divisor);
 }
 
-}  // namespace zarn::draw
+}  // namespace zarn::sound
