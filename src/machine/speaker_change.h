@@ -4,7 +4,7 @@
 
 namespace zarn::machine {
 
-// One change of the speaker's output, stamped with the tone-clock period it happened in.
+// One change of the speaker's output, from the start of a tone-clock period on.
 struct SpeakerChange {
   std::uint64_t period = 0;
   bool on = false;

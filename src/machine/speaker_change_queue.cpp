@@ -7,28 +7,27 @@ namespace zarn::machine {
 void SpeakerChangeQueue::set_listening(bool listening) {
   std::scoped_lock lock(mutex_);
   listening_ = listening;
-  if (!listening) size_ = 0;
+  if (!listening) ring_.clear();
 }
 
 void SpeakerChangeQueue::push(const SpeakerChange& change) {
   std::scoped_lock lock(mutex_);
   if (!listening_) return;
   last_period_ = std::max(last_period_, change.period);
-  if (size_ == kCapacity) {
-    first_ = (first_ + 1) % kCapacity;
-    --size_;
-  }
-  ring_[(first_ + size_) % kCapacity] = {last_period_, change.on, change.divisor};
-  ++size_;
+  if (ring_.full()) ring_.pop_front();
+  ring_.push_back({last_period_, change.on, change.divisor});
 }
 
-std::size_t SpeakerChangeQueue::take(std::span<SpeakerChange> out) {
+void SpeakerChangeQueue::withdraw_from(std::uint64_t period) {
   std::scoped_lock lock(mutex_);
-  const std::size_t count = std::min(out.size(), size_);
-  for (std::size_t i = 0; i < count; ++i) out[i] = ring_[(first_ + i) % kCapacity];
-  first_ = (first_ + count) % kCapacity;
-  size_ -= count;
-  return count;
+  while (!ring_.empty() && ring_.back().period >= period) ring_.pop_back();
+  // Later changes may again start from `period`, but not before what was taken out.
+  last_period_ = ring_.empty() ? last_taken_period_ : ring_.back().period;
+}
+
+bool SpeakerChangeQueue::empty() {
+  std::scoped_lock lock(mutex_);
+  return ring_.empty();
 }
 
 }  // namespace zarn::machine

@@ -34,13 +34,10 @@ float round_half_even(float value) {
 }  // namespace
 
 Tones::Tones(machine::Speaker& speaker, machine::ToneClock& clock)
-    : speaker_(speaker), clock_(clock) {
-  clock_.set_period_handler([this] { period_step(); });
-}
+    : speaker_(speaker), clock_(clock) {}
 
 Tones::~Tones() {
   stop_tones();
-  clock_.set_period_handler({});
 }
 
 void Tones::play_tone(std::int16_t frequency, float duration_ticks, const errors::CallSite& where) {
@@ -59,10 +56,7 @@ void Tones::play_tone(std::int16_t frequency, float duration_ticks, const errors
   if (count == 0) return;
 
   const std::uint16_t lead = clock_.wait_lead_periods();
-  clock_.wait_until([this, lead] {
-    std::scoped_lock lock(mutex_);
-    return !busy_locked(lead);
-  });
+  wait_for([this, lead](std::uint64_t period) { return !busy_at(period, lead); }, lead);
 
   std::uint16_t divisor = kInaudibleDivisor;
   if (frequency >= kLowestFrequency) {
@@ -73,73 +67,92 @@ void Tones::play_tone(std::int16_t frequency, float duration_ticks, const errors
   }
   const auto length = static_cast<std::uint16_t>(std::min(count + count / 2, kLongestPeriods));
 
-  for (;;) {
-    {
-      std::scoped_lock lock(mutex_);
-      if (queued_ < kQueueCapacity) {
-        append_locked({length, divisor});
-        return;
-      }
-    }
-    clock_.wait_until([this] {
-      std::scoped_lock lock(mutex_);
-      return queued_ < kQueueCapacity;
-    });
-  }
+  // Not after a wait for busy, which leaves at most one record queued; kept for the rule.
+  wait_for([this](std::uint64_t period) { return queued_at(period) < kQueueCapacity; }, 0);
+  append(length, divisor);
 }
 
 void Tones::stop_tones() {
-  std::scoped_lock lock(mutex_);
-  speaker_.set_output(false, 0);
-  first_ = 0;
-  queued_ = 0;
-  left_periods_ = 0;
-  if (playing_) {
-    clock_.stop();
-    playing_ = false;
-  }
+  const std::uint64_t now = clock_.current_period();
+  forget_ended(now);
+  if (timeline_.empty()) return;  // the speaker is off already
+  speaker_.withdraw_from(now + 1);
+  speaker_.schedule({now, false, 0});
+  timeline_.clear();
 }
 
 void Tones::ring_bell() {
   play_tone(kBellFrequency, kBellTicks);
-  clock_.wait_until([this] { return !playing(); });
+  wait_for_silence();
+}
+
+void Tones::wait_for_silence() {
+  wait_for(
+      [this](std::uint64_t period) { return timeline_.empty() || timeline_.back().end <= period; },
+      0);
 }
 
 bool Tones::playing() const {
-  std::scoped_lock lock(mutex_);
-  return playing_;
+  return !timeline_.empty() && timeline_.back().end > clock_.current_period();
 }
 
-bool Tones::busy_locked(std::uint16_t lead_periods) const {
-  return queued_ >= 2 || left_periods_ >= 2u + lead_periods;
+std::size_t Tones::queued_at(std::uint64_t period) const {
+  std::size_t queued = 0;
+  for (std::size_t i = timeline_.size(); i > 0 && timeline_[i - 1].start > period; --i) ++queued;
+  return queued;
 }
 
-void Tones::append_locked(Record record) {
-  queue_[(first_ + queued_) % kQueueCapacity] = record;
-  ++queued_;
-  // The period that takes the record out switches the output on at its pitch, so a tone sounds
-  // for exactly its length in periods, the first one included.
-  if (!playing_) {
-    playing_ = true;
-    clock_.start();
+std::uint64_t Tones::left_at(std::uint64_t period) const {
+  for (std::size_t i = 0; i < timeline_.size(); ++i) {
+    const Span& tone = timeline_[i];
+    if (tone.start <= period && period < tone.end) return tone.end - period;
   }
+  return 0;
 }
 
-void Tones::period_step() {
-  std::scoped_lock lock(mutex_);
-  if (!playing_) return;  // a period that was already due when the tones stopped
-  if (left_periods_ > 0 && --left_periods_ > 0) return;
-  if (queued_ == 0) {
-    speaker_.set_output(false, 0);
-    clock_.stop();
-    playing_ = false;
-    return;
+bool Tones::busy_at(std::uint64_t period, std::uint16_t lead_periods) const {
+  return queued_at(period) >= 2 || left_at(period) >= 2u + lead_periods;
+}
+
+void Tones::wait_for(const std::function<bool(std::uint64_t)>& holds, std::uint16_t lead_periods) {
+  const std::uint64_t now = clock_.current_period();
+  forget_ended(now);
+  if (holds(now)) return;
+  std::uint64_t first = 0;
+  bool found = false;
+  const auto consider = [&](std::uint64_t period) {
+    if (period > now && (!found || period < first) && holds(period)) {
+      first = period;
+      found = true;
+    }
+  };
+  for (std::size_t i = 0; i < timeline_.size(); ++i) {
+    const Span& tone = timeline_[i];
+    consider(tone.start);
+    consider(tone.end);
+    if (tone.end > 1u + lead_periods) consider(tone.end - 1u - lead_periods);
   }
-  const Record record = queue_[first_];
-  first_ = (first_ + 1) % kQueueCapacity;
-  --queued_;
-  left_periods_ = record.length_periods;
-  speaker_.set_output(true, record.divisor);
+  // Once the last tone has ended nothing is busy, full or playing: a period is always found.
+  if (found) clock_.wait_until_period(first);
+}
+
+void Tones::forget_ended(std::uint64_t period) {
+  while (!timeline_.empty() && timeline_.front().end <= period) timeline_.pop_front();
+}
+
+void Tones::append(std::uint16_t length, std::uint16_t divisor) {
+  const std::uint64_t now = clock_.current_period();
+  forget_ended(now);
+  // The old clock took a record out at the next period boundary, or in the very period the
+  // tone before it ended: so a tone starts there and follows the one before without a gap.
+  std::uint64_t start = now + 1;
+  if (!timeline_.empty()) start = std::max(start, timeline_.back().end);
+  const Span tone{start, start + length};
+  // The switch-off that was due where this tone starts is taken back.
+  speaker_.withdraw_from(tone.start);
+  speaker_.schedule({tone.start, true, divisor});
+  speaker_.schedule({tone.end, false, 0});
+  timeline_.push_back(tone);
 }
 
 }  // namespace zarn::sound

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
-#include "errors/call_site.h"
+#include <functional>
 
+#include "errors/call_site.h"
+#include "machine/fixed_ring.h"
 #include "machine/tone_clock.h"
 
 namespace zarn::sound {
 
-// The speaker's tones: a queue of tone records that the tone clock plays one period at a time
-// while the program goes on. play_tone and stop_tones run on the program's thread; the period
-// step runs on the tone clock's.
+// The speaker's tones on an arithmetic timeline: each tone's first and last period are fixed
+// when it is queued, and its speaker changes go to the speaker at once, ahead of time. What the
+// old tone clock did period by period (taking records out, counting down, switching off) is
+// read off the timeline at the current period, so no clock has to tick. Program's thread only.
 class Tones {
  public:
   Tones(machine::Speaker& speaker, machine::ToneClock& clock);
@@ -30,32 +31,38 @@ class Tones {
   void stop_tones();
   // The line editor's bell: a short beep through the queue, returning once it has sounded.
   void ring_bell();
+  // Returns once every queued tone has sounded.
+  void wait_for_silence();
 
-  // True from the queueing of a tone until the clock finds the queue empty or stop_tones.
+  // True from the queueing of a tone until the period its last queued tone ends in, or
+  // stop_tones.
   bool playing() const;
 
+  // Records waiting for their turn, the sounding tone not counted.
   static constexpr std::size_t kQueueCapacity = 38;
 
  private:
-  struct Record {
-    std::uint16_t length_periods = 0;
-    std::uint16_t divisor = 0;
+  // A tone sounds from period `start` up to, not including, `end`.
+  struct Span {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
   };
 
-  void period_step();
-  // Two tones queued, or more than a period (and the machine's lead) left of the sounding one.
-  bool busy_locked(std::uint16_t lead_periods) const;
-  void append_locked(Record record);
+  // The old clock's counts as they stand once period `period` has been handled.
+  std::size_t queued_at(std::uint64_t period) const;
+  std::uint64_t left_at(std::uint64_t period) const;
+  bool busy_at(std::uint64_t period, std::uint16_t lead_periods) const;
+  // Sleeps until the first period from now on at which `holds` is true. The counts change only
+  // at a tone's start, its end, and where its countdown crosses the busy threshold, so only
+  // those periods are looked at.
+  void wait_for(const std::function<bool(std::uint64_t)>& holds, std::uint16_t lead_periods);
+  void forget_ended(std::uint64_t period);
+  void append(std::uint16_t length, std::uint16_t divisor);
 
   machine::Speaker& speaker_;
   machine::ToneClock& clock_;
-
-  mutable std::mutex mutex_;  // everything below; the tone clock's thread shares it
-  std::array<Record, kQueueCapacity> queue_{};
-  std::size_t first_ = 0;
-  std::size_t queued_ = 0;
-  std::uint32_t left_periods_ = 0;
-  bool playing_ = false;
+  // The tones not yet ended, oldest first, back to back from the sounding one on.
+  machine::FixedRing<Span, kQueueCapacity + 1> timeline_;
 };
 
 }  // namespace zarn::sound

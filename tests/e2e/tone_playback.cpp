@@ -1,5 +1,5 @@
 // Plays the countdown's three tones, 400, 500 and 600 Hz for 600 periods each, back to back
-// through the real machine's audio path (tone-clock thread, speaker change queue, SDL audio),
+// through the real machine's audio path (speaker change queue, SDL audio),
 // for a recording to check. Prints what the audio output saw:
 //   audio open | late_changes N | reanchors N
 // Exit status 0 when played, 77 when no audio device could be opened.
@@ -45,7 +45,7 @@ int main() {
     for (const std::int16_t frequency : {std::int16_t{400}, std::int16_t{500}, std::int16_t{600}}) {
       tones.play_tone(frequency, 18.2f);
     }
-    audio.tone_clock().wait_until([&] { return !tones.playing(); });
+    tones.wait_for_silence();
   }
   std::this_thread::sleep_for(kDrain);
   std::printf("late_changes %llu\n",

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <vector>
 
+#include "sound/tones.h"
+#include "machine/machine.h"
 #include "machine/real_speaker.h"
 #include "machine/real_tone_clock.h"
 #include "machine/speaker_change_queue.h"
-#include "sound/tones.h"
+#include "machine/tone_periods.h"
 #include "support/speaker_change_print.h"
 
 namespace zarn::machine {
@@ -18,42 +22,70 @@ class RealTonePathTest : public ::testing::Test {
 
   std::vector<SpeakerChange> taken() {
     std::array<SpeakerChange, 64> chunk{};
-    const std::size_t count = changes.take(chunk);
+    const std::size_t count = changes.take_due(chunk, [](std::uint64_t) { return true; });
     return {chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count)};
   }
 
   RealToneClock clock;
   SpeakerChangeQueue changes;
-  RealSpeaker speaker{clock, changes};
+  RealSpeaker speaker{changes};
 };
 
-TEST_F(RealTonePathTest, TonesFollowEachOtherPeriodForPeriodOnTheClocksThread) {
+TEST_F(RealTonePathTest, QueuedTonesReachTheAudioAtOnceWithTheirPeriodsBackToBack) {
   sound::Tones tones(speaker, clock);
+  const std::uint64_t before = clock.current_period();
   tones.play_tone(400, 1.0f);  // 33 periods each
   tones.play_tone(500, 1.0f);
-  tones.play_tone(600, 1.0f);
-  clock.wait_until([&] { return !tones.playing(); });
+  const std::uint64_t after = clock.current_period();
   const std::vector<SpeakerChange> all = taken();
-  ASSERT_EQ(all.size(), 4u);
+  ASSERT_EQ(all.size(), 3u) << "the switch-off between the two was taken back";
   const std::uint64_t first = all[0].period;
-  EXPECT_EQ(all, (std::vector<SpeakerChange>{{first, true, 2982},
-                                             {first + 33, true, 2386},
-                                             {first + 66, true, 1988},
-                                             {first + 99, false, 0}}));
+  EXPECT_GT(first, before);
+  EXPECT_LE(first, after + 1);
+  EXPECT_EQ(all, (std::vector<SpeakerChange>{
+                     {first, true, 2982}, {first + 33, true, 2386}, {first + 66, false, 0}}));
+  tones.wait_for_silence();
+  EXPECT_GE(clock.current_period(), first + 66);
+  EXPECT_FALSE(tones.playing());
 }
 
-TEST_F(RealTonePathTest, StopTonesFromTheProgramsThreadIsStampedWithTheWallClocksPeriod) {
+TEST_F(RealTonePathTest, StopTonesSwitchesOffNowAndWithdrawsWhatIsAhead) {
   sound::Tones tones(speaker, clock);
   tones.play_tone(400, 100.0f);
-  clock.wait_until([&] { return clock.current_period() > 0 && !taken().empty(); });
   const std::uint64_t before = clock.current_period();
   tones.stop_tones();
   const std::vector<SpeakerChange> rest = taken();
-  ASSERT_EQ(rest.size(), 1u);
-  EXPECT_FALSE(rest[0].on);
-  EXPECT_GE(rest[0].period, before);
-  EXPECT_LE(rest[0].period, clock.current_period());
+  // The tone's end is gone, and its switch-on too unless its period had come.
+  ASSERT_FALSE(rest.empty());
+  ASSERT_LE(rest.size(), 2u);
+  EXPECT_FALSE(rest.back().on);
+  EXPECT_GE(rest.back().period, before);
+  EXPECT_LE(rest.back().period, clock.current_period());
+  EXPECT_LE(rest.front().period, rest.back().period);
   EXPECT_FALSE(tones.playing());
+}
+
+TEST(RealToneClock, AWaitEndsInThePeriodItWaitsFor) {
+  RealToneClock clock;
+  for (const std::uint64_t ahead : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{6}}) {
+    const std::uint64_t target = clock.current_period() + ahead;
+    clock.wait_until_period(target);
+    EXPECT_GE(clock.current_period(), target) << ahead;
+    EXPECT_GE(RealToneClock::SteadyClock::now(), clock.epoch() + start_of_period(target));
+  }
+}
+
+TEST(RealToneClock, AShutDownEndsAWaitAtOnceAndEveryWaitAfterIt) {
+  RealToneClock clock;
+  const std::uint64_t far = clock.current_period() + 600'000;  // about 17 minutes
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    clock.shut_down();
+  });
+  EXPECT_THROW(clock.wait_until_period(far), ShutdownRequested);
+  stopper.join();
+  EXPECT_THROW(clock.wait_until_period(far), ShutdownRequested);
+  EXPECT_LT(clock.current_period(), far);
 }
 
 }  // namespace

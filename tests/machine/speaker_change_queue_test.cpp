@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 std::vector<SpeakerChange> take_all(SpeakerChangeQueue& queue) {
   std::vector<SpeakerChange> all;
   std::array<SpeakerChange, 7> chunk{};
-  while (const std::size_t count = queue.take(chunk)) {
+  while (const std::size_t count = queue.take_due(chunk, [](std::uint64_t) { return true; })) {
     all.insert(all.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
   }
   return all;
@@ -45,6 +46,45 @@ TEST(SpeakerChangeQueue, WhenFullTheOldestChangeGoes) {
   ASSERT_EQ(all.size(), SpeakerChangeQueue::kCapacity);
   EXPECT_EQ(all.front().period, 3u);
   EXPECT_EQ(all.back().period, SpeakerChangeQueue::kCapacity + 2);
+}
+
+TEST(SpeakerChangeQueue, TakesOnlyTheChangesThatAreDue) {
+  SpeakerChangeQueue queue;
+  queue.set_listening(true);
+  queue.push({5, true, 2982});
+  queue.push({9, true, 2386});
+  queue.push({12, false, 0});
+  std::array<SpeakerChange, 8> chunk{};
+  const auto before_ten = [](std::uint64_t period) { return period < 10; };
+  ASSERT_EQ(queue.take_due(chunk, before_ten), 2u);
+  EXPECT_EQ(chunk[1], (SpeakerChange{9, true, 2386}));
+  EXPECT_EQ(queue.take_due(chunk, before_ten), 0u);
+  EXPECT_EQ(take_all(queue), (std::vector<SpeakerChange>{{12, false, 0}}));
+  EXPECT_TRUE(queue.empty());
+}
+
+TEST(SpeakerChangeQueue, AWithdrawalTakesBackTheChangesFromItsPeriodOn) {
+  const struct {
+    std::uint64_t from;
+    std::vector<SpeakerChange> left;
+  } cases[] = {
+      {13, {{5, true, 2982}, {9, true, 2386}, {12, false, 0}}},
+      {12, {{5, true, 2982}, {9, true, 2386}}},
+      {6, {{5, true, 2982}}},
+      {0, {}},
+  };
+  for (const auto& c : cases) {
+    SpeakerChangeQueue queue;
+    queue.set_listening(true);
+    queue.push({5, true, 2982});
+    queue.push({9, true, 2386});
+    queue.push({12, false, 0});
+    queue.withdraw_from(c.from);
+    queue.push({c.from, false, 0});  // what follows may start where the withdrawal began
+    std::vector<SpeakerChange> expected = c.left;
+    expected.push_back({std::max(c.from, expected.empty() ? 0 : expected.back().period), false, 0});
+    EXPECT_EQ(take_all(queue), expected) << c.from;
+  }
 }
 
 }  // namespace

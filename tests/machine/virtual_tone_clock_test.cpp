@@ -11,73 +11,84 @@
 namespace zarn::machine::headless {
 namespace {
 
-class VirtualToneClockTest : public ::testing::Test {
- protected:
-  VirtualToneClockTest() {
-    tone_clock.set_period_handler([this] { handled.push_back(tone_clock.period()); });
-  }
-
+TEST(VirtualToneClock, BusyWorkOfTheProgramMovesThePeriodOn) {
   VirtualClock clock;
   VirtualToneClock tone_clock{clock};
-  std::vector<std::uint64_t> handled;
-};
-
-TEST_F(VirtualToneClockTest, BusyWorkRunsTheHandlerOncePerBoundaryCrossedInOrder) {
-  tone_clock.start();
+  EXPECT_EQ(tone_clock.current_period(), 0u);
   clock.spend(Work::prompt_step, 1000);  // 2.5 ms: past the boundary of period 1
-  EXPECT_EQ(handled, (std::vector<std::uint64_t>{1}));
-  clock.spend(Work::pause_step, 100);  // 5 ms more, to 7.5 ms: periods 2, 3 and 4
-  EXPECT_EQ(handled, (std::vector<std::uint64_t>{1, 2, 3, 4}));
-  EXPECT_EQ(tone_clock.period(), 4u);
+  EXPECT_EQ(tone_clock.current_period(), 1u);
+  clock.spend(Work::pause_step, 100);  // 5 ms more, to 7.5 ms: in period 4
+  EXPECT_EQ(tone_clock.current_period(), 4u);
 }
 
-TEST_F(VirtualToneClockTest, NothingRunsWhileStoppedAndAStartWaitsForTheNextBoundary) {
+TEST(VirtualToneClock, AWaitMovesTimeToTheStartOfItsPeriodAndNeverBack) {
+  const struct {
+    std::uint64_t waited_for;
+    std::uint64_t period_after;
+  } cases[] = {{0, 2}, {2, 2}, {3, 3}, {600, 600}, {65535, 65535}};
+  for (const auto& c : cases) {
+    VirtualClock clock;
+    VirtualToneClock tone_clock{clock};
+    clock.spend(Work::pause_step, 100);  // 5 ms: in period 2
+    const auto before = clock.now();
+    tone_clock.wait_until_period(c.waited_for);
+    EXPECT_EQ(tone_clock.current_period(), c.period_after) << c.waited_for;
+    EXPECT_EQ(clock.now(), c.period_after == 2 ? before : start_of_period(c.period_after))
+        << c.waited_for;
+  }
+}
+
+TEST(VirtualToneClock, AdvancingGoesToTheStartOfALaterPeriod) {
+  VirtualClock clock;
+  VirtualToneClock tone_clock{clock};
   clock.spend(Work::pause_step, 100);
-  EXPECT_TRUE(handled.empty());
-  EXPECT_EQ(tone_clock.period(), 2u);
-  tone_clock.start();
-  tone_clock.advance_periods(2);
-  EXPECT_EQ(handled, (std::vector<std::uint64_t>{3, 4}));
-  EXPECT_EQ(clock.now(), start_of_period(4));
-}
-
-TEST_F(VirtualToneClockTest, TheHandlerMayStopTheClock) {
-  tone_clock.set_period_handler([this] {
-    handled.push_back(tone_clock.period());
-    if (handled.size() == 3) tone_clock.stop();
-  });
-  tone_clock.start();
-  tone_clock.advance_periods(10);
-  EXPECT_EQ(handled, (std::vector<std::uint64_t>{1, 2, 3}));
-  EXPECT_FALSE(tone_clock.started());
-}
-
-TEST_F(VirtualToneClockTest, AWaitMovesTimeOnAPeriodAtATimeUntilItsConditionHolds) {
-  tone_clock.start();
-  tone_clock.wait_until([this] { return handled.size() == 5; });
-  EXPECT_EQ(tone_clock.period(), 5u);
+  tone_clock.advance_periods(3);
   EXPECT_EQ(clock.now(), start_of_period(5));
-  tone_clock.wait_until([] { return true; });
-  EXPECT_EQ(tone_clock.period(), 5u) << "a condition that holds needs no time";
 }
 
-TEST_F(VirtualToneClockTest, AWaitThatNeverEndsIsReported) {
-  EXPECT_THROW(tone_clock.wait_until([] { return false; }), EndlessToneWait);
-  EXPECT_EQ(tone_clock.period(), VirtualToneClock::kWaitLimitPeriods);
-}
-
-TEST(RecordingSpeaker, LogsOnlyChangesOfTheOutputWithTheirPeriods) {
+class RecordingSpeakerTest : public ::testing::Test {
+ protected:
+  void advance(std::uint64_t periods) { machine.tone_clock().advance_periods(periods); }
   HeadlessMachine machine;
   RecordingSpeaker& speaker = machine.speaker();
-  speaker.set_output(false, 0);
-  speaker.set_output(true, 2982);
-  machine.tone_clock().advance_periods(3);
-  speaker.set_output(true, 2982);
-  speaker.set_output(true, 2386);
-  speaker.set_output(false, 2386);
-  speaker.set_output(false, 0);
+};
+
+TEST_F(RecordingSpeakerTest, LogsOnlyChangesOfTheOutputWithTheirPeriods) {
+  speaker.schedule({0, false, 0});
+  speaker.schedule({0, true, 2982});
+  speaker.schedule({3, true, 2982});
+  speaker.schedule({3, true, 2386});
+  speaker.schedule({3, false, 2386});
+  speaker.schedule({3, false, 0});
+  advance(3);
   EXPECT_EQ(speaker.changes(),
             (std::vector<SpeakerChange>{{0, true, 2982}, {3, true, 2386}, {3, false, 0}}));
+}
+
+TEST_F(RecordingSpeakerTest, ChangesAheadTakeEffectWhenTheirPeriodComes) {
+  speaker.schedule({2, true, 2982});
+  speaker.schedule({5, false, 0});
+  EXPECT_TRUE(speaker.changes().empty());
+  EXPECT_FALSE(speaker.on());
+  advance(2);
+  EXPECT_EQ(speaker.changes(), (std::vector<SpeakerChange>{{2, true, 2982}}));
+  EXPECT_TRUE(speaker.on());
+  advance(3);
+  EXPECT_FALSE(speaker.on());
+  EXPECT_EQ(speaker.scheduled(), speaker.changes());
+}
+
+TEST_F(RecordingSpeakerTest, AWithdrawalTakesBackOnlyWhatIsStillAhead) {
+  speaker.schedule({1, true, 2982});
+  speaker.schedule({4, true, 2386});
+  speaker.schedule({8, false, 0});
+  advance(4);
+  speaker.withdraw_from(2);  // periods 2 to 4 have sounded already
+  EXPECT_EQ(speaker.scheduled(), (std::vector<SpeakerChange>{{1, true, 2982}, {4, true, 2386}}));
+  speaker.schedule({8, true, 2386});  // as it sounds already: no change
+  speaker.schedule({9, false, 0});
+  EXPECT_EQ(speaker.scheduled(),
+            (std::vector<SpeakerChange>{{1, true, 2982}, {4, true, 2386}, {9, false, 0}}));
 }
 
 }  // namespace

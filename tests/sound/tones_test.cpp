@@ -34,8 +34,10 @@ SpeakerChange off(std::uint64_t period) {
 
 class TonesTest : public ::testing::Test {
  protected:
-  const std::vector<SpeakerChange>& changes() { return machine.speaker().changes(); }
-  std::uint64_t period() { return machine.tone_clock().period(); }
+  std::vector<SpeakerChange> changes() { return machine.speaker().changes(); }
+  // Nothing is left to happen: the old clock has stopped.
+  bool nothing_due() { return machine.speaker().scheduled() == machine.speaker().changes(); }
+  std::uint64_t period() { return machine.tone_clock().current_period(); }
   void advance(std::uint64_t periods) { machine.tone_clock().advance_periods(periods); }
 
   // The call ends the program with "Illegal function call"; returns the period it did so in.
@@ -62,7 +64,7 @@ TEST_F(TonesTest, AToneReturnsAtOnceAndSoundsFromTheNextPeriodForItsLength) {
   advance(2000);
   EXPECT_EQ(changes(), (std::vector{on(1, k400Hz), off(601)})) << "600 periods at 400.13 Hz";
   EXPECT_FALSE(tones.playing());
-  EXPECT_FALSE(machine.tone_clock().started());
+  EXPECT_TRUE(nothing_due());
 }
 
 TEST_F(TonesTest, BusyWorkOfTheProgramAdvancesTheTones) {
@@ -166,7 +168,7 @@ TEST_F(TonesTest, DurationsBecomeLengthsInPeriods) {
     machine::headless::HeadlessMachine fresh;
     sound::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
     fresh_tones.play_tone(400, c.duration_ticks);
-    EXPECT_EQ(fresh.tone_clock().period(), 0u) << c.duration_ticks;
+    EXPECT_EQ(fresh.tone_clock().current_period(), 0u) << c.duration_ticks;
     fresh.tone_clock().advance_periods(70000);
     const std::vector<SpeakerChange> expected =
         c.length_periods == 0 ? std::vector<SpeakerChange>{}
@@ -202,7 +204,8 @@ TEST_F(TonesTest, FrequenciesBecomePitchesOrFailAfterTheWait) {
     } else {
       fresh_tones.play_tone(c.frequency, 1.0f);
     }
-    EXPECT_EQ(fresh.tone_clock().period(), 600u) << "checked after the wait: " << c.frequency;
+    EXPECT_EQ(fresh.tone_clock().current_period(), 600u)
+        << "checked after the wait: " << c.frequency;
     fresh.tone_clock().advance_periods(1000);
     const std::vector<SpeakerChange> expected =
         c.divisor == 0 ? std::vector{on(1, k1000Hz), off(601)}
@@ -271,7 +274,7 @@ TEST_F(TonesTest, StopTonesCutsAToneOffAndForgetsTheQueue) {
   advance(100);
   tones.stop_tones();
   EXPECT_FALSE(tones.playing());
-  EXPECT_FALSE(machine.tone_clock().started());
+  EXPECT_TRUE(nothing_due());
   advance(2000);
   EXPECT_EQ(changes(), (std::vector{on(1, k400Hz), off(100)}));
   tones.play_tone(600, kCountdownTicks);

@@ -27,11 +27,6 @@ void VirtualClock::spend(Work work, std::uint32_t count) {
   advance(cost);
 }
 
-void VirtualClock::advance(std::chrono::nanoseconds by) {
-  now_ += by;
-  if (advance_listener_) advance_listener_(now_);
-}
-
 std::optional<std::uint8_t> CapturedConsole::read_stdin() {
   if (!stdin_bytes_ || stdin_read_ >= stdin_bytes_->size()) return std::nullopt;
   return static_cast<std::uint8_t>((*stdin_bytes_)[stdin_read_++]);

@@ -46,17 +46,12 @@ class VirtualClock final : public Clock {
   void spend(Work work, std::uint32_t count) override;
   std::chrono::nanoseconds now() const { return now_; }
   void set_time_limit(std::chrono::nanoseconds limit) { limit_ = limit; }
-
-  // Moves virtual time on, then tells the listener (the tone clock) the new time.
-  void advance(std::chrono::nanoseconds by);
-  void set_advance_listener(std::function<void(std::chrono::nanoseconds)> listener) {
-    advance_listener_ = std::move(listener);
-  }
+  // Moves virtual time on.
+  void advance(std::chrono::nanoseconds by) { now_ += by; }
 
  private:
   std::chrono::nanoseconds now_{0};
   std::chrono::nanoseconds limit_ = std::chrono::nanoseconds::max();
-  std::function<void(std::chrono::nanoseconds)> advance_listener_;
 };
 
 class CapturedConsole final : public Console {

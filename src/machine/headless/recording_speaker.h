@@ -3,30 +3,31 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/headless/virtual_tone_clock.h"
 #include "machine/speaker_change.h"
 #include "machine/tone_clock.h"
 
 namespace zarn::machine::headless {
 
 // A speaker that keeps the log of its output's changes for tests to read: each switch on, each
-// new pitch while on, each switch off, with the tone-clock period it happened in. A call that
-// leaves the output as it was is not logged.
+// new pitch while on, each switch off, with the tone-clock period it takes effect in. A change
+// that leaves the output as it was is not logged; a withdrawn one leaves the log.
 class RecordingSpeaker final : public Speaker {
  public:
-  explicit RecordingSpeaker(const VirtualToneClock& clock) : clock_(clock) {}
+  explicit RecordingSpeaker(const ToneClock& clock) : clock_(clock) {}
 
-  void set_output(bool on, std::uint16_t divisor) override;
+  void schedule(const SpeakerChange& change) override;
+  void withdraw_from(std::uint64_t period) override;
 
-  const std::vector<SpeakerChange>& changes() const { return changes_; }
-  bool on() const { return on_; }
-  std::uint16_t divisor() const { return divisor_; }
+  // The changes that have taken effect by the current period.
+  std::vector<SpeakerChange> changes() const;
+  // Every change still standing, those ahead of the current period included.
+  const std::vector<SpeakerChange>& scheduled() const { return scheduled_; }
+  // The output as it stands in the current period.
+  bool on() const;
 
  private:
-  const VirtualToneClock& clock_;
-  std::vector<SpeakerChange> changes_;
-  bool on_ = false;
-  std::uint16_t divisor_ = 0;
+  const ToneClock& clock_;
+  std::vector<SpeakerChange> scheduled_;
 };
 
 }  // namespace zarn::machine::headless

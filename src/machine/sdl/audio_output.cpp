@@ -54,9 +54,15 @@ void SDLCALL AudioOutput::callback(void* self, Uint8* stream, int length) {
 
 void AudioOutput::fill(std::span<std::int16_t> samples) {
   timeline_.at_callback(SteadyClock::now(), renderer_.position(), !renderer_.idle());
+  // Only the changes that fall in this buffer: later ones may still be withdrawn.
+  const double end =
+      static_cast<double>(renderer_.position()) + static_cast<double>(samples.size());
+  const auto due = [this, end](std::uint64_t period) {
+    return timeline_.sample_of(period) <= end + 1;
+  };
   std::array<SpeakerChange, 64> taken{};
   for (;;) {
-    const std::size_t count = changes_.take(taken);
+    const std::size_t count = changes_.take_due(taken, due);
     for (std::size_t i = 0; i < count; ++i) {
       const SpeakerChange& change = taken[i];
       renderer_.schedule({timeline_.sample_of(change.period), change.on, change.divisor});

@@ -7,8 +7,8 @@
 
 namespace zarn::machine::sdl {
 
-// The real machine's speaker and tone clock: the tone clock's thread and the program's thread
-// stamp the speaker's changes with their periods, and SDL audio renders them.
+// The real machine's speaker and tone clock: the program's thread schedules the speaker's
+// changes with their periods, and SDL audio renders them.
 class AudioPath {
  public:
   AudioPath() = default;
@@ -29,7 +29,7 @@ class AudioPath {
  private:
   RealToneClock tone_clock_;
   SpeakerChangeQueue changes_;
-  RealSpeaker speaker_{tone_clock_, changes_};
+  RealSpeaker speaker_{changes_};
   AudioOutput output_{changes_, tone_clock_.epoch()};
 };
 

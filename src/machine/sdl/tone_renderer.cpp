@@ -31,21 +31,20 @@ void ToneRenderer::schedule(const TimedChange& change) {
   placed.sample = std::max(placed.sample, last_scheduled_);
   last_scheduled_ = placed.sample;
   if (placed.sample < static_cast<double>(position_)) ++late_changes_;
-  if (size_ == kCapacity) {
+  if (pending_.full()) {
     // No room: the oldest change gives its time to the next one, whose state wins.
-    const double oldest = front().sample;
-    pop();
-    pending_[first_].sample = oldest;
+    const double oldest = pending_.front().sample;
+    pending_.pop_front();
+    pending_.front().sample = oldest;
   }
-  pending_[(first_ + size_) % kCapacity] = placed;
-  ++size_;
+  pending_.push_back(placed);
 }
 
 void ToneRenderer::render(std::span<std::int16_t> out) {
   // Silence costs nothing while no change falls in this buffer: the usual case between tones.
   const auto length = static_cast<std::int64_t>(out.size());
   if (wave_.quiet() &&
-      (size_ == 0 || front().sample > static_cast<double>(position_ + length) + 1)) {
+      (pending_.empty() || pending_.front().sample > static_cast<double>(position_ + length) + 1)) {
     std::fill(out.begin(), out.end(), std::int16_t{0});
     position_ += length;
     return;
@@ -54,16 +53,17 @@ void ToneRenderer::render(std::span<std::int16_t> out) {
   for (std::int16_t& sample : out) {
     const auto here = static_cast<double>(position_);
     std::size_t count = 0;
-    while (size_ > 0 && front().sample <= here + 1) {
-      const PitchChange change{std::max(front().sample - here, 0.0),
-                               cycles_per_sample(front().on, front().divisor)};
-      on_ = front().on;
+    while (!pending_.empty() && pending_.front().sample <= here + 1) {
+      const TimedChange& next = pending_.front();
+      const PitchChange change{std::max(next.sample - here, 0.0),
+                               cycles_per_sample(next.on, next.divisor)};
+      on_ = next.on;
       if (count == kChangesPerSample) {
         changes[count - 1].cycles_per_sample = change.cycles_per_sample;
       } else {
         changes[count++] = change;
       }
-      pop();
+      pending_.pop_front();
     }
     sample = to_sample(wave_.next(std::span(changes.data(), count)));
     ++position_;

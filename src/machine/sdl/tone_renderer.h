@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "machine/fixed_ring.h"
 #include "machine/sdl/square_wave.h"
 
 namespace zarn::machine::sdl {
@@ -37,23 +38,15 @@ class ToneRenderer {
   // Changes that arrived after their position had been rendered.
   std::uint64_t late_changes() const { return late_changes_; }
   // The speaker is off as far as rendered, and no change waits.
-  bool idle() const { return size_ == 0 && !on_; }
+  bool idle() const { return pending_.empty() && !on_; }
 
   // The wave's pitch for a speaker state: cycles per sample, 0 for silence.
   double cycles_per_sample(bool on, std::uint16_t divisor) const;
 
  private:
-  const TimedChange& front() const { return pending_[first_]; }
-  void pop() {
-    first_ = (first_ + 1) % kCapacity;
-    --size_;
-  }
-
   int sample_rate_;
   SquareWave wave_;
-  std::array<TimedChange, kCapacity> pending_{};
-  std::size_t first_ = 0;
-  std::size_t size_ = 0;
+  FixedRing<TimedChange, kCapacity> pending_;
   double last_scheduled_ = 0;
   bool on_ = false;  // the speaker's state at the last rendered change
   std::int64_t position_ = 0;
