@@ -5,12 +5,12 @@
 #include <thread>
 #include <vector>
 
-#include "sound/tones.h"
 #include "machine/machine.h"
 #include "machine/real_speaker.h"
 #include "machine/real_tone_clock.h"
 #include "machine/speaker_change_queue.h"
 #include "machine/tone_periods.h"
+#include "sound/tones.h"
 #include "support/speaker_change_print.h"
 
 namespace zarn::machine {
