@@ -9,23 +9,30 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 120
 FUZZ_SMOKE_SECONDS ?= 15
 
-.PHONY: all deps build run test bench bench-binary fuzz format clean install package screenshots
+.PHONY: all deps deps-build deps-test build run test bench bench-binary fuzz format clean install \
+  package screenshots
 
 all: build
 
-deps:
-	@bash scripts/install-deps.sh
+# A player gets what building and playing need; the test tools come with the targets that use them.
+deps-build:
+	@bash scripts/install-deps.sh build
 
-$(BUILD_DIR)/build.ninja:
+deps-test:
+	@bash scripts/install-deps.sh test
+
+deps: deps-test
+
+$(BUILD_DIR)/build.ninja: | deps-build
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-build: deps $(BUILD_DIR)/build.ninja
+build: deps-build $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarn
 
 run: build
 	./$(BUILD_DIR)/zarn
 
-$(TEST_BUILD_DIR)/build.ninja:
+$(TEST_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON -DZARN_TESTS=ON
 
 test: deps $(TEST_BUILD_DIR)/build.ninja
@@ -33,7 +40,7 @@ test: deps $(TEST_BUILD_DIR)/build.ninja
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
-$(BENCH_BUILD_DIR)/build.ninja:
+$(BENCH_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(BENCH_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON
 
 bench: deps $(BENCH_BUILD_DIR)/build.ninja
@@ -41,7 +48,7 @@ bench: deps $(BENCH_BUILD_DIR)/build.ninja
 	./$(BENCH_BUILD_DIR)/bench/zarn_bench
 
 # The Release game in a private X server: CPU, peak memory, start-up and key latency.
-$(BENCH_BINARY_BUILD_DIR)/build.ninja:
+$(BENCH_BINARY_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(BENCH_BINARY_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_TESTS=ON
 
 bench-binary: deps $(BENCH_BINARY_BUILD_DIR)/build.ninja
@@ -51,12 +58,12 @@ bench-binary: deps $(BENCH_BINARY_BUILD_DIR)/build.ninja
 # PREFIX=/usr installs beside the system's games; DESTDIR stages an installation elsewhere.
 PREFIX ?= /usr/local
 
-install: deps $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarn zarn_icons
+install: deps-build $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarn zarn_icons zarn_dist
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The Debian package, zarn_VERSION-1_ARCH.deb in $(BUILD_DIR).
-package: deps $(BUILD_DIR)/build.ninja
+package: deps-build $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target package
 
 # The README's pictures, taken from the game in a private X server.
@@ -68,7 +75,7 @@ screenshots: deps $(TEST_BUILD_DIR)/build.ninja
 	  bash tests/e2e/readme_screenshots.sh docs/screenshots
 
 # Each fuzz target for a while, under ASan and UBSan (clang's libFuzzer).
-$(FUZZ_BUILD_DIR)/build.ninja:
+$(FUZZ_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DZARN_FUZZ=ON
 
@@ -84,4 +91,5 @@ format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(BENCH_BINARY_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(BENCH_BINARY_BUILD_DIR) \
+	  $(FUZZ_BUILD_DIR)

@@ -1,25 +1,62 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and its tests need; only the missing ones.
+# Installs the Debian packages the project needs, only the missing ones:
+#   install-deps.sh build   what building, installing, packaging and playing the game need
+#   install-deps.sh test    that, and the tools of the tests, benchmarks, fuzzers and checks
+# Packages are installed without their Recommends, so every package something here runs is
+# listed by name, even where a full installation would have brought it along.
 set -euo pipefail
 
-packages=(
-  g++ clang libclang-rt-14-dev cmake ninja-build make pkg-config
-  libsdl2-dev console-data zlib1g-dev dpkg-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils evilwm desktop-file-utils
-  pulseaudio pulseaudio-utils python3
+build_packages=(
+  g++ cmake ninja-build make pkg-config
+  libsdl2-dev zlib1g-dev
+  console-data  # the console fonts the glyph table is generated from
+  dpkg-dev file # the package's library dependencies, found by dpkg-shlibdeps on the files file finds
 )
+
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev # the fuzzers: libFuzzer and clang's sanitizer run-times
+  # The end-to-end tests: a private X server, a window manager and its fonts (only recommended by
+  # the X server), keys typed and screens read back.
+  xvfb xauth xfonts-base evilwm xdotool x11-utils libx11-dev imagemagick
+  desktop-file-utils man-db lintian
+  pulseaudio pulseaudio-utils # a private sound server, recorded
+  python3                     # the benchmark's report
+  shellcheck clang-format clang-tidy
+  # The web build, and the browser its test runs it in.
+  emscripten nodejs chromium chromium-driver python3-selenium
+)
+
+usage() {
+  printf 'usage: %s build|test\n' "$0" >&2
+  exit 2
+}
+
+(($# == 1)) || usage
+case $1 in
+  build) packages=("${build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *) usage ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+  if [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) != 'install ok installed' ]]; then
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+((${#missing[@]} == 0)) && exit 0
 
 sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+if (($(id -u) != 0)); then
+  command -v sudo >/dev/null || {
+    printf 'install-deps.sh: not root and no sudo; as root run: apt-get install %s\n' \
+      "${missing[*]}" >&2
+    exit 1
+  }
+  sudo_cmd=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
