@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# An installation into a fresh prefix: the program, its desktop entry, icons of each size and its
-# manual page land where a desktop looks for them, and the installed program starts on its
-# title screen.
+# An installation into a fresh prefix: the program, its desktop entry, icons of each size, its
+# manual page and its copyright land where a desktop looks for them, and the installed program
+# starts on its title screen. Installed beside the system's programs, the game goes with the
+# other games.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
@@ -18,7 +19,7 @@ check_exists() {
 desktop_key() { sed -n "s/^$1=//p" "$prefix/share/applications/zarn.desktop"; }
 
 e2e_init
-for variable in ZARN_BUILD_DIR ZARN_CMAKE; do
+for variable in ZARN_BUILD_DIR ZARN_CMAKE ZARN_VERSION; do
   [[ -n "${!variable:-}" ]] || e2e_die "$variable is not set"
 done
 prefix="$E2E_TMP/prefix"
@@ -28,8 +29,20 @@ prefix="$E2E_TMP/prefix"
 check_exists bin/zarn
 [[ -x "$prefix/bin/zarn" ]] || e2e_die "bin/zarn is not executable"
 check_exists share/applications/zarn.desktop
-check_exists share/man/man6/zarn.6
+check_exists share/man/man6/zarn.6.gz
 check_exists share/doc/zarn/DIFFERENCES.md
+check_exists share/doc/zarn/copyright
+e2e_check_eq "copyright: the licence" "License: GPL-2+" \
+  "$(grep -m 1 '^License:' "$prefix/share/doc/zarn/copyright")"
+e2e_check_eq "changelog: the version first" "1" "$(gzip -dc "$prefix/share/doc/zarn/changelog.Debian.gz" |
+  head -n 1 | grep -c "^zarn ($ZARN_VERSION-[0-9]*) unstable; urgency=medium\$")"
+
+staged="$E2E_TMP/staged"
+DESTDIR="$staged" "$ZARN_CMAKE" --install "$ZARN_BUILD_DIR" --prefix /usr \
+  >"$ZARN_E2E_OUTPUT/install-usr.log" ||
+  e2e_die "cmake --install --prefix /usr failed; see $ZARN_E2E_OUTPUT/install-usr.log"
+e2e_check_eq "with the prefix /usr, the program in /usr/games" "$staged/usr/games/zarn" \
+  "$(find "$staged" -name zarn -type f -perm -u+x)"
 
 e2e_check_eq "desktop entry: Name" "THE ZARN" "$(desktop_key Name)"
 e2e_check_eq "desktop entry: Exec" "zarn" "$(desktop_key Exec)"
@@ -58,7 +71,7 @@ for size in 32 256; do
 done
 
 if command -v man >/dev/null; then
-  manual=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/zarn.6" 2>"$ZARN_E2E_OUTPUT/man.log")
+  manual=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/zarn.6.gz" 2>"$ZARN_E2E_OUTPUT/man.log")
   e2e_check_eq "manual page warnings" "" "$(<"$ZARN_E2E_OUTPUT/man.log")"
   for section in "${MAN_SECTIONS[@]}"; do
     e2e_check_eq "manual section $section" "1" "$(grep -cx "$section" <<<"$manual")"
