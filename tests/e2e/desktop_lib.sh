@@ -26,7 +26,8 @@ desktop_wm_ready() {
 desktop_start_window_manager() {
   e2e_require_tool evilwm
   e2e_require_tool xprop
-  evilwm >"$ZARN_E2E_OUTPUT/window_manager.log" 2>&1 &
+  # The X server's own font: evilwm's default ("variable") needs a font package of 75 or 100 dpi.
+  evilwm -fn fixed >"$ZARN_E2E_OUTPUT/window_manager.log" 2>&1 &
   DESKTOP_WM_PID=$!
   trap desktop_cleanup EXIT
   e2e_wait_until "$E2E_XVFB_TIMEOUT_S" "the window manager" desktop_wm_ready

@@ -156,12 +156,7 @@ e2e_start_game() {
       *) e2e_die "e2e_start_game: unknown option $1" ;;
     esac
   done
-  # The system libraries SDL loads (D-Bus, and the X11 ones it unloads again at exit) leave
-  # allocations that the leak checker of a sanitizer build reports and cannot attribute; the
-  # program's own leaks are the unit tests' business.
-  local asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-  SDL_VIDEODRIVER=x11 ASAN_OPTIONS=$asan_options \
-    "$ZARN_BIN" <"$stdin" >"$stdout" 2>"$ZARN_E2E_OUTPUT/game.stderr" &
+  SDL_VIDEODRIVER=x11 "$ZARN_BIN" <"$stdin" >"$stdout" 2>"$ZARN_E2E_OUTPUT/game.stderr" &
   E2E_GAME_PID=$!
   E2E_GAME_STATUS=""
   e2e_log "game started (pid $E2E_GAME_PID)"
