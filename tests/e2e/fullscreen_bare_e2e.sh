@@ -1,29 +1,45 @@
 #!/usr/bin/env bash
-# Alt-Enter twice on an X server without a window manager: nobody gives the window the screen's
-# size, and the game must still find its own size again afterwards, the title whole and readable
-# in the 960x720 window.
+# Alt-Enter on an X server without a window manager: nobody gives the window the screen's size,
+# so it keeps its own while SDL takes it for the screen's. The picture must still be fitted to
+# the window as it really is: the title whole, centred, the border blue around it, in fullscreen
+# and after leaving it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 
+# Wider than 4:3, so that the picture has a border left and right.
+readonly WINDOW_SIZE=1200x720
+readonly PICTURE="120 0 960 720"
+
 # shellcheck disable=SC2317  # run by e2e_wait_screen
-fullscreen_drawn() { ! desktop_title_shown || [[ "$(e2e_window_size)" != 960x720 ]]; }
+options_shown() { [[ "$(e2e_screen_row 10)" == "         Options" ]]; }
+# shellcheck disable=SC2317  # run by e2e_wait_screen
+notice_shown() { [[ "$(e2e_screen_row 14)" == "Désolé mais il s'agit d'une Béta version" ]]; }
 
 e2e_init
 e2e_start_xvfb
 e2e_start_game
 e2e_wait_window
-desktop_check_title windowed "0 0 960 720" none
+desktop_check_title start "0 0 960 720" none
+# The X server cuts screenshots to the screen: keep the window on it.
+timeout 10 xdotool windowmove --sync "$E2E_WINDOW" 0 0 || e2e_die "cannot move the window"
+timeout 10 xdotool windowsize --sync "$E2E_WINDOW" "${WINDOW_SIZE%x*}" "${WINDOW_SIZE#*x}" ||
+  e2e_die "cannot resize the window to $WINDOW_SIZE"
+desktop_wait_window_size "$WINDOW_SIZE"
+desktop_check_title windowed "$PICTURE" "$DESKTOP_BLUE"
 
-e2e_key alt+Return
-# Without a window manager the window keeps its size, and SDL draws the picture for the whole
-# screen into it; wait until that has happened before going back.
-e2e_wait_screen fullscreen 10 fullscreen_drawn
-e2e_log "in fullscreen the window is $(e2e_window_size)"
+# The game takes its keys in order: once the options menu is drawn, the Alt-Enter before it has
+# been dealt with, and the title above the menu shows the fullscreen picture.
+e2e_key alt+Return 2
+e2e_wait_screen options 10 options_shown --ink "$DESKTOP_LIGHT_GREY"
+e2e_check_eq "in fullscreen, nobody resized the window" "$WINDOW_SIZE" "$(e2e_window_size)"
+desktop_check_title fullscreen "$PICTURE" "$DESKTOP_BLUE"
 
-e2e_key alt+Return
-desktop_wait_window_size 960x720
-desktop_check_title windowed_again "0 0 960 720" none
+# Out of fullscreen again; B shows a notice below the menu, again after the Alt-Enter.
+e2e_key alt+Return B
+e2e_wait_screen notice 10 notice_shown --ink "$DESKTOP_LIGHT_GREY"
+e2e_check_eq "out of fullscreen, the window's size" "$WINDOW_SIZE" "$(e2e_window_size)"
+desktop_check_title windowed_again "$PICTURE" "$DESKTOP_BLUE"
 
 e2e_close_window
 e2e_wait_exit 10

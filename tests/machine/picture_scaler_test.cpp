@@ -114,5 +114,74 @@ TEST_F(PictureScalerTest, StraddlingRowsBlendByCoverAndTheBorderIsTheBackground)
   EXPECT_EQ(out[120], 0xFFAAAAAAu) << "the picture starts after the border";
 }
 
+TEST_F(PictureScalerTest, AnAreaDrawnInStripsIsThatPartOfTheWholeAndNothingElse) {
+  frame.colours = {PcColour::blue, 1, false};
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    for (int x = 0; x < kCanvasWidth; ++x)
+      frame.canvas.at(x, y) = static_cast<std::uint8_t>((x * 7 + y * 3) % 4);
+  }
+  constexpr std::uint32_t kUntouched = 0x12345678u;
+  const struct {
+    int width, height;
+    PictureRect area;
+    int strip_rows;
+  } cases[] = {
+      {1200, 720, {0, 0, 1200, 720}, 720},   // the whole output in one go
+      {1200, 720, {0, 0, 1200, 720}, 1},     // a row at a time
+      {1200, 720, {100, 50, 300, 200}, 7},   // across the left border into the picture
+      {1200, 720, {1100, 0, 100, 720}, 64},  // the right border only
+      {640, 900, {10, 150, 600, 100}, 33},   // across the top border into the picture
+      {640, 900, {-50, 800, 200, 300}, 16},  // partly outside the output: clipped
+      {1000, 750, {333, 333, 334, 334}, 5},  // blended columns and rows in the middle
+  };
+  for (const auto& c : cases) {
+    const auto whole = render(c.width, c.height);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.width * c.height), kUntouched);
+    scaler.take_frame(frame, c.area);
+    const PictureRect area = scaler.area();
+    for (int y = area.y; y < area.y + area.height; y += c.strip_rows) {
+      const int rows = std::min(c.strip_rows, area.y + area.height - y);
+      scaler.draw_rows(y, rows, out.data() + y * c.width + area.x, c.width);
+    }
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const auto at = static_cast<std::size_t>(y * c.width + x);
+        const bool inside =
+            x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+        wrong += out[at] != (inside ? whole[at] : kUntouched) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.width << "x" << c.height << " area " << c.area.x << "," << c.area.y
+                        << " " << c.area.width << "x" << c.area.height;
+    EXPECT_EQ(area, intersection(c.area, {0, 0, c.width, c.height}));
+  }
+}
+
+TEST_F(PictureScalerTest, WhatItHoldsFollowsTheAreaBackDown) {
+  scaler.set_output_size(960, 720);
+  scaler.take_frame(frame, {0, 0, 960, 720});
+  const std::size_t small = scaler.held_bytes();
+  scaler.set_output_size(32767, 32767);
+  scaler.take_frame(frame, {0, 0, 32767, 1});
+  EXPECT_GT(scaler.held_bytes(), 20 * small) << "a picture 32767 wide takes far more";
+  scaler.set_output_size(960, 720);
+  scaler.take_frame(frame, {0, 0, 960, 720});
+  EXPECT_LE(scaler.held_bytes(), 2 * small);
+}
+
+TEST(IntersectionTest, ClipsToTheBoundsOrIsEmpty) {
+  const struct {
+    PictureRect rect, bounds, expected;
+  } cases[] = {{{0, 0, 100, 100}, {0, 0, 50, 60}, {0, 0, 50, 60}},
+               {{-10, -20, 100, 100}, {0, 0, 1280, 1024}, {0, 0, 90, 80}},
+               {{0, 0, 8000, 8000}, {-100, -200, 1280, 1024}, {0, 0, 1180, 824}},
+               {{0, 0, 100, 100}, {100, 0, 50, 50}, {100, 0, 0, 0}},
+               {{0, 0, 100, 100}, {-500, -500, 10, 10}, {0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(intersection(c.rect, c.bounds), c.expected) << c.rect.x << "," << c.rect.y;
+  }
+}
+
 }  // namespace
 }  // namespace zarn::machine::sdl

@@ -34,6 +34,15 @@ PictureRect picture_rect(int output_width, int output_height) {
   return {(output_width - width) / 2, (output_height - height) / 2, width, height};
 }
 
+PictureRect intersection(const PictureRect& rect, const PictureRect& bounds) {
+  const int left = std::max(rect.x, bounds.x);
+  const int top = std::max(rect.y, bounds.y);
+  const int right = std::min(rect.x + rect.width, bounds.x + bounds.width);
+  const int bottom = std::min(rect.y + rect.height, bounds.y + bounds.height);
+  if (right <= left || bottom <= top) return {left, top, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
 std::vector<PictureScaler::Sample> PictureScaler::samples(int picture_size, int canvas_size) {
   std::vector<Sample> result(static_cast<std::size_t>(picture_size));
   for (int out = 0; out < picture_size; ++out) {
@@ -60,39 +69,57 @@ void PictureScaler::set_output_size(int width, int height) {
   picture_ = picture_rect(width, height);
   columns_ = samples(picture_.width, kCanvasWidth);
   rows_ = samples(picture_.height, kCanvasHeight);
-  scaled_rows_.assign(static_cast<std::size_t>(picture_.width) * kCanvasHeight, 0);
 }
 
-void PictureScaler::render(const Frame& frame, std::uint32_t* pixels, int pitch) const {
+void PictureScaler::take_frame(const Frame& frame, const PictureRect& area) {
+  area_ = intersection(area, {0, 0, output_width_, output_height_});
+  const PictureRect across =
+      intersection({area_.x, picture_.y, area_.width, picture_.height}, picture_);
+  first_picture_column_ = across.x;
+  picture_columns_ = across.width;
+
   std::array<std::uint32_t, 4> shown{};
   for (std::size_t number = 0; number < shown.size(); ++number) {
     shown[number] = argb_of(shown_colour(frame.colours, static_cast<std::uint8_t>(number)));
   }
-  const std::uint32_t border = shown[0];
-  const auto width = static_cast<std::size_t>(picture_.width);
+  border_ = shown[0];
 
+  const auto width = static_cast<std::size_t>(picture_columns_);
+  const std::size_t size = width * kCanvasHeight;
+  // Memory follows the size back down after a large window.
+  if (scaled_rows_.capacity() > 2 * size) scaled_rows_ = std::vector<std::uint32_t>();
+  scaled_rows_.resize(size);
+  const auto first_column = static_cast<std::size_t>(first_picture_column_ - picture_.x);
   for (int y = 0; y < kCanvasHeight; ++y) {
     const std::uint8_t* canvas_row = frame.canvas.row(y);
     std::uint32_t* scaled = scaled_rows_.data() + static_cast<std::size_t>(y) * width;
     for (std::size_t x = 0; x < width; ++x) {
-      const Sample& column = columns_[x];
+      const Sample& column = columns_[first_column + x];
       const std::uint32_t left = shown[canvas_row[column.first] & 3u];
       scaled[x] = column.next_share == 0
                       ? left
                       : blend(left, shown[canvas_row[column.first + 1] & 3u], column.next_share);
     }
   }
+}
 
-  for (int y = 0; y < output_height_; ++y) {
-    std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+void PictureScaler::draw_rows(int first_row, int row_count, std::uint32_t* pixels,
+                              int pitch) const {
+  const int begin = std::max(first_row, area_.y);
+  const int end = std::min(first_row + row_count, area_.y + area_.height);
+  const auto width = static_cast<std::size_t>(picture_columns_);
+  const int border_before = first_picture_column_ - area_.x;
+  const int border_after = area_.width - border_before - picture_columns_;
+  for (int y = begin; y < end; ++y) {
+    std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y - first_row) * pitch;
     const int picture_y = y - picture_.y;
-    if (picture_y < 0 || picture_y >= picture_.height) {
-      std::fill(out, out + output_width_, border);
+    if (picture_y < 0 || picture_y >= picture_.height || width == 0) {
+      std::fill(out, out + area_.width, border_);
       continue;
     }
-    std::fill(out, out + picture_.x, border);
-    std::fill(out + picture_.x + picture_.width, out + output_width_, border);
-    std::uint32_t* picture_row = out + picture_.x;
+    std::fill(out, out + border_before, border_);
+    std::uint32_t* picture_row = out + border_before;
+    std::fill(picture_row + width, picture_row + width + border_after, border_);
     const Sample& row = rows_[static_cast<std::size_t>(picture_y)];
     const std::uint32_t* upper = scaled_rows_.data() + static_cast<std::size_t>(row.first) * width;
     if (row.next_share == 0) {
@@ -103,6 +130,16 @@ void PictureScaler::render(const Frame& frame, std::uint32_t* pixels, int pitch)
     for (std::size_t x = 0; x < width; ++x)
       picture_row[x] = blend(upper[x], lower[x], row.next_share);
   }
+}
+
+std::size_t PictureScaler::held_bytes() const {
+  return scaled_rows_.capacity() * sizeof(std::uint32_t) +
+         (columns_.capacity() + rows_.capacity()) * sizeof(Sample);
+}
+
+void PictureScaler::render(const Frame& frame, std::uint32_t* pixels, int pitch) {
+  take_frame(frame, {0, 0, output_width_, output_height_});
+  draw_rows(0, output_height_, pixels, pitch);
 }
 
 }  // namespace zarn::machine::sdl

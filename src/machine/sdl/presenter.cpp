@@ -1,6 +1,9 @@
 #include "machine/sdl/presenter.h"
 
+#include <algorithm>
+
 #include "machine/sdl/sdl_error.h"
+#include "machine/sdl/window_area.h"
 
 namespace zarn::machine::sdl {
 
@@ -29,22 +32,46 @@ Presenter::~Presenter() {
 void Presenter::present(const Frame& frame) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;  // minimised, say: the next present tries again
-  scaler_.set_output_size(surface->w, surface->h);
+  const WindowArea window = window_area(window_, surface->w, surface->h);
+  scaler_.set_output_size(window.width, window.height);
+  // Only what lies on the screen is drawn, and only what SDL's surface holds can be.
+  const PictureRect area = intersection(window.on_screen, {0, 0, surface->w, surface->h});
+  if (area.width == 0 || area.height == 0) return;
+  scaler_.take_frame(frame, area);
 
   if (is_32_bit_rgb(*surface->format)) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    scaler_.render(frame, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
+    const int pitch = surface->pitch / 4;
+    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+    scaler_.draw_rows(area.y, area.height,
+                      pixels + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x, pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  } else {
-    staging_.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
-    scaler_.render(frame, staging_.data(), surface->w);
-    SDL_Surface* staged = SDL_CreateRGBSurfaceWithFormatFrom(
-        staging_.data(), surface->w, surface->h, 32, surface->w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (staged == nullptr) return;
-    SDL_BlitSurface(staged, nullptr, surface, nullptr);
-    SDL_FreeSurface(staged);
+  } else if (!draw_through_staging(*surface, area)) {
+    return;
   }
-  SDL_UpdateWindowSurface(window_);
+  const SDL_Rect updated{area.x, area.y, area.width, area.height};
+  SDL_UpdateWindowSurfaceRects(window_, &updated, 1);
+}
+
+bool Presenter::draw_through_staging(SDL_Surface& surface, const PictureRect& area) {
+  const int strip_rows = std::max(1, kStagingPixels / area.width);
+  const std::size_t size =
+      static_cast<std::size_t>(area.width) * static_cast<std::size_t>(strip_rows);
+  if (staging_.capacity() > 2 * size)
+    staging_ = std::vector<std::uint32_t>();  // memory follows the window back down
+  staging_.resize(size);
+  SDL_Surface* staged = SDL_CreateRGBSurfaceWithFormatFrom(
+      staging_.data(), area.width, strip_rows, 32, area.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (staged == nullptr) return false;
+  for (int y = area.y; y < area.y + area.height; y += strip_rows) {
+    const int rows = std::min(strip_rows, area.y + area.height - y);
+    scaler_.draw_rows(y, rows, staging_.data(), area.width);
+    SDL_Rect source{0, 0, area.width, rows};
+    SDL_Rect target{area.x, y, area.width, rows};
+    if (SDL_BlitSurface(staged, &source, &surface, &target) != 0) break;
+  }
+  SDL_FreeSurface(staged);
+  return true;
 }
 
 void Presenter::toggle_fullscreen() {

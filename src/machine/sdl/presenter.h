@@ -15,7 +15,8 @@ inline constexpr int kDefaultWindowHeight = 720;
 
 // The window and what draws into it. Frames are scaled on the processor straight into the
 // window's own surface: no graphics library is loaded, which keeps start-up quick and memory
-// small, and a present costs about a millisecond at the default size.
+// small, and a present costs about a millisecond at the default size. The picture is fitted to
+// the window's size as the display server has it, and only its part on the screen is drawn.
 class Presenter {
  public:
   Presenter();
@@ -30,7 +31,10 @@ class Presenter {
  private:
   SDL_Window* window_ = nullptr;
   PictureScaler scaler_;
-  // For a window surface whose pixels are not 32-bit RGB: drawn here, then converted.
+  // For a window surface whose pixels are not 32-bit RGB: drawn here a strip of rows at a time,
+  // then converted, so that the memory this takes stays small whatever the window's size.
+  static constexpr int kStagingPixels = 1 << 16;
+  bool draw_through_staging(SDL_Surface& surface, const PictureRect& area);
   std::vector<std::uint32_t> staging_;
   // The window's size before fullscreen, given back on leaving it.
   int windowed_width_ = kDefaultWindowWidth;
