@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# On a 16-bit screen the picture is drawn in 32 bits and converted. A window made far larger than
+# the screen, up to the X server's limit, is drawn quickly and without taking gigabytes, and once
+# it is small again the game's memory is back to what it was.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
+
+# What the game may keep above its first size, in kB: a 8000x8000 window's pixels alone are
+# 128 MB at 16 bits and 256 MB once drawn in 32.
+readonly RSS_MARGIN_KB=$((48 * 1024))
+# The window's top 1280x960 on the screen: above the picture at both sizes, so border only.
+readonly TOP_OF_SCREEN=1280x960+0+0
+
+game_rss_kb() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$E2E_GAME_PID/status"; }
+
+# Reads the top of the screen, where the large window lies, into NAME.txt.
+# shellcheck disable=SC2317  # run by border_drawn
+read_top_of_screen() {
+  local shot="$ZARN_E2E_OUTPUT/$1.ppm"
+  timeout 10 /usr/bin/import -window root -crop "$TOP_OF_SCREEN" "ppm:$shot" ||
+    e2e_die "cannot take a screenshot of the screen"
+  E2E_SCREEN="$ZARN_E2E_OUTPUT/$1.txt"
+  "$ZARN_SCREEN_READER" "$shot" >"$E2E_SCREEN" || e2e_die "screen_reader failed on $shot"
+}
+
+# shellcheck disable=SC2317  # run by e2e_wait_until
+border_drawn() {
+  read_top_of_screen "$1"
+  [[ "$(e2e_screen_colours)" == "$DESKTOP_BLUE" ]]
+}
+
+check_rss_at_most() {
+  local what=$1 limit_kb=$2 rss_kb
+  rss_kb=$(game_rss_kb)
+  e2e_log "$what: VmRSS $rss_kb kB"
+  e2e_check_eq "$what: VmRSS at most $limit_kb kB" "yes" \
+    "$( ((rss_kb <= limit_kb)) && echo yes || echo "no, $rss_kb kB")"
+}
+
+e2e_init
+e2e_start_xvfb 16
+e2e_check_eq "screen depth" "16" "$(xdpyinfo | sed -n 's/^ *depth of root window: *\([0-9]*\) .*/\1/p')"
+e2e_start_game
+e2e_wait_window
+timeout 10 xdotool windowmove --sync "$E2E_WINDOW" 0 0 || e2e_die "cannot move the window"
+desktop_check_title start "0 0 960 720" none
+first_rss_kb=$(game_rss_kb)
+e2e_log "at 960x720: VmRSS $first_rss_kb kB"
+
+for size in 8000x8000 32767x32767; do
+  resized_us=$(e2e_now_us)
+  timeout 10 xdotool windowsize --sync "$E2E_WINDOW" "${size%x*}" "${size#*x}" ||
+    e2e_die "cannot resize the window to $size"
+  desktop_wait_window_size "$size"
+  e2e_wait_until 5 "the border drawn at $size" border_drawn "window_$size"
+  e2e_log "drawn at $size after $((($(e2e_now_us) - resized_us) / 1000)) ms"
+  check_rss_at_most "at $size" $((first_rss_kb + RSS_MARGIN_KB))
+
+  timeout 10 xdotool windowsize --sync "$E2E_WINDOW" 960 720 || e2e_die "cannot resize back"
+  desktop_wait_window_size 960x720
+  desktop_check_title "back_from_$size" "0 0 960 720" none
+  check_rss_at_most "back from $size" $((first_rss_kb + RSS_MARGIN_KB))
+done
+
+e2e_close_window
+e2e_wait_exit 10
+e2e_check_eq "exit status" "0" "$E2E_GAME_STATUS"
+e2e_finish
