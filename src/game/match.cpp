@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string_view>
 
 #include "draw/box.h"
@@ -92,6 +93,13 @@ void play(Areas& areas) {
     }
     game.tick += 1;
     clock.spend(machine::Work::poll_pass, 1);
+    // The passes that would find no key before the time test is due are spent asleep, ended
+    // by a key: the pass that takes it is the one that would have taken it.
+    if (game.tick <= kTimeLimitPasses) {
+      const auto empty_passes = static_cast<std::uint32_t>(kTimeLimitPasses - game.tick) + 1;
+      game.tick += static_cast<float>(
+          areas.keys.spend_until_key(clock, machine::Work::poll_pass, empty_passes));
+    }
   }
 }
 

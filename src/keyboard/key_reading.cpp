@@ -61,6 +61,12 @@ std::string KeyReader::poll_key() {
   return {};
 }
 
+std::uint32_t KeyReader::spend_until_key(machine::Clock& clock, machine::Work work,
+                                         std::uint32_t count) {
+  if (!console_.stdin_is_console()) return 0;
+  return clock.spend_until_key(work, count);
+}
+
 std::string KeyReader::wait_key() {
   if (!console_.stdin_is_console()) return next_input_byte();
   for (;;) {

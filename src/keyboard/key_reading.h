@@ -18,6 +18,9 @@ class KeyReader {
 
   // The empty text, one character, or NUL and an extended key code; never waits.
   std::string poll_key();
+  // Spends up to `count` units of the work while no key is there for poll_key; the units
+  // spent. Redirected input always has its next byte, or its end, to read.
+  std::uint32_t spend_until_key(machine::Clock& clock, machine::Work work, std::uint32_t count);
   // Exactly one character (NUL for an extended key or the break key); waits for it.
   std::string wait_key();
 

@@ -25,6 +25,10 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual void spend(Work work, std::uint32_t count) = 0;
+  // Spends up to `count` units of the work, ending early as soon as a key event is waiting, so
+  // that a loop that would only find no key sleeps instead. The units spent: the pass that
+  // follows them is the one that would have found the key.
+  virtual std::uint32_t spend_until_key(Work work, std::uint32_t count) = 0;
 };
 
 class Keyboard {

@@ -12,13 +12,32 @@ constexpr std::chrono::milliseconds kResyncLag{20};
 
 }  // namespace
 
+void RealTimeClock::resync(SteadyClock::time_point now) {
+  if (machine_time_ < now - kResyncLag) machine_time_ = now;
+}
+
 void RealTimeClock::spend(Work work, std::uint32_t count) {
   const auto now = SteadyClock::now();
-  if (machine_time_ < now - kResyncLag) machine_time_ = now;
+  resync(now);
   machine_time_ += cost_of(work, count);
   if (machine_time_ - now > kSleepThreshold) {
     if (stop_.sleep_until(machine_time_)) throw ShutdownRequested{};
   }
+}
+
+std::uint32_t RealTimeClock::spend_until_key(Work work, std::uint32_t count) {
+  // A key already there is the next pass's, however far machine time lags the wall clock.
+  if (keys_.has_events()) return 0;
+  resync(SteadyClock::now());
+  const auto start = machine_time_;
+  const auto deadline = start + cost_of(work, count);
+  if (!keys_.wait_until(deadline)) {
+    machine_time_ = deadline;
+    return count;
+  }
+  const std::uint32_t spent = units_to_reach(SteadyClock::now() - start, cost_of(work, 1), count);
+  machine_time_ = start + cost_of(work, spent);
+  return spent;
 }
 
 }  // namespace zarn::machine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -31,6 +32,21 @@ class TypeAheadBuffer final : public Keyboard {
     arrived_.wait(lock, [this] { return closed_ || !events_.empty(); });
     if (closed_) throw ShutdownRequested{};
     return *take_locked();
+  }
+
+  bool has_events() {
+    std::scoped_lock lock(mutex_);
+    return !events_.empty();
+  }
+
+  // Waits until an event is waiting (true) or the deadline has passed (false); takes nothing.
+  template <class Clock, class Duration>
+  bool wait_until(std::chrono::time_point<Clock, Duration> deadline) {
+    std::unique_lock lock(mutex_);
+    const bool arrived =
+        arrived_.wait_until(lock, deadline, [this] { return closed_ || !events_.empty(); });
+    if (closed_) throw ShutdownRequested{};
+    return arrived;
   }
 
   void discard_typed() override {

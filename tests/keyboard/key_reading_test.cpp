@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "errors/program_end.h"
 #include "machine/headless/headless_machine.h"
+#include "machine/work_costs.h"
 
 namespace zarn::testing {
 namespace {
@@ -94,6 +96,27 @@ TEST_F(KeyReadingTest, RedirectedInputGivesItsBytesAndItsEndEndsTheProgram) {
   }
   EXPECT_EQ(machine.keyboard().waiting(), 1u);
 }
+
+struct IdleCase {
+  bool redirected;
+  bool key_typed;
+  std::uint32_t spent;
+};
+
+class IdleWorkTest : public KeyReadingTest, public ::testing::WithParamInterface<IdleCase> {};
+
+// Redirected input has a byte for every poll, so no pass of a polling loop is idle.
+TEST_P(IdleWorkTest, WorkEndsWhereAPollWouldFindAKey) {
+  const IdleCase c = GetParam();
+  if (c.redirected) machine.console().redirect_stdin("x");
+  if (c.key_typed) machine.type_text(" ");
+  EXPECT_EQ(keys.spend_until_key(machine.clock(), machine::Work::poll_pass, 100), c.spent);
+  EXPECT_EQ(machine.clock().now(), machine::cost_of(machine::Work::poll_pass, c.spent));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IdleWorkTest,
+                         ::testing::Values(IdleCase{false, false, 100}, IdleCase{false, true, 0},
+                                           IdleCase{true, false, 0}, IdleCase{true, true, 0}));
 
 }  // namespace
 }  // namespace zarn::testing

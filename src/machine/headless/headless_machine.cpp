@@ -27,6 +27,18 @@ void VirtualClock::spend(Work work, std::uint32_t count) {
   advance(cost);
 }
 
+std::uint32_t VirtualClock::spend_until_key(Work work, std::uint32_t count) {
+  if (keys_ != nullptr && keys_->waiting() > 0) return 0;
+  // As many units as one at a time would spend before the limit stops them.
+  const auto room = (limit_ - now_) / cost_of(work, 1);
+  if (room < static_cast<std::int64_t>(count)) {
+    advance(cost_of(work, static_cast<std::uint32_t>(room)));
+    throw TimeLimitReached{};
+  }
+  advance(cost_of(work, count));
+  return count;
+}
+
 std::optional<std::uint8_t> CapturedConsole::read_stdin() {
   if (!stdin_bytes_ || stdin_read_ >= stdin_bytes_->size()) return std::nullopt;
   return static_cast<std::uint8_t>((*stdin_bytes_)[stdin_read_++]);

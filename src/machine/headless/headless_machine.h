@@ -43,13 +43,20 @@ class ScriptedKeyboard final : public Keyboard {
 
 class VirtualClock final : public Clock {
  public:
+  // Without a keyboard, no key ever waits.
+  explicit VirtualClock(const ScriptedKeyboard* keys = nullptr) : keys_(keys) {}
+
   void spend(Work work, std::uint32_t count) override;
+  // Keys are typed before the work starts, never during it: all of it is spent unless a key
+  // is already waiting.
+  std::uint32_t spend_until_key(Work work, std::uint32_t count) override;
   std::chrono::nanoseconds now() const { return now_; }
   void set_time_limit(std::chrono::nanoseconds limit) { limit_ = limit; }
   // Moves virtual time on.
   void advance(std::chrono::nanoseconds by) { now_ += by; }
 
  private:
+  const ScriptedKeyboard* keys_;
   std::chrono::nanoseconds now_{0};
   std::chrono::nanoseconds limit_ = std::chrono::nanoseconds::max();
 };
@@ -95,7 +102,7 @@ class HeadlessMachine final : public Machine {
  private:
   VideoMemory video_;
   ScriptedKeyboard keyboard_;
-  VirtualClock clock_;
+  VirtualClock clock_{&keyboard_};
   CapturedConsole console_;
   VirtualToneClock tone_clock_{clock_};
   RecordingSpeaker speaker_{tone_clock_};

@@ -51,7 +51,7 @@ class SdlMachine final : public Machine {
   // Before any thread starts, so that every thread leaves these signals to the watcher.
   posix::SignalWatcher signals_;
   StopSignal stop_;
-  RealTimeClock clock_{stop_};
+  RealTimeClock clock_{stop_, keyboard_};
   posix::PosixConsole console_;
   AudioPath audio_;
   Uint32 wake_event_ = 0;
