@@ -11,12 +11,12 @@ src/machine/sdl/trace.h); every time is in nanoseconds of CLOCK_MONOTONIC."""
 import bisect
 import statistics
 import sys
-from collections import defaultdict
 from pathlib import Path
 
 REFRESH_MS = 1000 / 60
-CPU_MENU_PERCENT = 0.5
-CPU_MATCH_PERCENT = 3.0
+CPU_MENU_PERCENT = 0.3
+CPU_MATCH_TAPPED_PERCENT = 1.5
+CPU_MATCH_UNTAPPED_PERCENT = 0.5
 MEMORY_MB = 30.0
 FIRST_FRAME_MS = 50.0
 # A key's effect is looked for until the next key, and no longer than this.
@@ -75,7 +75,6 @@ def startup_figures(run_dir):
     first_present = trace.presents[0][1]
     drawing = trace.changes_between(trace.start, trace.start + STARTUP_DRAWING_NS)
     return {
-        "renderer": trace.renderer,
         "exec_to_main": ms(trace.start - exec_ns),
         "main_to_sdl": ms(trace.sdl_ready - trace.start),
         "sdl_to_window": ms(trace.renderer_made - trace.sdl_ready),
@@ -117,7 +116,7 @@ def checked_row(what, value, unit, target):
 
 
 def read_facts(path):
-    facts = {"cpu": {}, "startups": defaultdict(list), "memory_mb": None, "session": None,
+    facts = {"cpu": {}, "startups": [], "memory_mb": None, "session": None,
              "audio": "unknown"}
     for line in Path(path).read_text().splitlines():
         what, *rest = line.split()
@@ -126,14 +125,13 @@ def read_facts(path):
             seconds = elapsed_us / 1e6
             facts["cpu"][name] = (100 * ticks / per_s / seconds, seconds)
         elif what == "startup":
-            figures = startup_figures(rest[1])
-            figures["memory_mb"] = int(rest[2]) / 1024
-            facts["startups"][rest[0]].append(figures)
+            figures = startup_figures(rest[0])
+            figures["memory_mb"] = int(rest[1]) / 1024
+            facts["startups"].append(figures)
         elif what == "memory":
             facts["memory_mb"] = int(rest[1]) / 1024
         elif what == "session":
-            facts["session"] = {"dir": rest[0], "menu_keys": int(rest[1]), "taps": int(rest[2]),
-                                "renderer": rest[3]}
+            facts["session"] = {"dir": rest[0], "menu_keys": int(rest[1]), "taps": int(rest[2])}
         elif what == "audio":
             facts["audio"] = " ".join(rest)
     return facts
@@ -148,14 +146,13 @@ def print_session(facts):
     tap_keys = trace.keys[first_tap:first_tap + session["taps"]]
 
     print(f"THE ZARN, Release, under Xvfb: video {trace.drivers[0]}, audio {trace.drivers[1]}"
-          f" ({facts['audio']}),")
-    print(f"  renderer {trace.renderer} (flags {trace.renderer_flags:#x};"
-          f" asked for: {session['renderer']})")
+          f" ({facts['audio']}, the client's default settings)")
     row("measure", "value", "target", "verdict")
     cpu = facts["cpu"]
-    for name, label, target in [("menu_idle", "CPU, main menu waiting", CPU_MENU_PERCENT),
-                                ("match_taps", "CPU, match, 8 taps/s", CPU_MATCH_PERCENT),
-                                ("match_idle", "CPU, untimed match, no taps", CPU_MATCH_PERCENT)]:
+    for name, label, target in [
+            ("menu_idle", "CPU, main menu waiting", CPU_MENU_PERCENT),
+            ("match_idle", "CPU, untimed match, no taps", CPU_MATCH_UNTAPPED_PERCENT),
+            ("match_taps", "CPU, match, 8 taps/s", CPU_MATCH_TAPPED_PERCENT)]:
         if name in cpu:
             percent, seconds = cpu[name]
             checked_row(f"{label} ({seconds:.1f} s)", percent, "%", target)
@@ -168,7 +165,7 @@ def print_session(facts):
         f"median {statistics.median(durations):.1f}, max {max(durations):.1f} ms")
     checked_row("peak resident memory (VmHWM, at the end)", facts["memory_mb"], "MB", MEMORY_MB)
 
-    runs = facts["startups"].get(session["renderer"], [])
+    runs = facts["startups"]
     if runs:
         def median(key):
             return statistics.median(run[key] for run in runs)
@@ -198,25 +195,23 @@ def print_session(facts):
             f"median {statistics.median(queued):.2f}, max {max(queued):.2f} ms")
 
 
-def print_startups(startups):
+def print_startups(runs):
+    if not runs:
+        return
     print()
-    print("Start-up per renderer, medians in ms: steps from exec, then presents after exec")
-    print("  main: SdlMachine's first member; SDL: audio and video started; window: window and"
-          " renderer made;")
+    print(f"Start-up, medians of {len(runs)} runs in ms: steps from exec, then presents after exec")
+    print("  main: SdlMachine's first member; SDL: audio and video started; window: window made;")
     print("  1st: the first present; program: the first frame the program drew; title: title and"
           " menu")
     columns = [("exec_to_main", "exec>main"), ("main_to_sdl", "main>SDL"),
                ("sdl_to_window", "SDL>window"), ("window_to_first", "window>1st"),
                ("first_present", "1st"), ("program_present", "program"),
                ("title_present", "title"), ("memory_mb", "VmHWM MB")]
-    print(f"  {'asked':<13} {'got':<9}" + "".join(f" {title:>10}" for _, title in columns)
-          + "  1st, each run")
-    for asked, runs in startups.items():
-        got = ",".join(sorted({run["renderer"] for run in runs}))
-        values = "".join(f" {statistics.median(run[key] for run in runs):>10.1f}"
-                         for key, _ in columns)
-        each = " ".join(f"{run['first_present']:.0f}" for run in runs)
-        print(f"  {asked:<13} {got:<9}{values}  [{each}]")
+    print(" " + "".join(f" {title:>10}" for _, title in columns) + "  1st, each run")
+    values = "".join(f" {statistics.median(run[key] for run in runs):>10.1f}"
+                     for key, _ in columns)
+    each = " ".join(f"{run['first_present']:.0f}" for run in runs)
+    print(f" {values}  [{each}]")
 
 
 def table(facts_path):

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Measures the built game as a player runs it: a real window on a private Xvfb, sound into a
-# private PulseAudio null sink when PulseAudio is installed, keys typed with xdotool. Reports
+# private PulseAudio null sink when PulseAudio is installed, the client at its default settings
+# as on a player's desktop, keys typed with xdotool. Reports
 #   - CPU (utime + stime of /proc/PID/stat, % of one core) while the main menu waits, during a
-#     match tapped at a human pace, and during an untimed match nobody taps;
+#     match tapped 8 times a second, and during an untimed match nobody taps;
 #   - peak resident memory (VmHWM of /proc/PID/status) at the end;
-#   - the first frame on screen after start, per SDL renderer;
+#   - the first frame on screen after start, the median of a few starts;
 #   - key latency: from a key's SDL event to the end of the present that first shows its effect.
 # The times come from the game's own trace (ZARN_TRACE), all on CLOCK_MONOTONIC; the launcher
 # stamps the moment it execs the game on that clock too.
@@ -35,11 +36,6 @@ readonly TAPS=48                 # 6 s, 24 per player: no bar reaches the bottom
 readonly MATCH_IDLE_S=10
 readonly STARTUP_RUNS=3
 readonly STARTUP_SETTLE_S=1
-# SDL's choice; each render driver; and the software one straight into an X shared-memory image
-# instead of through a texture of another renderer.
-readonly RENDERERS=(default opengl opengles2 software software-xshm)
-# The renderer of the whole session; ZARN_BENCH_RENDERER=software-xshm, say, to compare.
-readonly SESSION_RENDERER=${ZARN_BENCH_RENDERER:-default}
 CLK_TCK=$(getconf CLK_TCK)
 readonly CLK_TCK
 readonly REPORT="$ROOT/bench/binary_report.py"
@@ -74,21 +70,16 @@ audio="none (no PulseAudio installed)"
 if pulse_env_available; then
   PULSE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zarn-bench-pulse.XXXXXX")
   pulse_env_start "$PULSE_DIR"
+  # The client's own buffer choice: no player's desktop sets a latency.
+  unset PULSE_LATENCY_MSEC
   audio="PulseAudio null sink"
 fi
 
-# Starts the game with its trace in folder RUN and one of the RENDERERS, and writes the moment of
-# the exec to RUN/exec_ns.
+# Starts the game with its trace in folder RUN, and writes the moment of the exec to RUN/exec_ns.
 start_traced_game() {
-  local run=$1 renderer=$2
+  local run=$1
   mkdir -p -- "$run"
-  local render_driver=()
-  case $renderer in
-    default) ;;
-    software-xshm) render_driver=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0) ;;
-    *) render_driver=(SDL_RENDER_DRIVER="$renderer") ;;
-  esac
-  env ZARN_TRACE="$run/trace.txt" SDL_VIDEODRIVER=x11 "${render_driver[@]}" python3 -c '
+  env ZARN_TRACE="$run/trace.txt" SDL_VIDEODRIVER=x11 python3 -c '
 import os, sys, time
 with open(sys.argv[1], "w") as stamp:
     stamp.write(f"{time.monotonic_ns()}\n")
@@ -104,8 +95,7 @@ window_focused() {
   timeout 2 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
 }
 
-# As e2e_wait_window, but a GL renderer makes SDL create the window again: a window found too
-# early may be gone before it takes the focus, so try again.
+# As e2e_wait_window, and the window has the focus for the keys.
 wait_window() {
   e2e_wait_until "$E2E_WINDOW_TIMEOUT_S" "the game's window, focused" window_focused
   e2e_log "window $E2E_WINDOW"
@@ -180,21 +170,19 @@ FACTS="$ZARN_E2E_OUTPUT/facts.txt"
 : >"$FACTS"
 printf 'audio %s\n' "$audio" >>"$FACTS"
 
-# Start-up, a few times with each renderer.
-for renderer in "${RENDERERS[@]}"; do
-  for ((run = 1; run <= STARTUP_RUNS; run++)); do
-    folder="$ZARN_E2E_OUTPUT/startup-$renderer-$run"
-    start_traced_game "$folder" "$renderer"
-    sleep "$STARTUP_SETTLE_S"
-    wait_window
-    printf 'startup %s %s %s\n' "$renderer" "$folder" "$(peak_memory_kb)" >>"$FACTS"
-    stop_traced_game
-  done
+# Start-up, a few times.
+for ((run = 1; run <= STARTUP_RUNS; run++)); do
+  folder="$ZARN_E2E_OUTPUT/startup-$run"
+  start_traced_game "$folder"
+  sleep "$STARTUP_SETTLE_S"
+  wait_window
+  printf 'startup %s %s\n' "$folder" "$(peak_memory_kb)" >>"$FACTS"
+  stop_traced_game
 done
 
-# One whole session with the default renderer.
+# One whole session.
 session="$ZARN_E2E_OUTPUT/session"
-start_traced_game "$session" "$SESSION_RENDERER"
+start_traced_game "$session"
 wait_window
 e2e_wait_screen title 10 title_shown
 sleep 1
@@ -217,7 +205,7 @@ measure_cpu match_idle sleep "$MATCH_IDLE_S"
 e2e_read_screen match_end
 e2e_keep_png match_end
 printf 'memory session %s\n' "$(peak_memory_kb)" >>"$FACTS"
-printf 'session %s %s %s %s\n' "$session" "$LATENCY_KEYS" "$TAPS" "$SESSION_RENDERER" >>"$FACTS"
+printf 'session %s %s %s\n' "$session" "$LATENCY_KEYS" "$TAPS" >>"$FACTS"
 stop_traced_game
 
 {
