@@ -9,8 +9,8 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 120
 FUZZ_SMOKE_SECONDS ?= 15
 
-.PHONY: all deps deps-build deps-test build run test bench bench-binary fuzz format clean install \
-  package screenshots
+.PHONY: all deps deps-build deps-test build run test lint bench bench-binary fuzz format clean \
+  install package screenshots
 
 all: build
 
@@ -37,6 +37,7 @@ $(TEST_BUILD_DIR)/build.ninja: | deps-test
 
 test: deps $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	$(MAKE) --no-print-directory lint
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
@@ -87,8 +88,12 @@ fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
 	./$(FUZZ_BUILD_DIR)/fuzz/line_editor_fuzz -max_len=4096 \
 	  -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD_DIR)/corpus/line_editor
 
+# Formatting, clang-tidy over src/ (with the test build's compile commands), shellcheck.
+lint: deps $(TEST_BUILD_DIR)/build.ninja
+	scripts/lint.sh $(TEST_BUILD_DIR) $(JOBS)
+
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench fuzz tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(BENCH_BINARY_BUILD_DIR) \
