@@ -5,11 +5,14 @@
 #include "errors/report_break.h"
 #include "errors/run_time_error.h"
 #include "keyboard/key_reading.h"
+#include "screen/control_codes.h"
 
 namespace zarn::keyboard {
 
 namespace {
 
+namespace control = screen::control;
+using control::ctrl;
 using machine::KeyEvent;
 using screen::kColumns;
 using screen::kWindowRows;
@@ -19,17 +22,17 @@ constexpr std::size_t kTabWidth = 8;
 // Control codes that are typed into the line like printable characters.
 bool is_typed_control(std::uint8_t code) {
   switch (code) {
-    case 1:
-    case 4:
-    case 15:
-    case 16:
-    case 17:
-    case 19:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
+    case ctrl('A'):
+    case ctrl('D'):
+    case ctrl('O'):
+    case ctrl('P'):
+    case ctrl('Q'):
+    case ctrl('S'):
+    case ctrl('V'):
+    case ctrl('W'):
+    case ctrl('X'):
+    case ctrl('Y'):
+    case ctrl('Z'):
       return true;
     default:
       return false;
@@ -43,12 +46,6 @@ bool is_batched(std::uint8_t code) {
 bool is_word_character(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-
-namespace ctrl {
-constexpr std::uint8_t kB = 2, kC = 3, kE = 5, kF = 6, kH = 8, kI = 9, kJ = 10, kK = 11, kM = 13,
-                       kN = 14, kR = 18, kT = 20, kU = 21, kEsc = 27, kBackslash = 28,
-                       kBracket = 29;
-}  // namespace ctrl
 
 namespace extended {
 constexpr std::uint8_t kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kIns = 82, kDel = 83,
@@ -146,29 +143,29 @@ LineEditor::Flow LineEditor::handle_character(std::uint8_t code) {
     return Flow::go_on;
   }
   switch (code) {
-    case ctrl::kM:
+    case control::kCarriageReturn:
       insert_ = false;
       show_from(cursor_, line_.size());
       move_to(cursor_);
       return Flow::done;
-    case ctrl::kBracket:
+    case control::kCursorLeft:
       return handle_extended(extended::kLeft);
-    case ctrl::kBackslash:
+    case control::kCursorRight:
       return handle_extended(extended::kRight);
-    case ctrl::kK:
+    case control::kHome:
       return handle_extended(extended::kHome);
-    case ctrl::kN:
+    case ctrl('N'):
       return handle_extended(extended::kEnd);
-    case ctrl::kB:
+    case ctrl('B'):
       return handle_extended(extended::kCtrlLeft);
-    case ctrl::kF:
+    case ctrl('F'):
       return handle_extended(extended::kCtrlRight);
-    case ctrl::kE:
+    case ctrl('E'):
       return handle_extended(extended::kCtrlEnd);
-    case ctrl::kR:
+    case ctrl('R'):
       return handle_extended(extended::kIns);
-    case ctrl::kEsc:
-    case ctrl::kU: {
+    case control::kEscape:
+    case ctrl('U'): {
       insert_ = false;
       const std::size_t old_length = line_.size();
       line_.clear();
@@ -176,13 +173,13 @@ LineEditor::Flow LineEditor::handle_character(std::uint8_t code) {
       show_from(0, old_length);
       return Flow::go_on;
     }
-    case ctrl::kJ:
+    case control::kLineFeed:
       insert_ = false;
       return Flow::go_on;
-    case ctrl::kC:
+    case ctrl('C'):
       move_to(line_.size());
       errors::report_break();
-    case ctrl::kH:
+    case control::kBackspace:
       if (line_.empty()) return Flow::go_on;
       if (cursor_ == 0) {
         erase(0, 1);
@@ -191,10 +188,10 @@ LineEditor::Flow LineEditor::handle_character(std::uint8_t code) {
         erase(cursor_, 1);
       }
       return Flow::go_on;
-    case ctrl::kI:
+    case control::kTab:
       place(std::string(kTabWidth - cursor_ % kTabWidth, ' '));
       return Flow::go_on;
-    case ctrl::kT:
+    case ctrl('T'):
       screen_.set_key_bar(!screen_.key_bar());
       return Flow::go_on;
     default:

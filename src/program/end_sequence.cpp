@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "program/error_report.h"
+#include "screen/control_codes.h"
 
 namespace zarn::program {
 
@@ -14,7 +15,6 @@ namespace {
 // A break is reported with a code of its own, beyond every error number.
 constexpr std::uint16_t kBreakCode = 0x100;
 constexpr std::uint32_t kPromptPauseSteps = 200 * 1000;
-constexpr std::string_view kNewLine = "\r\n";
 
 // Report text goes to the screen at the text cursor, or to standard output when redirected.
 void write_output(Program& program, std::string_view text) {
@@ -31,12 +31,12 @@ void write_output(Program& program, std::string_view text) {
 
 void prompt(Program& program) {
   machine::Machine& machine = program.machine;
-  write_output(program, kNewLine);
+  write_output(program, screen::control::kNewLine);
   write_output(program, "Hit any key to return to system");
   machine.clock().spend(machine::Work::prompt_step, kPromptPauseSteps);
   machine.keyboard().discard_typed();
   machine.keyboard().wait();
-  write_output(program, kNewLine);
+  write_output(program, screen::control::kNewLine);
 }
 
 }  // namespace

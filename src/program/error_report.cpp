@@ -1,8 +1,9 @@
 #include "program/error_report.h"
 
-#include <array>
+#include <string_view>
 
 #include "errors/message_catalogue.h"
+#include "screen/control_codes.h"
 
 namespace zarn::program {
 
@@ -12,7 +13,6 @@ using errors::message_text;
 
 namespace {
 
-constexpr std::string_view kNewLine = "\r\n";
 constexpr std::string_view kModuleName = "ZARN20  ";
 
 void append_hex4(std::string& out, std::uint16_t value) {
@@ -25,7 +25,7 @@ void append_hex4(std::string& out, std::uint16_t value) {
 
 std::string error_report(ErrorNumber number, CodeLocation location) {
   std::string report;
-  report += kNewLine;
+  report += screen::control::kNewLine;
   report += message_text(number);
   report += " in ";
   report += "module ";
@@ -34,7 +34,7 @@ std::string error_report(ErrorNumber number, CodeLocation location) {
   append_hex4(report, location.unit);
   report += ':';
   append_hex4(report, location.offset);
-  report += kNewLine;
+  report += screen::control::kNewLine;
   return report;
 }
 

@@ -6,6 +6,7 @@
 #include "keyboard/line_editor.h"
 #include "keyboard/line_entry.h"
 #include "machine/machine.h"
+#include "screen/control_codes.h"
 #include "screen/screen.h"
 #include "sound/tones.h"
 
@@ -15,14 +16,12 @@ namespace zarn::program {
 struct Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
-  static constexpr std::uint8_t kBellCode = 7;
-
   explicit Program(machine::Machine& machine_in)
       : machine(machine_in),
         screen(machine_in.video(), machine_in.has_colour_display()),
         keys(machine_in.keyboard(), machine_in.console()),
         line_editor(screen, machine_in.keyboard(), machine_in.console(),
-                    [this] { screen.write_character(kBellCode); }),
+                    [this] { screen.write_character(screen::control::kBell); }),
         line_entry(screen, line_editor),
         tones(machine_in.speaker(), machine_in.tone_clock()) {
     screen.set_bell([this] { tones.ring_bell(); });

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "errors/run_time_error.h"
+#include "screen/control_codes.h"
 #include "screen/glyphs.h"
 #include "screen/screen.h"
 
@@ -74,46 +75,46 @@ void Screen::write_glyph(std::uint8_t code) {
 
 void Screen::write_character(std::uint8_t code) {
   switch (code) {
-    case 7:
+    case control::kBell:
       ring_bell();
       return;
-    case 9:
+    case control::kTab:
       do {
         write_glyph(' ');
       } while ((cursor_.column - 1) % kTabStop != 0);
       return;
-    case 10:
-    case 13:
+    case control::kLineFeed:
+    case control::kCarriageReturn:
       new_row();
       return;
-    case 11:
+    case control::kHome:
       cursor_ = {};
       return;
-    case 12:
+    case control::kClearWindow:
       video_.draw([](machine::Canvas& canvas) {
         std::memset(canvas.row(0), kFillColour,
                     static_cast<std::size_t>(machine::kCanvasWidth * kCellSize * kWindowRows));
       });
       cursor_ = {};
       return;
-    case 28:
+    case control::kCursorRight:
       if (cursor_.column < kColumns) {
         ++cursor_.column;
       } else if (cursor_.row < kWindowRows) {
         cursor_ = {cursor_.row + 1, 1};
       }
       return;
-    case 29:
+    case control::kCursorLeft:
       if (cursor_.column > 1) {
         cursor_.column = std::min(cursor_.column - 1, kColumns);
       } else if (cursor_.row > 1 && cursor_.row != kRows) {
         cursor_ = {cursor_.row - 1, kColumns};
       }
       return;
-    case 30:
+    case control::kCursorUp:
       if (cursor_.row != 1 && cursor_.row != kRows) --cursor_.row;
       return;
-    case 31:
+    case control::kCursorDown:
       if (cursor_.row < kWindowRows) ++cursor_.row;
       return;
     default:
@@ -123,10 +124,10 @@ void Screen::write_character(std::uint8_t code) {
 
 void Screen::write_console(std::uint8_t byte) {
   switch (byte) {
-    case '\r':
+    case control::kCarriageReturn:
       cursor_.column = 1;
       return;
-    case '\n':
+    case control::kLineFeed:
       if (cursor_.row >= kWindowRows) {
         scroll_window();
         cursor_.row = kWindowRows;
