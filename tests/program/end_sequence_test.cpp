@@ -156,6 +156,15 @@ TEST(StartUpTest, NoRoomForTheStartUpStorageIsOutOfMemory) {
   EXPECT_EQ(machine.video().mode(), machine::VideoMode::start_up_text) << "the game never began";
 }
 
+TEST(StartUpTest, ADisplayWithoutColourFailsAtTheFirstFourColourScreen) {
+  HeadlessMachine machine;
+  machine.set_colour_display(false);
+  machine.console().redirect_stdout();
+  EXPECT_EQ(run_until_waiting(machine), 5);
+  EXPECT_EQ(machine.console().stdout_bytes().substr(0, 33), "\r\nIllegal function call in module");
+  EXPECT_EQ(machine.video().mode(), machine::VideoMode::start_up_text) << "the title never showed";
+}
+
 TEST(StartUpTest, KeysTypedBeforeStartAnswerTheFirstRead) {
   HeadlessMachine machine;
   machine.type_text("2");
