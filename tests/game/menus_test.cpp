@@ -145,6 +145,18 @@ TEST(DisplayQuestionTest, BadEntriesAreAskedForAgain) {
   EXPECT_EQ(colours(retried), kSecond) << "the third attempt is taken";
 }
 
+TEST(DisplayQuestionTest, AWholeNumberBeyondItsMarkIsATypeMismatch) {
+  HeadlessMachine machine;
+  machine.type_text("2A32768%\r");
+  run_until_waiting(machine);
+  const auto rows = grid(machine);
+  EXPECT_EQ(rows[14], "? 32768%");
+  EXPECT_EQ(rows[15], "");
+  EXPECT_EQ(rows[16], "Type mismatch");
+  EXPECT_EQ(rows[17], "Redo from start");
+  EXPECT_EQ(rows[18], "?");
+}
+
 TEST(TimeQuestionTest, AnswersSwitchTimedPlayAndAlwaysRestart) {
   // After the display choice 2, the time question's restart shows the start colours.
   HeadlessMachine machine;
