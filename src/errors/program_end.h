@@ -29,8 +29,8 @@ enum class EndCause : std::uint8_t {
   window_closed,   // the user closed the window
 };
 
-// Thrown by every way out of the program; only the program's top level catches it (and number
-// entry, for the run-time errors of its own conversion).
+// Thrown by every way out of the program; only the program's top level catches it. Number entry
+// shows the errors of its own conversion without it, and asks again.
 struct ProgramEnd {
   EndCause cause = EndCause::end_program;
   ErrorNumber error = 0;
