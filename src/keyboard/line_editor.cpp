@@ -62,7 +62,8 @@ LineEditor::LineEditor(screen::Screen& screen, machine::Keyboard& keyboard,
                        machine::Console& console, Bell bell)
     : screen_(screen), keyboard_(keyboard), console_(console), bell_(std::move(bell)) {}
 
-std::string LineEditor::edit_line() {
+std::string LineEditor::edit_line(const errors::CallSite& where) {
+  where_ = where;
   line_.clear();
   cursor_ = 0;
   insert_ = false;
@@ -92,11 +93,7 @@ std::optional<KeyEvent> LineEditor::next_waiting_key() {
   if (!console_.stdin_is_console()) {
     if (!console_.stdin_ready()) return std::nullopt;
     const auto byte = console_.read_stdin();
-    if (!byte) {
-      // Show what was typed before the report.
-      place_batch();
-      errors::raise_error(errors::kInputPastEndOfFile);
-    }
+    if (!byte) report_end_of_input();
     return KeyEvent::character(*byte);
   }
   while (const auto key = keyboard_.poll()) {
@@ -108,13 +105,19 @@ std::optional<KeyEvent> LineEditor::next_waiting_key() {
 KeyEvent LineEditor::wait_for_key() {
   if (!console_.stdin_is_console()) {
     const auto byte = console_.read_stdin();
-    if (!byte) errors::raise_error(errors::kInputPastEndOfFile);
+    if (!byte) report_end_of_input();
     return KeyEvent::character(*byte);
   }
   for (;;) {
     const KeyEvent key = keyboard_.wait();
     if (key.kind != KeyEvent::Kind::extended || is_recognised_extended(key.code)) return key;
   }
+}
+
+void LineEditor::report_end_of_input() {
+  // What was typed shows before the report, which names the game's read, not this one.
+  place_batch();
+  errors::raise_error(errors::kInputPastEndOfFile, where_);
 }
 
 LineEditor::Flow LineEditor::handle(KeyEvent key) {
@@ -174,7 +177,8 @@ LineEditor::Flow LineEditor::handle_character(std::uint8_t code) {
       return Flow::go_on;
     }
     case control::kLineFeed:
-      insert_ = false;
+      // Typed, it switches insert off; a line feed of redirected input does nothing (above).
+      if (console_.stdin_is_console()) insert_ = false;
       return Flow::go_on;
     case ctrl('C'):
       move_to(line_.size());

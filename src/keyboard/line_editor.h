@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "errors/call_site.h"
 #include "machine/machine.h"
 #include "screen/screen.h"
 
@@ -15,7 +16,7 @@ inline constexpr std::size_t kMaxBatch = 16;
 
 // Lets the user type and edit one line on the text grid, from the text cursor on, and returns
 // it when Enter is pressed. Keys come from the type-ahead buffer, or from standard input when
-// it is redirected.
+// it is redirected; the end of that input is reported at the call site of the entry.
 class LineEditor {
  public:
   using Bell = std::function<void()>;
@@ -23,13 +24,14 @@ class LineEditor {
   LineEditor(screen::Screen& screen, machine::Keyboard& keyboard, machine::Console& console,
              Bell bell);
 
-  std::string edit_line();
+  std::string edit_line(const errors::CallSite& where = errors::CallSite::current());
 
  private:
   enum class Flow { go_on, done };
 
   std::optional<machine::KeyEvent> next_waiting_key();
   machine::KeyEvent wait_for_key();
+  [[noreturn]] void report_end_of_input();
   Flow handle(machine::KeyEvent key);
   Flow handle_character(std::uint8_t code);
   Flow handle_extended(std::uint8_t code);
@@ -57,6 +59,7 @@ class LineEditor {
   bool insert_ = false;
   std::string batch_;
   int anchor_ = 0;  // cells from the top left of the grid to the entry's first character
+  errors::CallSite where_;
 };
 
 }  // namespace zarn::keyboard

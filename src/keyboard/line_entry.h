@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "errors/call_site.h"
 #include "keyboard/line_editor.h"
 #include "screen/screen.h"
 
@@ -13,8 +14,11 @@ class LineEntry {
  public:
   LineEntry(screen::Screen& screen, LineEditor& editor) : screen_(screen), editor_(editor) {}
 
-  std::string read_line(std::string_view prompt);
-  float read_number(std::string_view prompt);
+  // An end of redirected input is reported at the caller's site, as its other errors are.
+  std::string read_line(std::string_view prompt,
+                        const errors::CallSite& where = errors::CallSite::current());
+  float read_number(std::string_view prompt,
+                    const errors::CallSite& where = errors::CallSite::current());
 
  private:
   void write_prompt(std::string_view prompt);

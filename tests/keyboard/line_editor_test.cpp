@@ -232,5 +232,38 @@ TEST_F(LineEditorTest, RedirectedInputBytesActAsKeys) {
   }
 }
 
+// The same bytes typed at the keyboard and read from redirected input.
+struct SourceCase {
+  const char* name;
+  std::string bytes;
+  std::string from_keyboard;
+  std::string from_redirected_input;
+};
+
+class LineEditorSourceTest : public LineEditorTest,
+                             public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(LineEditorSourceTest, GivesTheLine) {
+  const SourceCase& c = GetParam();
+  machine.type_text(c.bytes);
+  EXPECT_EQ(program.line_editor.edit_line(), c.from_keyboard) << "from the keyboard";
+
+  machine::headless::HeadlessMachine piped;
+  program::Program piped_program{piped};
+  piped_program.screen.set_display_mode();
+  piped.console().redirect_stdin(c.bytes);
+  EXPECT_EQ(piped_program.line_editor.edit_line(), c.from_redirected_input)
+      << "from redirected input";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, LineEditorSourceTest,
+    ::testing::Values(
+        // Ctrl-K, Ctrl-R (insert on), then Ctrl-J: typed, it switches insert off again.
+        SourceCase{"ctrl_j_or_line_feed_after_insert", "abc\x0b\x12\nX\r", "Xbc", "Xabc"},
+        SourceCase{"ctrl_j_or_line_feed_in_overwrite", "abc\x0b\nX\r", "Xbc", "Xbc"},
+        SourceCase{"ctrl_j_or_line_feed_ends_no_line", "ab\ncd\r", "abcd", "abcd"}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
 }  // namespace
 }  // namespace zarn::testing

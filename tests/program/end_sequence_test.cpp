@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "machine/headless/headless_machine.h"
@@ -61,6 +62,36 @@ TEST(ProgramEndTest, RedirectedInputIsReadByteByByteAndItsEndEndsTheProgram) {
     machine.console().redirect_stdin(c.input);
     EXPECT_EQ(run_until_waiting(machine), c.status) << c.input;
     EXPECT_EQ(machine.console().stdout_bytes(), "") << "the report goes to the screen";
+  }
+}
+
+// The address the report on the screen gives, or "" when there is none.
+std::string reported_address(HeadlessMachine& machine) {
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = screen_row(machine, row);
+    if (const auto at = text.find("at address "); at != std::string::npos) return text.substr(at);
+  }
+  return "";
+}
+
+TEST(ProgramEndTest, TheEndOfRedirectedInputIsReportedWhereTheGameAskedForTheLine) {
+  // Each entry of the game asks from a place of its own, which its report names.
+  const struct {
+    const char* entry;
+    std::string input;
+  } cases[] = {
+      {"player 1's name", "1Ann"},
+      {"player 2's name", "1Ann\rBo"},
+      {"the display question", "2A1"},
+  };
+  std::set<std::string> addresses;
+  for (const auto& c : cases) {
+    HeadlessMachine machine;
+    machine.console().redirect_stdin(c.input);
+    EXPECT_EQ(run_until_waiting(machine), errors::kInputPastEndOfFile) << c.entry;
+    const std::string address = reported_address(machine);
+    EXPECT_NE(address, "") << c.entry;
+    EXPECT_TRUE(addresses.insert(address).second) << c.entry << " shares " << address;
   }
 }
 

@@ -66,17 +66,20 @@ class CapturedConsole final : public Console {
   bool stdin_is_console() const override { return !stdin_bytes_.has_value(); }
   bool stdout_is_console() const override { return stdout_is_console_; }
   std::optional<std::uint8_t> read_stdin() override;
-  bool stdin_ready() override { return true; }
+  bool stdin_ready() override { return !stdin_only_by_waiting_; }
   void write_stdout(std::uint8_t byte) override { stdout_ += static_cast<char>(byte); }
 
   // Standard input redirected from these bytes.
   void redirect_stdin(std::string_view bytes) { stdin_bytes_ = std::string(bytes); }
+  // No byte is ever found waiting: each comes, or the end is met, by a read that waits.
+  void deliver_stdin_only_by_waiting() { stdin_only_by_waiting_ = true; }
   void redirect_stdout() { stdout_is_console_ = false; }
   const std::string& stdout_bytes() const { return stdout_; }
 
  private:
   std::optional<std::string> stdin_bytes_;
   std::size_t stdin_read_ = 0;
+  bool stdin_only_by_waiting_ = false;
   bool stdout_is_console_ = true;
   std::string stdout_;
 };
