@@ -16,12 +16,12 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev # the fuzzers: libFuzzer and clang's sanitizer run-times
-  # The end-to-end tests: a private X server, a window manager and its fonts (only recommended by
-  # the X server), keys typed and screens read back.
-  xvfb xauth xfonts-base evilwm xdotool x11-utils libx11-dev imagemagick
+  # The end-to-end tests: a private X server and its fonts (only recommended by it), a window
+  # manager, keys typed and screens read back.
+  xvfb xfonts-base evilwm xdotool x11-utils libx11-dev imagemagick
   desktop-file-utils man-db lintian
   pulseaudio pulseaudio-utils # a private sound server, recorded
-  python3                     # the benchmark's report
+  python3                     # the layer check, the lint's file list, the benchmark's report
   shellcheck clang-format clang-tidy
   # The web build, and the browser its test runs it in.
   emscripten nodejs chromium chromium-driver python3-selenium
