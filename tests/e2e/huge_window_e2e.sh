@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# On a 16-bit screen the picture is drawn in 32 bits and converted. A window made far larger than
-# the screen, up to the X server's limit, is drawn quickly and without taking gigabytes, and once
-# it is small again the game's memory is back to what it was.
+# A window made far larger than the screen, up to the X server's limit, is drawn quickly and
+# without taking gigabytes, and once it is small again the game's memory is back to what it was.
+# DEPTH (16 unless given) is the screen's: at 16 bits the picture is drawn in 32 and converted,
+# at 24 it goes straight into the window's pixels.
+#   huge_window_e2e.sh [DEPTH]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 
+readonly DEPTH=${1:-16}
+# Window sizes, and whether SDL can hold the window's pixels (rows of up to 2^31 bytes in all):
+# beyond that the window is left undrawn until it is smaller again.
+case $DEPTH in
+  16) readonly CASES=("8000x8000 drawn" "32767x32767 drawn") ;;
+  24) readonly CASES=("8000x8000 drawn" "23170x23170 drawn" "32767x32767 undrawn") ;;
+  *) e2e_die "no cases for a screen of depth $DEPTH" ;;
+esac
 # What the game may keep above its first size, in kB: a 8000x8000 window's pixels alone are
-# 128 MB at 16 bits and 256 MB once drawn in 32.
+# 128 MB at 16 bits and 256 MB at 32.
 readonly RSS_MARGIN_KB=$((48 * 1024))
 # The window's top 1280x960 on the screen: above the picture at both sizes, so border only.
 readonly TOP_OF_SCREEN=1280x960+0+0
@@ -39,8 +49,8 @@ check_rss_at_most() {
 }
 
 e2e_init
-e2e_start_xvfb 16
-e2e_check_eq "screen depth" "16" "$(xdpyinfo | sed -n 's/^ *depth of root window: *\([0-9]*\) .*/\1/p')"
+e2e_start_xvfb "$DEPTH"
+e2e_check_eq "screen depth" "$DEPTH" "$(xdpyinfo | sed -n 's/^ *depth of root window: *\([0-9]*\) .*/\1/p')"
 e2e_start_game
 e2e_wait_window
 timeout 10 xdotool windowmove --sync "$E2E_WINDOW" 0 0 || e2e_die "cannot move the window"
@@ -48,13 +58,16 @@ desktop_check_title start "0 0 960 720" none
 first_rss_kb=$(game_rss_kb)
 e2e_log "at 960x720: VmRSS $first_rss_kb kB"
 
-for size in 8000x8000 32767x32767; do
+for case in "${CASES[@]}"; do
+  read -r size drawn <<<"$case"
   resized_us=$(e2e_now_us)
   timeout 10 xdotool windowsize --sync "$E2E_WINDOW" "${size%x*}" "${size#*x}" ||
     e2e_die "cannot resize the window to $size"
   desktop_wait_window_size "$size"
-  e2e_wait_until 5 "the border drawn at $size" border_drawn "window_$size"
-  e2e_log "drawn at $size after $((($(e2e_now_us) - resized_us) / 1000)) ms"
+  if [[ $drawn == drawn ]]; then
+    e2e_wait_until 5 "the border drawn at $size" border_drawn "window_$size"
+    e2e_log "drawn at $size after $((($(e2e_now_us) - resized_us) / 1000)) ms"
+  fi
   check_rss_at_most "at $size" $((first_rss_kb + RSS_MARGIN_KB))
 
   timeout 10 xdotool windowsize --sync "$E2E_WINDOW" 960 720 || e2e_die "cannot resize back"

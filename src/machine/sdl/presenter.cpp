@@ -30,6 +30,12 @@ Presenter::~Presenter() {
 }
 
 void Presenter::present(const Frame& frame) {
+  // A window too large for SDL's surface (on a 32-bit screen, beyond about 23000x23000) is left
+  // undrawn until it is smaller again.
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (!surface_fits(width, height, SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(window_)))) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;  // minimised, say: the next present tries again
   const WindowArea window = window_area(window_, surface->w, surface->h);

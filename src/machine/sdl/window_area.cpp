@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include <limits>
+
 namespace zarn::machine::sdl {
 
 namespace {
@@ -46,6 +48,11 @@ bool ask_x_server(SDL_Window* window, WindowArea& area) {
 #endif
 
 }  // namespace
+
+bool surface_fits(int width, int height, int bytes_per_pixel) {
+  const long long pitch = (static_cast<long long>(width) * bytes_per_pixel + 3) / 4 * 4;
+  return pitch * height <= std::numeric_limits<int>::max();
+}
 
 WindowArea window_area(SDL_Window* window, int assumed_width, int assumed_height) {
   WindowArea area{assumed_width, assumed_height, {0, 0, assumed_width, assumed_height}};

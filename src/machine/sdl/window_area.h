@@ -17,6 +17,10 @@ struct WindowArea {
   PictureRect on_screen{};
 };
 
+// Whether SDL can give a window of this size a surface: it reckons the surface's bytes, rows
+// padded to 4, in an int, and a larger one overflows (into a failed allocation, or worse).
+bool surface_fits(int width, int height, int bytes_per_pixel);
+
 // Asks the display server where it can (X11); elsewhere the whole window of SDL's size.
 WindowArea window_area(SDL_Window* window, int assumed_width, int assumed_height);
 
