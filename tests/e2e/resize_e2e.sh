@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A window resized to other shapes keeps the 4:3 picture as large as fits and centred, the rest
-# of the window blue like the background, and the title as readable as at the first size.
+# of the window blue like the background, and the title as readable as at the first size; moved
+# partly off the screen and back, it is whole again.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
@@ -30,6 +31,11 @@ for case in "${CASES[@]}"; do
   desktop_check_title "window_$size" "$x $y $width $height" "$border"
   e2e_check_eq "$size: samples not exactly a PC colour" "0" "$(e2e_screen_fact inexact)"
 done
+
+# Only the part of the window on the screen is drawn: what comes back onto it must be drawn then.
+timeout 10 xdotool windowmove --sync "$E2E_WINDOW" -480 -360 || e2e_die "cannot move the window"
+timeout 10 xdotool windowmove --sync "$E2E_WINDOW" 0 0 || e2e_die "cannot move the window back"
+desktop_check_title back_on_screen "0 0 960 720" none
 
 e2e_close_window
 e2e_wait_exit 10

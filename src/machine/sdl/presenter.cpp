@@ -23,10 +23,31 @@ Presenter::Presenter() {
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) throw SdlError("cannot open the window");
   SDL_SetWindowMinimumSize(window_, kCanvasWidth, kCanvasHeight);
+  SDL_AddEventWatch(&Presenter::note_window_change, this);
 }
 
 Presenter::~Presenter() {
+  SDL_DelEventWatch(&Presenter::note_window_change, this);
   SDL_DestroyWindow(window_);
+}
+
+int Presenter::note_window_change(void* presenter, SDL_Event* event) {
+  // Every change of the window's size, place or visible part comes with a window event.
+  if (event->type == SDL_WINDOWEVENT || event->type == SDL_DISPLAYEVENT) {
+    static_cast<Presenter*>(presenter)->window_changed_ = true;
+  }
+  return 0;
+}
+
+const WindowArea& Presenter::current_window_area(const SDL_Surface& surface) {
+  // Asking the X server takes three round trips: only when something may have changed.
+  if (window_changed_.exchange(false) || surface.w != assumed_width_ ||
+      surface.h != assumed_height_) {
+    assumed_width_ = surface.w;
+    assumed_height_ = surface.h;
+    window_area_ = window_area(window_, surface.w, surface.h);
+  }
+  return window_area_;
 }
 
 void Presenter::present(const Frame& frame) {
@@ -38,7 +59,7 @@ void Presenter::present(const Frame& frame) {
   if (!surface_fits(width, height, SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(window_)))) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;  // minimised, say: the next present tries again
-  const WindowArea window = window_area(window_, surface->w, surface->h);
+  const WindowArea& window = current_window_area(*surface);
   scaler_.set_output_size(window.width, window.height);
   // Only what lies on the screen is drawn, and only what SDL's surface holds can be.
   const PictureRect area = intersection(window.on_screen, {0, 0, surface->w, surface->h});
@@ -81,6 +102,7 @@ bool Presenter::draw_through_staging(SDL_Surface& surface, const PictureRect& ar
 }
 
 void Presenter::toggle_fullscreen() {
+  window_changed_ = true;
   const Uint32 flags = SDL_GetWindowFlags(window_);
   if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "machine/sdl/picture_scaler.h"
+#include "machine/sdl/window_area.h"
 #include "machine/video_memory.h"
 
 namespace zarn::machine::sdl {
@@ -29,7 +31,16 @@ class Presenter {
   Uint32 window_id() const { return SDL_GetWindowID(window_); }
 
  private:
+  static int note_window_change(void* presenter, SDL_Event* event);
+  const WindowArea& current_window_area(const SDL_Surface& surface);
+
   SDL_Window* window_ = nullptr;
+  // The window as the display server last told it, asked again after a window event (which may
+  // come on any thread that sends events) or when SDL's size for it changes.
+  std::atomic<bool> window_changed_ = true;
+  WindowArea window_area_{};
+  int assumed_width_ = 0;
+  int assumed_height_ = 0;
   PictureScaler scaler_;
   // For a window surface whose pixels are not 32-bit RGB: drawn here a strip of rows at a time,
   // then converted, so that the memory this takes stays small whatever the window's size.
