@@ -17,6 +17,8 @@ void RealTimeClock::resync(SteadyClock::time_point now) {
 }
 
 void RealTimeClock::spend(Work work, std::uint32_t count) {
+  // A loop that never runs ahead of the wall clock must still end on the stop.
+  if (stop_.requested()) throw ShutdownRequested{};
   const auto now = SteadyClock::now();
   resync(now);
   machine_time_ += cost_of(work, count);
@@ -26,6 +28,7 @@ void RealTimeClock::spend(Work work, std::uint32_t count) {
 }
 
 std::uint32_t RealTimeClock::spend_until_key(Work work, std::uint32_t count) {
+  if (stop_.requested()) throw ShutdownRequested{};
   // A key already there is the next pass's, however far machine time lags the wall clock.
   if (keys_.has_events()) return 0;
   resync(SteadyClock::now());

@@ -7,13 +7,17 @@
 #include <optional>
 
 #include "machine/machine.h"
+#include "machine/stop_signal.h"
 
 namespace zarn::machine {
 
 // The keyboard's first-in first-out buffer: filled by the thread that receives keystrokes,
-// emptied by the program's reads. Each event is taken exactly once.
+// emptied by the program's reads. Each event is taken exactly once. A wait ends with
+// ShutdownRequested once the stop is requested.
 class TypeAheadBuffer final : public Keyboard {
  public:
+  explicit TypeAheadBuffer(const StopSignal& stop) : stop_(stop) {}
+
   void push(KeyEvent event) {
     {
       std::scoped_lock lock(mutex_);
@@ -29,8 +33,9 @@ class TypeAheadBuffer final : public Keyboard {
 
   KeyEvent wait() override {
     std::unique_lock lock(mutex_);
-    arrived_.wait(lock, [this] { return closed_ || !events_.empty(); });
-    if (closed_) throw ShutdownRequested{};
+    arrived_.wait(lock, stop_.token(), [this] { return !events_.empty(); });
+    // Keys typed before the stop must not hold it up.
+    if (stop_.requested()) throw ShutdownRequested{};
     return *take_locked();
   }
 
@@ -44,23 +49,14 @@ class TypeAheadBuffer final : public Keyboard {
   bool wait_until(std::chrono::time_point<Clock, Duration> deadline) {
     std::unique_lock lock(mutex_);
     const bool arrived =
-        arrived_.wait_until(lock, deadline, [this] { return closed_ || !events_.empty(); });
-    if (closed_) throw ShutdownRequested{};
+        arrived_.wait_until(lock, stop_.token(), deadline, [this] { return !events_.empty(); });
+    if (stop_.requested()) throw ShutdownRequested{};
     return arrived;
   }
 
   void discard_typed() override {
     std::scoped_lock lock(mutex_);
     events_.clear();
-  }
-
-  // Ends every wait, now and later, with ShutdownRequested.
-  void close() {
-    {
-      std::scoped_lock lock(mutex_);
-      closed_ = true;
-    }
-    arrived_.notify_all();
   }
 
  private:
@@ -71,10 +67,10 @@ class TypeAheadBuffer final : public Keyboard {
     return event;
   }
 
+  const StopSignal& stop_;
   std::mutex mutex_;
-  std::condition_variable arrived_;
+  std::condition_variable_any arrived_;
   std::deque<KeyEvent> events_;
-  bool closed_ = false;
 };
 
 }  // namespace zarn::machine

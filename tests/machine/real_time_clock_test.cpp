@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnitsToReachTest,
 class RealTimeClockTest : public ::testing::Test {
  protected:
   StopSignal stop;
-  TypeAheadBuffer keys;
+  TypeAheadBuffer keys{stop};
   RealTimeClock clock{stop, keys};
 };
 
@@ -67,11 +67,27 @@ TEST_F(RealTimeClockTest, WithNoKeyAllTheWorkIsSpent) {
   EXPECT_EQ(clock.spend_until_key(Work::poll_pass, 0), 0u);
 }
 
-TEST_F(RealTimeClockTest, TheWaitEndsOnShutdown) {
-  std::thread closer([this] { keys.close(); });
+TEST_F(RealTimeClockTest, TheWaitEndsOnTheStop) {
+  std::thread closer([this] { stop.request(); });
   EXPECT_THROW(clock.spend_until_key(Work::poll_pass, kWeekOfPasses), ShutdownRequested);
   closer.join();
   EXPECT_THROW(clock.spend_until_key(Work::poll_pass, 1), ShutdownRequested);
+}
+
+TEST_F(RealTimeClockTest, EveryKindOfWorkEndsOnTheStopEvenWhenNoSleepIsDue) {
+  for (const Work work : {Work::pause_step, Work::poll_pass, Work::prompt_step}) {
+    clock.spend(work, 1);
+  }
+  stop.request();
+  for (const Work work : {Work::pause_step, Work::poll_pass, Work::prompt_step}) {
+    EXPECT_THROW(clock.spend(work, 1), ShutdownRequested) << static_cast<int>(work);
+  }
+}
+
+TEST_F(RealTimeClockTest, KeysTypedBeforeTheStopDoNotHoldItUp) {
+  keys.push(KeyEvent::character(' '));
+  stop.request();
+  EXPECT_THROW(clock.spend_until_key(Work::poll_pass, kWeekOfPasses), ShutdownRequested);
 }
 
 }  // namespace

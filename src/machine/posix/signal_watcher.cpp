@@ -1,42 +1,74 @@
 #include "machine/posix/signal_watcher.h"
 
-#include <pthread.h>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <system_error>
 
 namespace zarn::machine::posix {
 
 namespace {
 
-// Sent by the destructor to end the watching thread.
-constexpr int kWakeSignal = SIGUSR2;
+sigset_t watched_signals() {
+  sigset_t watched;
+  sigemptyset(&watched);
+  sigaddset(&watched, SIGINT);
+  sigaddset(&watched, SIGTERM);
+  sigaddset(&watched, SIGHUP);
+  return watched;
+}
+
+int block_and_open_signal_fd() {
+  const sigset_t watched = watched_signals();
+  pthread_sigmask(SIG_BLOCK, &watched, nullptr);
+  const int fd = signalfd(-1, &watched, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot make a signalfd");
+  return fd;
+}
 
 }  // namespace
 
-SignalWatcher::SignalWatcher(Handlers handlers) : handlers_(std::move(handlers)) {
-  sigemptyset(&watched_);
-  sigaddset(&watched_, SIGINT);
-  sigaddset(&watched_, SIGTERM);
-  sigaddset(&watched_, SIGHUP);
-  sigaddset(&watched_, kWakeSignal);
-  pthread_sigmask(SIG_BLOCK, &watched_, &previous_mask_);
-  thread_ = std::thread([this] { watch(); });
+void SignalWatcher::block_watched_signals() {
+  const sigset_t watched = watched_signals();
+  pthread_sigmask(SIG_BLOCK, &watched, nullptr);
+}
+
+SignalWatcher::SignalWatcher(Handlers handlers)
+    : handlers_(std::move(handlers)), signal_fd_(block_and_open_signal_fd()) {
+  try {
+    thread_ = std::thread([this] { watch(); });
+  } catch (...) {
+    close(signal_fd_);
+    throw;
+  }
 }
 
 SignalWatcher::~SignalWatcher() {
-  pthread_kill(thread_.native_handle(), kWakeSignal);
+  ending_.signal();
   thread_.join();
-  pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+  close(signal_fd_);
 }
 
 void SignalWatcher::watch() {
+  std::array<pollfd, 2> watched{{{signal_fd_, POLLIN, 0}, {ending_.fd(), POLLIN, 0}}};
   for (;;) {
-    int signal_number = 0;
-    if (sigwait(&watched_, &signal_number) != 0) continue;
-    if (signal_number == kWakeSignal) return;
-    if (signal_number == SIGINT) {
-      if (handlers_.interrupt) handlers_.interrupt();
-    } else if (handlers_.terminate) {
-      handlers_.terminate();
+    if (poll(watched.data(), watched.size(), -1) < 0) continue;  // EINTR
+    if (watched[1].revents != 0) return;
+    signalfd_siginfo received{};
+    while (read(signal_fd_, &received, sizeof received) == sizeof received) {
+      pass_on(static_cast<int>(received.ssi_signo));
     }
+  }
+}
+
+void SignalWatcher::pass_on(int signal_number) const {
+  if (signal_number == SIGINT) {
+    if (handlers_.interrupt) handlers_.interrupt();
+  } else if (handlers_.terminate) {
+    handlers_.terminate();
   }
 }
 

@@ -1,9 +1,13 @@
 #include "machine/sdl/sdl_machine.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
+#include "machine/sdl/display_check.h"
 #include "machine/sdl/key_translation.h"
+#include "machine/sdl/present_pacing.h"
 #include "machine/sdl/presenter.h"
 #include "machine/sdl/sdl_error.h"
 
@@ -11,23 +15,39 @@ namespace zarn::machine::sdl {
 
 namespace {
 
-// Ctrl-C in the starting terminal is the break key; SIGTERM and SIGHUP close the window.
-posix::SignalWatcher::Handlers signal_handlers(TypeAheadBuffer& keyboard) {
+// Ctrl-C in the starting terminal is the break key; SIGTERM and SIGHUP end the game as closing
+// the window does.
+posix::SignalWatcher::Handlers signal_handlers(TypeAheadBuffer& keyboard, StopSignal& stop) {
   return {.interrupt = [&keyboard] { keyboard.push(KeyEvent::break_key()); },
-          .terminate =
-              [] {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-              }};
+          .terminate = [&stop] { stop.request(); }};
+}
+
+void require_display() {
+  const auto missing = missing_display({.started_driver = SDL_GetCurrentVideoDriver(),
+                                        .requested_driver = std::getenv("SDL_VIDEODRIVER"),
+                                        .x11_display = std::getenv("DISPLAY"),
+                                        .wayland_display = std::getenv("WAYLAND_DISPLAY")});
+  if (missing) throw std::runtime_error(*missing);
+}
+
+void set_refresh_rate(PresentPacing& pacing, Uint32 window_id) {
+  SDL_DisplayMode mode{};
+  const bool known = SDL_GetWindowDisplayMode(SDL_GetWindowFromID(window_id), &mode) == 0;
+  pacing.set_refresh_rate(known ? mode.refresh_rate : 0);
 }
 
 }  // namespace
 
-SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_)) {
+SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_, stop_)) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
-  wake_event_ = SDL_RegisterEvents(1);
-  if (wake_event_ == static_cast<Uint32>(-1)) throw SdlError("cannot register an SDL event");
+  try {
+    require_display();
+    wake_event_ = SDL_RegisterEvents(1);
+    if (wake_event_ == static_cast<Uint32>(-1)) throw SdlError("cannot register an SDL event");
+  } catch (...) {
+    SDL_Quit();
+    throw;
+  }
   trace_.sdl_started();
 }
 
@@ -56,12 +76,6 @@ void SdlMachine::handle_text_input(const SDL_TextInputEvent& text) {
   for (const KeyEvent event : translate_text_input(text.text)) keyboard_.push(event);
 }
 
-void SdlMachine::request_stop() {
-  stop_.request();
-  keyboard_.close();
-  audio_.shut_down();
-}
-
 int SdlMachine::run(const ProgramMain& program) {
   Presenter presenter;
   trace_.renderer(SDL_GetWindowFromID(presenter.window_id()));
@@ -85,25 +99,39 @@ int SdlMachine::run(const ProgramMain& program) {
     wake();
   });
 
+  PresentPacing pacing;
+  set_refresh_rate(pacing, presenter.window_id());
   Frame frame = video_.snapshot();
   bool redraw = true;
   while (!finished) {
-    const auto taking = trace_.before_take();
-    const bool changed = video_.take_if_changed(frame);
-    if (changed || redraw) {
-      presenter.present(frame);
-      trace_.presented(taking);
-      redraw = false;
-      audio_.open_audio();
+    const auto now = PresentPacing::SteadyClock::now();
+    if (pacing.may_present(now)) {
+      const auto taking = trace_.before_take();
+      const bool changed = video_.take_if_changed(frame);
+      if (changed || redraw) {
+        presenter.present(frame);
+        pacing.presented(now);
+        trace_.presented(taking);
+        redraw = false;
+        audio_.open_audio();
+      }
     }
+    // While presents are held back, a change may be waiting: look again when one may happen.
+    const auto hold_ms = pacing.wait_from(now);
     SDL_Event event;
-    if (SDL_WaitEvent(&event) == 0) continue;
+    const int got = hold_ms.count() > 0
+                        ? SDL_WaitEventTimeout(&event, static_cast<int>(hold_ms.count()))
+                        : SDL_WaitEvent(&event);
+    if (got == 0) continue;
     do {
       switch (event.type) {
         case SDL_QUIT:
-          request_stop();
+          stop_.request();
           break;
         case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+            set_refresh_rate(pacing, presenter.window_id());
+          }
           redraw = true;
           break;
         case SDL_KEYDOWN:

@@ -20,10 +20,29 @@ class Presenter;
 // The real machine: an SDL window for the display and keyboard, the wall clock for time, the
 // process's standard streams for the console. The program runs on a thread of its own while the
 // main thread handles SDL's events and presents the display.
+//
+// Threads, and what each one owns:
+// - main thread: SDL itself (start, events, quit), the window and the Presenter, opening and
+//   closing the audio device. Takes frames out of the VideoMemory, puts keys into the
+//   TypeAheadBuffer, requests the stop when the window is closed.
+// - program thread: the program, from start-up to its end sequence, and everything it holds;
+//   draws into the VideoMemory, queues tones, reads and writes the standard streams. Each of its
+//   waits ends on the one StopSignal: the clock's pacing sleeps, key waits, tone waits, and
+//   reads and writes of the standard streams.
+// - signal watcher: SIGINT puts the break key into the TypeAheadBuffer; SIGTERM and SIGHUP
+//   request the stop.
+// - tone clock (RealToneClock): runs the tone queue's period handler, which stamps speaker
+//   changes into the SpeakerChangeQueue.
+// - SDL's audio callback: takes speaker changes out of the SpeakerChangeQueue and renders them.
+// Every lock guards one object and is held only inside its methods; none calls out while holding
+// it, except where a lock is taken inside another, always in this order: RealToneClock's handler
+// lock, then the tone queue's, then RealToneClock's own, then the SpeakerChangeQueue's. The
+// StopSignal's callbacks run on the requesting thread with none of these held.
 class SdlMachine final : public Machine {
  public:
   using ProgramMain = std::function<int(Machine&)>;
 
+  // Throws when SDL cannot start or no display answers.
   SdlMachine();
   SdlMachine(const SdlMachine&) = delete;
   SdlMachine& operator=(const SdlMachine&) = delete;
@@ -40,20 +59,21 @@ class SdlMachine final : public Machine {
   int run(const ProgramMain& program);
 
  private:
-  void request_stop();
   void handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter);
   void handle_text_input(const SDL_TextInputEvent& text);
 
   // First, so that its start is as close to the start of main as can be.
   Trace trace_ = Trace::from_environment();
   VideoMemory video_;
-  TypeAheadBuffer keyboard_;
-  // Before any thread starts, so that every thread leaves these signals to the watcher.
-  posix::SignalWatcher signals_;
   StopSignal stop_;
+  TypeAheadBuffer keyboard_{stop_};
+  // Before any thread starts. Signals sent earlier wait for it, blocked since main began.
+  posix::SignalWatcher signals_;
   RealTimeClock clock_{stop_, keyboard_};
-  posix::PosixConsole console_;
+  posix::PosixConsole console_{stop_};
   AudioPath audio_;
+  // Until the tone clock waits on the StopSignal itself.
+  StopSignal::Callback end_tone_waits_{stop_.token(), [this] { audio_.shut_down(); }};
   Uint32 wake_event_ = 0;
 };
 
