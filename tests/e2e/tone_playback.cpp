@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "machine/sdl/audio_path.h"
+#include "machine/stop_signal.h"
 #include "sound/tones.h"
 
 namespace {
@@ -24,7 +25,8 @@ constexpr int kSkipped = 77;
 }  // namespace
 
 int main() {
-  zarn::machine::sdl::AudioPath audio;
+  zarn::machine::StopSignal stop;  // never requested: the tones play to their end
+  zarn::machine::sdl::AudioPath audio(stop);
   audio.open_audio();
   if (!audio.output().is_open()) {
     std::printf("no audio device\n");

@@ -26,7 +26,8 @@ class RealTonePathTest : public ::testing::Test {
     return {chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count)};
   }
 
-  RealToneClock clock;
+  StopSignal stop;
+  RealToneClock clock{stop};
   SpeakerChangeQueue changes;
   RealSpeaker speaker{changes};
 };
@@ -66,7 +67,8 @@ TEST_F(RealTonePathTest, StopTonesSwitchesOffNowAndWithdrawsWhatIsAhead) {
 }
 
 TEST(RealToneClock, AWaitEndsInThePeriodItWaitsFor) {
-  RealToneClock clock;
+  StopSignal stop;
+  RealToneClock clock(stop);
   for (const std::uint64_t ahead : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{6}}) {
     const std::uint64_t target = clock.current_period() + ahead;
     clock.wait_until_period(target);
@@ -75,12 +77,13 @@ TEST(RealToneClock, AWaitEndsInThePeriodItWaitsFor) {
   }
 }
 
-TEST(RealToneClock, AShutDownEndsAWaitAtOnceAndEveryWaitAfterIt) {
-  RealToneClock clock;
+TEST(RealToneClock, TheStopEndsAWaitAtOnceAndEveryWaitAfterIt) {
+  StopSignal stop;
+  RealToneClock clock(stop);
   const std::uint64_t far = clock.current_period() + 600'000;  // about 17 minutes
   std::thread stopper([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    clock.shut_down();
+    stop.request();
   });
   EXPECT_THROW(clock.wait_until_period(far), ShutdownRequested);
   stopper.join();

@@ -11,7 +11,7 @@ namespace zarn::machine::sdl {
 // changes with their periods, and SDL audio renders them.
 class AudioPath {
  public:
-  AudioPath() = default;
+  explicit AudioPath(StopSignal& stop) : tone_clock_(stop) {}
   AudioPath(const AudioPath&) = delete;
   AudioPath& operator=(const AudioPath&) = delete;
 
@@ -19,8 +19,6 @@ class AudioPath {
   RealToneClock& tone_clock() { return tone_clock_; }
   const AudioOutput& output() const { return output_; }
 
-  // Every tone wait ends with ShutdownRequested from now on.
-  void shut_down() { tone_clock_.shut_down(); }
   // Opens the audio device: after the first frame is on screen, which it would only delay.
   void open_audio() { output_.open(); }
   // Gives the audio device back (before SDL itself goes); the tones go on silently.

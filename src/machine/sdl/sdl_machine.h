@@ -25,19 +25,19 @@ class Presenter;
 // - main thread: SDL itself (start, events, quit), the window and the Presenter, opening and
 //   closing the audio device. Takes frames out of the VideoMemory, puts keys into the
 //   TypeAheadBuffer, requests the stop when the window is closed.
-// - program thread: the program, from start-up to its end sequence, and everything it holds;
-//   draws into the VideoMemory, queues tones, reads and writes the standard streams. Each of its
-//   waits ends on the one StopSignal: the clock's pacing sleeps, key waits, tone waits, and
-//   reads and writes of the standard streams.
+// - program thread: the program, from start-up to its end sequence, and everything it holds
+//   (the tone queue included); draws into the VideoMemory, schedules speaker changes into the
+//   SpeakerChangeQueue, reads and writes the standard streams. Each of its waits ends on the one
+//   StopSignal: the clock's pacing sleeps, key waits, tone waits, and reads and writes of the
+//   standard streams.
 // - signal watcher: SIGINT puts the break key into the TypeAheadBuffer; SIGTERM and SIGHUP
 //   request the stop.
-// - tone clock (RealToneClock): runs the tone queue's period handler, which stamps speaker
-//   changes into the SpeakerChangeQueue.
-// - SDL's audio callback: takes speaker changes out of the SpeakerChangeQueue and renders them.
-// Every lock guards one object and is held only inside its methods; none calls out while holding
-// it, except where a lock is taken inside another, always in this order: RealToneClock's handler
-// lock, then the tone queue's, then RealToneClock's own, then the SpeakerChangeQueue's. The
-// StopSignal's callbacks run on the requesting thread with none of these held.
+// - SDL's audio callback: takes due speaker changes out of the SpeakerChangeQueue and renders
+//   them.
+// Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue and the StopSignal each
+// guard themselves, held only inside their own methods and never two at once, so no order
+// between them can deadlock. The StopSignal runs its callbacks on the requesting thread (the
+// main thread or the signal watcher), holding none of them.
 class SdlMachine final : public Machine {
  public:
   using ProgramMain = std::function<int(Machine&)>;
@@ -71,9 +71,7 @@ class SdlMachine final : public Machine {
   posix::SignalWatcher signals_;
   RealTimeClock clock_{stop_, keyboard_};
   posix::PosixConsole console_{stop_};
-  AudioPath audio_;
-  // Until the tone clock waits on the StopSignal itself.
-  StopSignal::Callback end_tone_waits_{stop_.token(), [this] { audio_.shut_down(); }};
+  AudioPath audio_{stop_};
   Uint32 wake_event_ = 0;
 };
 
