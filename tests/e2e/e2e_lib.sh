@@ -19,6 +19,7 @@ readonly E2E_POLL_S=0.05
 E2E_TMP=""          # private temporary folder, removed at exit
 E2E_XVFB_PID=""
 E2E_GAME_PID=""
+E2E_HELPER_PIDS=()  # processes a test started beside the game (pipe writers, say)
 E2E_WINDOW=""       # the game's X window id
 E2E_GAME_STATUS=""  # the game's exit status, once e2e_wait_exit has seen it end
 E2E_SCREEN=""       # the last screen_reader output file
@@ -88,6 +89,8 @@ e2e_cleanup() {
   local status=$?
   set +e
   e2e_stop_process "$E2E_GAME_PID"
+  local helper
+  for helper in "${E2E_HELPER_PIDS[@]}"; do e2e_stop_process "$helper"; done
   e2e_stop_process "$E2E_XVFB_PID"
   [[ -n "$E2E_TMP" ]] && rm -rf -- "$E2E_TMP"
   if ((status != 0)) && [[ -s "${ZARN_E2E_OUTPUT:-}/game.stderr" ]]; then
@@ -146,19 +149,31 @@ e2e_start_xvfb() {
 
 # Starts the game in the background. Standard input and output default to /dev/null, which the
 # game takes for the console; give a file (or pipe) to redirect them. Standard error goes to
-# game.stderr in the output folder.
-#   e2e_start_game [--stdin FILE] [--stdout FILE]
+# game.stderr in the output folder. --closed N starts it with standard stream N (0 to 2) closed;
+# --env NAME=VALUE adds to its environment.
+#   e2e_start_game [--stdin FILE] [--stdout FILE] [--closed N] [--env NAME=VALUE]...
 # shellcheck disable=SC2120  # the options are optional
 e2e_start_game() {
-  local stdin=/dev/null stdout=/dev/null
+  local stdin=/dev/null stdout=/dev/null closed="" environment=()
   while (($# > 0)); do
     case $1 in
       --stdin) stdin=$2; shift 2 ;;
       --stdout) stdout=$2; shift 2 ;;
+      --closed) closed=$2; shift 2 ;;
+      --env) environment+=("$2"); shift 2 ;;
       *) e2e_die "e2e_start_game: unknown option $1" ;;
     esac
   done
-  SDL_VIDEODRIVER=x11 "$ZARN_BIN" <"$stdin" >"$stdout" 2>"$ZARN_E2E_OUTPUT/game.stderr" &
+  (
+    exec <"$stdin" >"$stdout" 2>"$ZARN_E2E_OUTPUT/game.stderr"
+    case $closed in
+      0) exec 0<&- ;;
+      1) exec 1>&- ;;
+      2) exec 2>&- ;;
+      *) ;;
+    esac
+    exec env SDL_VIDEODRIVER=x11 "${environment[@]}" "$ZARN_BIN"
+  ) &
   E2E_GAME_PID=$!
   E2E_GAME_STATUS=""
   e2e_log "game started (pid $E2E_GAME_PID)"

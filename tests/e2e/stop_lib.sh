@@ -1,0 +1,36 @@
+# shellcheck shell=bash
+# Helpers on top of e2e_lib.sh and e2e_screens.sh for the tests of how the game ends when asked
+# to from outside, whatever it is doing at the time. Source it after them.
+
+# The stop must end the game within a second, whatever its program thread is blocked on.
+readonly STOP_LIMIT_MS=1000
+readonly STOP_LIGHT_GREY=7
+STOP_SENT_US=""
+
+# Waits until the title is on screen.
+stop_wait_title() {
+  e2e_wait_row "$1" 10 1 "$(blanks 14)THE ZARN" --ink "$STOP_LIGHT_GREY"
+}
+
+# Asks the game to end: HOW is a signal name (TERM, HUP) or "close" for the window's close
+# button.
+stop_game() {
+  local how=$1
+  STOP_SENT_US=$(e2e_now_us)
+  if [[ "$how" == close ]]; then
+    e2e_close_window
+  else
+    kill -"$how" "$E2E_GAME_PID"
+    e2e_log "sent SIG$how"
+  fi
+}
+
+# Checks that the game ended with STATUS within STOP_LIMIT_MS of stop_game.
+#   stop_check_ended WHAT STATUS
+stop_check_ended() {
+  local what=$1 status=$2
+  e2e_wait_exit 10
+  e2e_check_eq "$what: exit status" "$status" "$E2E_GAME_STATUS"
+  e2e_check_at_most "$what: ms from the request to the end" "$STOP_LIMIT_MS" \
+    "$(e2e_ms_since "$STOP_SENT_US")"
+}
