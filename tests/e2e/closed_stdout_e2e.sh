@@ -30,6 +30,8 @@ printf '1Ann' >&"$writer"
 exec {writer}>&-
 STOP_SENT_US=$(e2e_now_us)
 stop_check_ended "report to a closed pipe" "$END_OF_INPUT_STATUS"
-e2e_check_eq "standard error" "zarn: cannot write to standard output: Broken pipe" \
-  "$(grep -v '^ALSA lib' "$ZARN_E2E_OUTPUT/game.stderr")"
+# The game's own lines, without those of the sound library or a sanitizer.
+e2e_check_eq "the game's lines on standard error" \
+  "zarn: cannot write to standard output: Broken pipe" \
+  "$(grep '^zarn: ' "$ZARN_E2E_OUTPUT/game.stderr")"
 e2e_finish

@@ -43,10 +43,12 @@ desktop_wait_window_size() {
   e2e_log "window size $size"
 }
 
+# The title drawn down to its last row, the menu's: a present may come while it is drawn.
 # shellcheck disable=SC2317  # run by e2e_wait_screen
 desktop_title_shown() {
   [[ "$(e2e_screen_row 1)" == "              THE ZARN" &&
-    "$(e2e_screen_row 3)" == "Béta version 2.0" ]]
+    "$(e2e_screen_row 3)" == "Béta version 2.0" &&
+    "$(e2e_screen_row 8)" == "2             Options" ]]
 }
 
 # Waits for the title screen in the picture rectangle PICTURE ("X Y W H"), and checks the text,
