@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "machine/speaker_change_queue.h"
 #include "machine/tone_clock.h"
@@ -8,16 +9,22 @@
 namespace zarn::machine {
 
 // The real machine's speaker: every change goes, with its period, to the audio output through
-// the change queue. The tones never depend on the audio.
+// the change queue; a switch-on also tells the output that sound is due, so that it can open
+// its device in time. The tones never depend on the audio.
 class RealSpeaker final : public Speaker {
  public:
-  explicit RealSpeaker(SpeakerChangeQueue& changes) : changes_(changes) {}
+  RealSpeaker(SpeakerChangeQueue& changes, std::function<void()> sound_due)
+      : changes_(changes), sound_due_(std::move(sound_due)) {}
 
-  void schedule(const SpeakerChange& change) override { changes_.push(change); }
+  void schedule(const SpeakerChange& change) override {
+    changes_.push(change);
+    if (change.on && sound_due_) sound_due_();
+  }
   void withdraw_from(std::uint64_t period) override { changes_.withdraw_from(period); }
 
  private:
   SpeakerChangeQueue& changes_;
+  std::function<void()> sound_due_;
 };
 
 }  // namespace zarn::machine

@@ -1,17 +1,27 @@
-// Plays the countdown's three tones, 400, 500 and 600 Hz for 600 periods each, back to back
-// through the real machine's audio path (speaker change queue, SDL audio),
-// for a recording to check. Prints what the audio output saw:
-//   audio open | late_changes N | reanchors N
+// Plays tones through the real machine's audio path (speaker change queue, SDL audio) for a
+// recording to check, and prints what the audio output saw.
+//   tone_playback             the countdown's three tones, 400, 500 and 600 Hz for 600 periods
+//                             each, back to back, once the stream runs steadily:
+//                             "late_changes N" and "reanchors N"
+//   tone_playback first-tone  once the output has closed its device after a silence, a tone of
+//                             300 periods at 400 Hz (the first after the silence) and, 600
+//                             periods after it began, one of 300 periods at 500 Hz with the
+//                             device open: "opens N" and "start_distance_s S", the time from
+//                             the first tone's start to the second's by the tone clock
 // Exit status 0 when played, 77 when no audio device could be opened.
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 
 #include "machine/sdl/audio_path.h"
 #include "machine/stop_signal.h"
+#include "machine/tone_periods.h"
 #include "sound/tones.h"
 
 namespace {
+
+using zarn::machine::sdl::AudioOutput;
 
 // The stream is running steadily before the first tone: some servers take a second or two
 // between the first callback and the next.
@@ -21,26 +31,28 @@ constexpr std::chrono::milliseconds kPoll{10};
 // The last tone's end is rendered the audio latency after the tone clock reached it.
 constexpr std::chrono::milliseconds kDrain{500};
 constexpr int kSkipped = 77;
+constexpr float kHalfCountdownTicks = 9.1f;  // 200 counts: 300 periods
+constexpr std::uint64_t kSecondToneAfterPeriods = 600;
 
-}  // namespace
-
-int main() {
-  zarn::machine::StopSignal stop;  // never requested: the tones play to their end
-  zarn::machine::sdl::AudioPath audio(stop);
-  audio.open_audio();
-  if (!audio.output().is_open()) {
-    std::printf("no audio device\n");
-    return kSkipped;
-  }
-  std::printf("audio open\n");
-  std::fflush(stdout);
+// Waits while `waiting` holds; false after kStartTimeout.
+template <class Waiting>
+bool wait_while(Waiting waiting) {
   const auto give_up = std::chrono::steady_clock::now() + kStartTimeout;
-  while (audio.output().callbacks() < kSteadyCallbacks) {
-    if (std::chrono::steady_clock::now() > give_up) {
-      std::printf("the audio stream did not start\n");
-      return 1;
-    }
+  while (waiting()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
     std::this_thread::sleep_for(kPoll);
+  }
+  return true;
+}
+
+int play_countdown(zarn::machine::sdl::AudioPath& audio) {
+  const bool steady = wait_while([&] {
+    return audio.output().state() == AudioOutput::State::open &&
+           audio.output().callbacks() < kSteadyCallbacks;
+  });
+  if (!steady) {
+    std::printf("the audio stream did not start\n");
+    return 1;
   }
   {
     zarn::sound::Tones tones(audio.speaker(), audio.tone_clock());
@@ -53,6 +65,50 @@ int main() {
   std::printf("late_changes %llu\n",
               static_cast<unsigned long long>(audio.output().late_changes()));
   std::printf("reanchors %d\n", audio.output().reanchors());
-  audio.close_audio();
+  std::printf("opens %d\n", audio.output().opens());
   return 0;
+}
+
+int play_first_tone(zarn::machine::sdl::AudioPath& audio) {
+  const auto closed = [&] { return audio.output().state() == AudioOutput::State::closed; };
+  if (!wait_while([&] { return !closed(); })) {
+    std::printf("the device was not closed after a silence\n");
+    return 1;
+  }
+  zarn::machine::RealToneClock& clock = audio.tone_clock();
+  zarn::sound::Tones tones(audio.speaker(), clock);
+  const std::uint64_t first = clock.current_period() + 1;
+  tones.play_tone(400, kHalfCountdownTicks);
+  clock.wait_until_period(first + kSecondToneAfterPeriods - 1);
+  const std::uint64_t second = clock.current_period() + 1;
+  tones.play_tone(500, kHalfCountdownTicks);
+  tones.wait_for_silence();
+  std::this_thread::sleep_for(kDrain);
+  const auto distance =
+      zarn::machine::start_of_period(second) - zarn::machine::start_of_period(first);
+  std::printf("opens %d\n", audio.output().opens());
+  std::printf("start_distance_s %.6f\n", std::chrono::duration<double>(distance).count());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool first_tone = argc > 1 && std::string_view(argv[1]) == "first-tone";
+  // The countdown is played into a stream that has run steadily, without a silence that would
+  // close the device first.
+  zarn::machine::StopSignal stop;  // never requested: the tones play to their end
+  zarn::machine::sdl::AudioPath audio(
+      stop, first_tone ? AudioOutput::kSilenceBeforeClose : std::chrono::minutes(1));
+  audio.open_audio();
+  wait_while([&] { return audio.output().state() == AudioOutput::State::starting; });
+  if (audio.output().state() != AudioOutput::State::open) {
+    std::printf("no audio device\n");
+    return kSkipped;
+  }
+  std::printf("audio open\n");
+  std::fflush(stdout);
+  const int status = first_tone ? play_first_tone(audio) : play_countdown(audio);
+  audio.close_audio();
+  return status;
 }

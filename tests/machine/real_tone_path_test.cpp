@@ -29,7 +29,8 @@ class RealTonePathTest : public ::testing::Test {
   StopSignal stop;
   RealToneClock clock{stop};
   SpeakerChangeQueue changes;
-  RealSpeaker speaker{changes};
+  int sound_due_calls = 0;
+  RealSpeaker speaker{changes, [this] { ++sound_due_calls; }};
 };
 
 TEST_F(RealTonePathTest, QueuedTonesReachTheAudioAtOnceWithTheirPeriodsBackToBack) {
@@ -40,6 +41,7 @@ TEST_F(RealTonePathTest, QueuedTonesReachTheAudioAtOnceWithTheirPeriodsBackToBac
   const std::uint64_t after = clock.current_period();
   const std::vector<SpeakerChange> all = taken();
   ASSERT_EQ(all.size(), 3u) << "the switch-off between the two was taken back";
+  EXPECT_EQ(sound_due_calls, 2) << "the output is told of each switch-on";
   const std::uint64_t first = all[0].period;
   EXPECT_GT(first, before);
   EXPECT_LE(first, after + 1);

@@ -3,7 +3,6 @@
 #include "machine/real_speaker.h"
 #include "machine/real_tone_clock.h"
 #include "machine/sdl/audio_output.h"
-#include "machine/speaker_change_queue.h"
 
 namespace zarn::machine::sdl {
 
@@ -12,6 +11,9 @@ namespace zarn::machine::sdl {
 class AudioPath {
  public:
   explicit AudioPath(StopSignal& stop) : tone_clock_(stop) {}
+  // An output that closes its device after a silence of this length.
+  AudioPath(StopSignal& stop, std::chrono::milliseconds silence_before_close)
+      : tone_clock_(stop), output_(tone_clock_.epoch(), silence_before_close) {}
   AudioPath(const AudioPath&) = delete;
   AudioPath& operator=(const AudioPath&) = delete;
 
@@ -19,16 +21,17 @@ class AudioPath {
   RealToneClock& tone_clock() { return tone_clock_; }
   const AudioOutput& output() const { return output_; }
 
-  // Opens the audio device: after the first frame is on screen, which it would only delay.
-  void open_audio() { output_.open(); }
-  // Gives the audio device back (before SDL itself goes); the tones go on silently.
-  void close_audio() { output_.close(); }
+  // Tries the audio device: after the first frame is on screen, which it would only delay.
+  // Later calls do nothing.
+  void open_audio() { output_.start(); }
+  // Gives the audio device back (before SDL itself goes); false when a sound server held it
+  // up and SDL's audio must be left as it is.
+  bool close_audio() { return output_.close(); }
 
  private:
   RealToneClock tone_clock_;
-  SpeakerChangeQueue changes_;
-  RealSpeaker speaker_{changes_};
-  AudioOutput output_{changes_, tone_clock_.epoch()};
+  AudioOutput output_{tone_clock_.epoch()};
+  RealSpeaker speaker_{output_.changes(), [this] { output_.sound_due(); }};
 };
 
 }  // namespace zarn::machine::sdl

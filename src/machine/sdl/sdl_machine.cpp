@@ -52,8 +52,12 @@ SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_, stop_)) {
 }
 
 SdlMachine::~SdlMachine() {
-  audio_.close_audio();
-  SDL_Quit();
+  if (audio_.close_audio()) {
+    SDL_Quit();
+  } else {
+    // SDL's audio is held up in a sound server: quitting it would wait for that server.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
 }
 
 void SdlMachine::handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter) {
