@@ -8,6 +8,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 
 readonly LIGHT_GREY=7
+# Standard error holds the game's own lines only: a sanitizer build keeps its summary of
+# suppressed leaks to itself.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 # The countdown's second and third calls each wait for the tone before: two tones of 1.03 s,
 # about 2.05 s (its pauses alone are 1 s). The screenshots that find "Partez !" are taken a
 # tenth of a second or two apart.
