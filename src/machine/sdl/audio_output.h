@@ -22,7 +22,7 @@ namespace zarn::machine::sdl {
 //
 // Threads: the program's thread schedules changes into the queue and calls sound_due(); the
 // keeper opens and closes the device; SDL's audio thread runs the callback. The session's mutex
-// guards its flags only; the queue has its own lock, never held together with it.
+// guards its flags only; the keeper may take the queue's lock inside it, nobody the other way.
 class AudioOutput {
  public:
   using SteadyClock = std::chrono::steady_clock;

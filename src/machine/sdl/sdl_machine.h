@@ -22,9 +22,9 @@ class Presenter;
 // main thread handles SDL's events and presents the display.
 //
 // Threads, and what each one owns:
-// - main thread: SDL itself (start, events, quit), the window and the Presenter, opening and
-//   closing the audio device. Takes frames out of the VideoMemory, puts keys into the
-//   TypeAheadBuffer, requests the stop when the window is closed.
+// - main thread: SDL itself (start, events, quit), the window and the Presenter; starts the
+//   audio keeper after the first present. Takes frames out of the VideoMemory, puts keys into
+//   the TypeAheadBuffer, requests the stop when the window is closed.
 // - program thread: the program, from start-up to its end sequence, and everything it holds
 //   (the tone queue included); draws into the VideoMemory, schedules speaker changes into the
 //   SpeakerChangeQueue, reads and writes the standard streams. Each of its waits ends on the one
@@ -32,12 +32,15 @@ class Presenter;
 //   standard streams.
 // - signal watcher: SIGINT puts the break key into the TypeAheadBuffer; SIGTERM and SIGHUP
 //   request the stop.
+// - audio keeper (AudioOutput): SDL's audio, opening the device when a tone is due and closing
+//   it after a silence; left behind at the end if a sound server holds it up.
 // - SDL's audio callback: takes due speaker changes out of the SpeakerChangeQueue and renders
 //   them.
-// Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue and the StopSignal each
-// guard themselves, held only inside their own methods and never two at once, so no order
-// between them can deadlock. The StopSignal runs its callbacks on the requesting thread (the
-// main thread or the signal watcher), holding none of them.
+// Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue, the audio keeper's
+// session and the StopSignal each guard themselves, held only inside their own methods and never
+// two at once, except the keeper's look at the SpeakerChangeQueue inside its session's lock
+// (never the other way round), so no order between them can deadlock. The StopSignal runs its
+// callbacks on the requesting thread (the main thread or the signal watcher), holding none of them.
 class SdlMachine final : public Machine {
  public:
   using ProgramMain = std::function<int(Machine&)>;
