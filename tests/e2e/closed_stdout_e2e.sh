@@ -30,8 +30,9 @@ printf '1Ann' >&"$writer"
 exec {writer}>&-
 STOP_SENT_US=$(e2e_now_us)
 stop_check_ended "report to a closed pipe" "$END_OF_INPUT_STATUS"
-# The game's own lines, without those of the sound library or a sanitizer.
+# The game's own lines, without those of a sanitizer, or the one a machine without a sound
+# device gives.
 e2e_check_eq "the game's lines on standard error" \
   "zarn: cannot write to standard output: Broken pipe" \
-  "$(grep '^zarn: ' "$ZARN_E2E_OUTPUT/game.stderr")"
+  "$(grep '^zarn: ' "$ZARN_E2E_OUTPUT/game.stderr" | grep -v ': the game plays silent$')"
 e2e_finish
