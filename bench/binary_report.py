@@ -74,6 +74,9 @@ def startup_figures(run_dir):
     exec_ns = int((Path(run_dir) / "exec_ns").read_text())
     first_present = trace.presents[0][1]
     drawing = trace.changes_between(trace.start, trace.start + STARTUP_DRAWING_NS)
+    # Drawing done before the first frame is taken is traced as no change: that frame shows it.
+    if not drawing:
+        drawing = [trace.presents[0][0] - 1]
     return {
         "exec_to_main": ms(trace.start - exec_ns),
         "main_to_sdl": ms(trace.sdl_ready - trace.start),

@@ -196,7 +196,9 @@ e2e_wait_screen title_again 10 title_shown
 
 type_keys 300 1 Return Return
 e2e_wait_screen match 10 match_started
-sleep 1.5  # the last countdown tone
+# The last countdown tone (about 1 s) and the 1.5 s the audio device is kept open after it: the
+# taps are measured in a match at its steady pace.
+sleep 3
 taps=()
 for ((i = 0; i < TAPS / 2; i++)); do taps+=(space 0); done
 measure_cpu match_taps type_keys "$TAP_GAP_MS" "${taps[@]}"
