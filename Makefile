@@ -6,11 +6,13 @@ BENCH_BINARY_BUILD_DIR ?= build-bench-binary
 JOBS ?= $(shell nproc)
 
 FUZZ_BUILD_DIR ?= build-fuzz
+WEB_BUILD_DIR ?= build-web
+WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 120
 FUZZ_SMOKE_SECONDS ?= 15
 
 .PHONY: all deps deps-build deps-test build run test lint bench bench-binary fuzz format clean \
-  install package screenshots
+  install package screenshots web serve-web
 
 all: build
 
@@ -92,9 +94,24 @@ fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
 lint: deps $(TEST_BUILD_DIR)/build.ninja
 	scripts/lint.sh $(TEST_BUILD_DIR) $(JOBS)
 
+# The game as a static web page in $(WEB_BUILD_DIR)/site: index.html, zarn.js, zarn.wasm and
+# the page's script. Debian's emscripten runs its optimiser on node, which must find Debian's
+# JavaScript modules even where `node` itself comes from elsewhere.
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+
+$(WEB_BUILD_DIR)/build.ninja: | deps-test
+	emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+web: deps-test $(WEB_BUILD_DIR)/build.ninja
+	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+serve-web: web
+	@echo "THE ZARN: http://localhost:$(WEB_PORT)/ (Ctrl-C stops)"
+	cd $(WEB_BUILD_DIR)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 format:
 	find src tests bench fuzz tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(BENCH_BINARY_BUILD_DIR) \
-	  $(FUZZ_BUILD_DIR)
+	  $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR)

@@ -1,7 +1,6 @@
 #include "keyboard/number_syntax.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -122,9 +121,10 @@ NumberConversion convert_radix_form(Scanner& scanner) {
   }
   const auto magnitude = static_cast<std::uint32_t>(digits);
   const std::uint32_t bits = negative ? 0U - magnitude : magnitude;  // (2^32 - u) mod 2^32
+  // Conversions to a signed type are modular in C++20 (the web's library has no bit_cast).
   const std::int32_t whole = bits <= 0xFFFFU
-                                 ? std::bit_cast<std::int16_t>(static_cast<std::uint16_t>(bits))
-                                 : std::bit_cast<std::int32_t>(bits);
+                                 ? static_cast<std::int16_t>(static_cast<std::uint16_t>(bits))
+                                 : static_cast<std::int32_t>(bits);
   return marked_whole(take_type_mark(scanner), whole);
 }
 

@@ -108,8 +108,9 @@ constexpr std::uint8_t kLetterScanCodes[26] = {
 };
 
 const Row* find_row(PhysicalKey key) {
-  const auto* row = std::ranges::find(kRows, key, &Row::key);
-  return row == std::ranges::end(kRows) ? nullptr : row;
+  const auto* row = std::find_if(std::begin(kRows), std::end(kRows),
+                                 [&](const auto& entry) { return entry.key == key; });
+  return row == std::end(kRows) ? nullptr : row;
 }
 
 bool is_letter(PhysicalKey key) {

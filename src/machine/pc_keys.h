@@ -126,6 +126,7 @@ struct HeldModifiers {
   bool ctrl = false;
   bool alt = false;
   bool num_lock = false;
+  friend bool operator==(const HeldModifiers&, const HeldModifiers&) = default;
 };
 
 // One key-down as every front end reports it.

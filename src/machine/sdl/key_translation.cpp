@@ -65,8 +65,9 @@ PhysicalKey physical_key(SDL_Scancode scancode) {
                          in_run(scancode, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_9, K::keypad_1)}) {
     if (key != K::other) return key;
   }
-  const auto* name = std::ranges::find(kNames, scancode, &Name::scancode);
-  return name == std::ranges::end(kNames) ? K::other : name->key;
+  const auto* name = std::find_if(std::begin(kNames), std::end(kNames),
+                                  [&](const auto& entry) { return entry.scancode == scancode; });
+  return name == std::end(kNames) ? K::other : name->key;
 }
 
 // A key that types a character has that character, unshifted, as its keycode.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "machine/machine.h"
+
+namespace zarn::machine::web {
+
+// The real machine's pacing in a page: busy work advances a running machine time, and whenever
+// that runs more than a millisecond ahead of the page's clock the program gives the browser its
+// turn for the difference, so loops keep the old machine's pace and the page stays responsive.
+class WebClock final : public Clock {
+ public:
+  WebClock();
+  void spend(Work work, std::uint32_t count) override;
+
+ private:
+  double machine_time_ms_;
+};
+
+}  // namespace zarn::machine::web

@@ -1,0 +1,55 @@
+// The web machine's side of the page (browser.h). The program calls these; they hand over to
+// the page's script (zarn_page.js, Module.zarnPage), which owns the canvas, keys and sound.
+mergeInto(LibraryManager.library, {
+  zarn_web_now_ms: function () {
+    return performance.now();
+  },
+
+  // The program's stack unwinds to the browser (Asyncify) and comes back when the time is up
+  // or the page wakes it; a negative time waits for the page alone.
+  zarn_web_sleep: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.zarnPage.sleep(ms, wakeUp);
+    });
+  },
+
+  zarn_web_attach: function (page) {
+    Module.zarnPage.attach({
+      keyDown: function (code, key, modifiers) {
+        // The program may be asleep with its stack unwound: strings go through the heap, not
+        // ccall, which would wait for the program to finish.
+        var codeBytes = lengthBytesUTF8(code) + 1;
+        var keyBytes = lengthBytesUTF8(key) + 1;
+        var buffer = _malloc(codeBytes + keyBytes);
+        stringToUTF8(code, buffer, codeBytes);
+        stringToUTF8(key, buffer + codeBytes, keyBytes);
+        var taken = _zarn_web_key_down(page, buffer, buffer + codeBytes, modifiers);
+        _free(buffer);
+        return taken !== 0;
+      },
+      pointerDown: function () {
+        _zarn_web_pointer_down(page);
+      },
+      resize: function (width, height) {
+        _zarn_web_resize(page, width, height);
+      },
+      present: function () {
+        _zarn_web_present(page);
+      },
+    });
+  },
+
+  zarn_web_request_frame: function () {
+    Module.zarnPage.requestFrame();
+  },
+
+  // The pixels stay in the program's memory; the canvas copies them at once.
+  zarn_web_put_picture: function (rgba, width, height) {
+    Module.zarnPage.putPicture(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                               width, height);
+  },
+
+  zarn_web_offer_replay: function (shown) {
+    Module.zarnPage.offerReplay(shown !== 0);
+  },
+});

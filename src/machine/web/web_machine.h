@@ -1,0 +1,48 @@
+#pragma once
+
+#include "machine/machine.h"
+#include "machine/video_memory.h"
+#include "machine/web/web_clock.h"
+#include "machine/web/web_keyboard.h"
+#include "machine/web/web_tone_clock.h"
+
+namespace zarn::machine::web {
+
+// A page has no standard streams: the screen is the console, and nothing is redirected.
+class PageConsole final : public Console {
+ public:
+  bool stdin_is_console() const override { return true; }
+  bool stdout_is_console() const override { return true; }
+  std::optional<std::uint8_t> read_stdin() override { return std::nullopt; }
+  bool stdin_ready() override { return true; }
+  void write_stdout(std::uint8_t /*byte*/) override {}
+};
+
+// Until the page's audio starts the speaker is not heard; its tones still take their time.
+class PageSpeaker final : public Speaker {
+ public:
+  void set_output(bool /*on*/, std::uint16_t /*divisor*/) override {}
+};
+
+// The machine of one run in a page: everything the program sees, on the browser's one thread.
+class WebMachine final : public Machine {
+ public:
+  VideoMemory& video() override { return video_; }
+  Keyboard& keyboard() override { return keyboard_; }
+  Clock& clock() override { return clock_; }
+  Console& console() override { return console_; }
+  Speaker& speaker() override { return speaker_; }
+  ToneClock& tone_clock() override { return tone_clock_; }
+
+  void type(KeyEvent event) { keyboard_.push(event); }
+
+ private:
+  VideoMemory video_;
+  WebKeyboard keyboard_;
+  WebClock clock_;
+  PageConsole console_;
+  PageSpeaker speaker_;
+  WebToneClock tone_clock_;
+};
+
+}  // namespace zarn::machine::web

@@ -1,0 +1,78 @@
+#include "machine/web/web_page.h"
+
+#include <memory>
+
+#include "machine/web/browser.h"
+
+namespace zarn::machine::web {
+
+namespace {
+
+// 0xAARRGGBB as the scaler writes it to the R, G, B, A bytes a canvas takes.
+constexpr std::uint32_t rgba_bytes(std::uint32_t argb) {
+  return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+
+}  // namespace
+
+WebPage::WebPage() {
+  zarn_web_attach(this);
+}
+
+void WebPage::play(const ProgramMain& program) {
+  for (;;) {
+    run_once(program);
+    replay_wanted_ = false;
+    zarn_web_offer_replay(true);
+    while (!replay_wanted_) zarn_web_sleep(-1);
+    zarn_web_offer_replay(false);
+  }
+}
+
+void WebPage::run_once(const ProgramMain& program) {
+  const auto machine = std::make_unique<WebMachine>();
+  machine->video().set_change_listener([] { zarn_web_request_frame(); });
+  machine_ = machine.get();
+  zarn_web_request_frame();
+  program(*machine);
+  take_frame();
+  machine_ = nullptr;
+}
+
+bool WebPage::key_down(const WebKeyDown& down) {
+  if (machine_ == nullptr) {
+    replay_wanted_ = true;
+    return true;
+  }
+  const auto event = translate_web_key(down);
+  if (event) machine_->type(*event);
+  return event.has_value();
+}
+
+void WebPage::pointer_down() {
+  if (machine_ == nullptr) replay_wanted_ = true;
+}
+
+void WebPage::resize(int width, int height) {
+  scaler_.set_output_size(width, height);
+  redraw_ = true;
+  zarn_web_request_frame();
+}
+
+void WebPage::take_frame() {
+  if (machine_ != nullptr && machine_->video().take_if_changed(frame_)) redraw_ = true;
+}
+
+void WebPage::present() {
+  take_frame();
+  const int width = scaler_.output_width();
+  const int height = scaler_.output_height();
+  if (!redraw_ || width <= 0 || height <= 0) return;
+  redraw_ = false;
+  pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  scaler_.render(frame_, pixels_.data(), width);
+  for (std::uint32_t& pixel : pixels_) pixel = rgba_bytes(pixel);
+  zarn_web_put_picture(reinterpret_cast<const std::uint8_t*>(pixels_.data()), width, height);
+}
+
+}  // namespace zarn::machine::web

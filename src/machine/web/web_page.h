@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "machine/sdl/picture_scaler.h"
+#include "machine/video_memory.h"
+#include "machine/web/web_key_translation.h"
+#include "machine/web/web_machine.h"
+
+namespace zarn::machine::web {
+
+// The page around the runs of the program: its canvas, its keys and clicks, and the offer to
+// play again once a run has ended. It outlives every run; the page's script reaches it through
+// the zarn_web_* entry points (web_main.cpp).
+class WebPage {
+ public:
+  using ProgramMain = std::function<int(Machine&)>;
+
+  WebPage();
+  WebPage(const WebPage&) = delete;
+  WebPage& operator=(const WebPage&) = delete;
+
+  // Runs the program, then offers another run, for as long as the page is open.
+  [[noreturn]] void play(const ProgramMain& program);
+
+  // From the page's script, between two turns of the program. True when the key is the game's,
+  // so that the browser does not act on it as well.
+  bool key_down(const WebKeyDown& down);
+  void pointer_down();
+  void resize(int width, int height);
+  void present();
+
+ private:
+  void run_once(const ProgramMain& program);
+  void take_frame();
+
+  WebMachine* machine_ = nullptr;  // the run in progress, if any
+  bool replay_wanted_ = false;
+  bool redraw_ = true;
+  Frame frame_;  // the last frame taken, kept on screen after the run ends
+  sdl::PictureScaler scaler_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace zarn::machine::web

@@ -1,0 +1,114 @@
+// The page around the game (index.html). The program (zarn.js, zarn.wasm) is the desktop's,
+// on the web machine; this script gives that machine the page: the canvas sized to the
+// viewport, the keys and clicks, and the wake-ups of the program's sleeps (web_library.js).
+'use strict';
+
+var Module = (function () {
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const replay = document.getElementById('replay');
+  const fullscreenButton = document.getElementById('fullscreen');
+  // Keys that only modify others: they neither reach the game nor start a new run.
+  const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock',
+                                'NumLock', 'ScrollLock', 'Fn']);
+
+  let machine = null;     // the entry points of the web machine, once the program has started
+  let wake = null;        // resumes the program's current sleep
+  let wakeTimer = 0;
+  let framePending = false;
+
+  function wakeProgram() {
+    if (wake === null) return;
+    const resume = wake;
+    wake = null;
+    clearTimeout(wakeTimer);
+    resume();
+  }
+
+  // After the event handler has returned, so the program never runs inside it.
+  function wakeSoon() {
+    Promise.resolve().then(wakeProgram);
+  }
+
+  // The canvas covers the viewport in device pixels, so the picture is drawn sharp at any size.
+  function resize() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(window.innerWidth * ratio));
+    const height = Math.max(1, Math.round(window.innerHeight * ratio));
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    if (machine) machine.resize(width, height);
+  }
+
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.getModifierState('NumLock') ? 8 : 0) |
+           (event.getModifierState('AltGraph') ? 16 : 0);
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      document.documentElement.requestFullscreen().catch(function () {});
+    }
+  }
+
+  window.addEventListener('keydown', function (event) {
+    if (!machine) return;
+    if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    if (modifierKeys.has(event.key)) return;
+    if (machine.keyDown(event.code, event.key, modifiers(event))) event.preventDefault();
+    wakeSoon();
+  });
+
+  window.addEventListener('pointerdown', function (event) {
+    if (!machine || event.target === fullscreenButton) return;
+    machine.pointerDown();
+    wakeSoon();
+  });
+
+  window.addEventListener('resize', resize);
+
+  // The button shows while the pointer moves, and keeps off the picture otherwise.
+  let buttonTimer = 0;
+  window.addEventListener('pointermove', function () {
+    fullscreenButton.hidden = false;
+    clearTimeout(buttonTimer);
+    buttonTimer = setTimeout(function () { fullscreenButton.hidden = true; }, 2000);
+  });
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+
+  function present() {
+    framePending = false;
+    if (machine) machine.present();
+  }
+
+  return {
+    zarnPage: {
+      attach: function (entryPoints) {
+        machine = entryPoints;
+        resize();
+      },
+      sleep: function (ms, wakeUp) {
+        wake = wakeUp;
+        if (ms >= 0) wakeTimer = setTimeout(wakeProgram, ms);
+      },
+      requestFrame: function () {
+        if (framePending) return;
+        framePending = true;
+        requestAnimationFrame(present);
+      },
+      putPicture: function (rgba, width, height) {
+        context.putImageData(new ImageData(rgba, width, height), 0, 0);
+      },
+      offerReplay: function (shown) {
+        replay.hidden = !shown;
+      },
+    },
+  };
+})();
