@@ -35,9 +35,11 @@ run: build
 	./$(BUILD_DIR)/zarn
 
 $(TEST_BUILD_DIR)/build.ninja: | deps-test
-	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON -DZARN_TESTS=ON
+	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON -DZARN_TESTS=ON \
+	  -DZARN_WEB_SITE=$(abspath $(WEB_BUILD_DIR))/site
 
-test: deps $(TEST_BUILD_DIR)/build.ninja
+# The web page first: the browser tests play it.
+test: deps web $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	$(MAKE) --no-print-directory lint
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,198 @@
+"""The game's web page in headless Chromium, driven through chromedriver: served from the
+built folder on a private port, typed at with key events of the DevTools protocol, read back from
+screenshots of the page through the screen reader of the end-to-end tests (the glyph table)."""
+
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+VIEWPORT = (960, 720)
+POLL_S = 0.05
+
+# DevTools modifier bits.
+ALT, CTRL, SHIFT = 1, 2, 8
+
+
+class TestFailure(Exception):
+    pass
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def chromium_options(user_data_dir):
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for argument in ("--headless=new", "--disable-gpu", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--user-data-dir=" + user_data_dir,
+                     "--window-size=%d,%d" % VIEWPORT,
+                     # The audio test listens to the page's own output, with no sound card.
+                     "--autoplay-policy=user-gesture-required"):
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # the sandbox refuses to run as root
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return options
+
+
+class BrowserPage:
+    """One browser with the page open. Use as a context manager."""
+
+    def __init__(self, site_dir, output_dir, screen_reader):
+        self.site_dir = site_dir
+        self.output_dir = output_dir
+        self.screen_reader = screen_reader
+        self.rows = []
+        self.facts = {}
+        self.failures = 0
+        os.makedirs(output_dir, exist_ok=True)
+
+    def __enter__(self):
+        handler = functools.partial(_QuietHandler, directory=self.site_dir)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.profile = tempfile.mkdtemp(prefix="zarn-chromium-")
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER),
+                                       options=chromium_options(self.profile))
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 1,
+            "mobile": False})
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            with open(os.path.join(self.output_dir, "console.log"), "w") as log:
+                for entry in self.driver.get_log("browser"):
+                    log.write("%s %s\n" % (entry["level"], entry["message"]))
+        finally:
+            self.driver.quit()
+            self.server.shutdown()
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    @property
+    def url(self):
+        return "http://127.0.0.1:%d/" % self.server.server_address[1]
+
+    def open(self):
+        self.driver.get(self.url)
+
+    def script(self, source, *args):
+        return self.driver.execute_script(source, *args)
+
+    def log(self, text):
+        print(text, flush=True)
+
+    # Checks: a failed one is counted and the test goes on.
+    def check(self, what, expected, actual):
+        if expected == actual:
+            self.log("ok: %s" % what)
+            return True
+        self.log("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
+        self.failures += 1
+        return False
+
+    def check_at_most(self, what, most, actual):
+        if actual <= most:
+            self.log("ok: %s = %s (at most %s)" % (what, actual, most))
+            return True
+        self.log("FAIL: %s = %s, more than %s" % (what, actual, most))
+        self.failures += 1
+        return False
+
+    # Keys, as the DevTools protocol types them: a key-down with its text when it types one.
+    def press(self, key, code, text="", modifiers=0, key_code=0):
+        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
+                "modifiers": modifiers, "windowsVirtualKeyCode": key_code}
+        if text:
+            down["text"] = text
+            down["unmodifiedText"] = text
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", down)
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": "keyUp", "key": key, "code": code, "modifiers": modifiers,
+            "windowsVirtualKeyCode": key_code})
+
+    def type_text(self, text):
+        for c in text:
+            self.press(c, character_code(c), text=c, key_code=ord(c.upper()))
+
+    def click(self):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": 480, "y": 360, "button": "left", "clickCount": 1})
+
+    # The screen, read back from a screenshot through the glyph table.
+    def read_screen(self, name, ink=None, regions=()):
+        png = os.path.join(self.output_dir, name + ".png")
+        ppm = os.path.join(self.output_dir, name + ".ppm")
+        with open(png, "wb") as shot:
+            shot.write(self.driver.get_screenshot_as_png())
+        subprocess.run(["convert", png, "ppm:" + ppm], check=True)
+        command = [self.screen_reader]
+        if ink is not None:
+            command += ["--ink", str(ink)]
+        for region in regions:
+            command += ["--region", region]
+        reading = subprocess.run(command + [ppm], check=True, capture_output=True,
+                                 text=True).stdout
+        with open(os.path.join(self.output_dir, name + ".txt"), "w") as out:
+            out.write(reading)
+        self.rows = [""] * 26
+        self.facts = {}
+        for line in reading.splitlines():
+            word, _, rest = line.partition(" ")
+            if word == "row":
+                number, _, text = rest.partition(" ")
+                self.rows[int(number)] = text
+            elif word == "region":
+                where, _, counts = rest.partition(" ")
+                self.facts["region " + where] = counts
+            else:
+                self.facts.setdefault(word, rest)
+        return self.rows
+
+    def text(self):
+        rows = self.rows[1:]
+        while rows and rows[-1] == "":
+            rows.pop()
+        return "\n".join(rows)
+
+    def wait_for(self, name, timeout_s, shown, ink=None, regions=()):
+        deadline = time.monotonic() + timeout_s
+        while True:
+            self.read_screen(name, ink, regions)
+            if shown():
+                return True
+            if time.monotonic() > deadline:
+                self.log("FAIL: %s not shown within %s s; the screen reads:\n%s"
+                         % (name, timeout_s, self.text()))
+                self.failures += 1
+                return False
+            time.sleep(POLL_S)
+
+    def wait_row(self, name, timeout_s, row, text, ink=None, regions=()):
+        return self.wait_for(name, timeout_s, lambda: self.rows[row] == text, ink, regions)
+
+    def wait_text(self, name, timeout_s, text, ink=None):
+        return self.wait_for(name, timeout_s, lambda: self.text() == text, ink)
+
+
+def character_code(c):
+    """The KeyboardEvent code of a character on a US keyboard."""
+    if c.isalpha() and c.isascii():
+        return "Key" + c.upper()
+    if c.isdigit():
+        return "Digit" + c
+    return {" ": "Space", "-": "Minus", "=": "Equal", ".": "Period", ",": "Comma"}.get(c, "")

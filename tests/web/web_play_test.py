@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""The game's web page in headless Chromium: the title and menu read from the page's pixels, the
+name of player 1 typed with the line editor's keys, a whole match of 50 taps, "o" for another
+match, "n" to end, the page's offer to play again, a click for a new run with the options menu,
+and a key for the next run.
+Environment: ZARN_WEB_SITE (the built folder), ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_page import BrowserPage  # noqa: E402
+
+BLUE, BROWN, LIGHT_GREY, CYAN, MAGENTA = 1, 6, 7, 3, 5
+PROMPT_PAUSE_S = 1.0
+CURSOR_MARK = "\u2588"  # the whole cell inverted while an entry waits, insert off
+
+TRACK1 = "50,0,70,150"
+TRACK2 = "250,0,270,150"
+OUTLINE_ONLY_1 = "%d:2831 %d:340" % (BLUE, CYAN)  # 21x151 pixels, 340 of them the outline
+OUTLINE_ONLY_2 = "%d:2831 %d:340" % (BLUE, MAGENTA)
+FULL_1 = "%d:3171" % CYAN
+FULL_2 = "%d:3171" % MAGENTA
+
+
+def blanks(n):
+    return " " * n
+
+
+TITLE_ROWS = [blanks(14) + "THE ZARN", blanks(9) + "Jeu de rapidité pour deux",
+              "Béta version 2.0", "", "", "", "1" + blanks(13) + "Jeu",
+              "2" + blanks(13) + "Options"]
+OPTIONS_ROWS = TITLE_ROWS + ["", blanks(9) + "Options", "A" + blanks(13) + "Affichage",
+                             "B" + blanks(13) + "Niveau", "C" + blanks(13) + "Temps"]
+GAME_OVER = blanks(9) + "Game over\n\n\n\ncontinue ? (o,n)"
+
+
+def match_row(name1, name2, step):
+    text = {"attention": "Attention" + blanks(6), "ready": "Prêt ?" + blanks(9),
+            "go": "Partez !" + blanks(7)}[step]
+    return "    %-10s%s%s" % (name1, text, name2)
+
+
+def enter(page):
+    page.press("Enter", "Enter", text="\r", key_code=13)
+
+
+def key(page, name, key_code):
+    page.press(name, name, key_code=key_code)
+
+
+def taps(page, character, count):
+    code = "Space" if character == " " else "Digit0"
+    for _ in range(count):
+        page.press(character, code, text=character, key_code=ord(character))
+
+
+def replay_offered(page):
+    return page.script("return !document.getElementById('replay').hidden")
+
+
+def wait_replay_offer(page, shown, timeout_s=5):
+    deadline = time.monotonic() + timeout_s
+    while replay_offered(page) != shown:
+        if time.monotonic() > deadline:
+            return page.check("offer to play again shown", shown, not shown)
+        time.sleep(0.05)
+    return page.check("offer to play again shown", shown, shown)
+
+
+def first_run(page):
+    page.wait_text("title", 10, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
+    page.check("title: background", str(BLUE), page.facts.get("background"))
+    page.check("title: picture fills the 960x720 viewport", "0 0 960 720",
+               page.facts.get("picture"))
+    page.check("title of the page", "THE ZARN", page.driver.title)
+
+    # Player 1's name with the line editor's keys: "Bxo", back over the "x" and delete it,
+    # Home and End, Backspace over the "o", then "ob": "Bob", as on the desktop.
+    page.type_text("1")
+    page.wait_row("name1_asked", 5, 11, CURSOR_MARK, ink=LIGHT_GREY)
+    page.type_text("Bxo")
+    key(page, "ArrowLeft", 37)
+    key(page, "ArrowLeft", 37)
+    key(page, "Delete", 46)
+    key(page, "Home", 36)
+    key(page, "End", 35)
+    key(page, "Backspace", 8)
+    page.type_text("ob")
+    page.wait_row("name1_edited", 5, 11, "Bob" + CURSOR_MARK, ink=LIGHT_GREY)
+    enter(page)
+    page.wait_row("name2_asked", 5, 15, CURSOR_MARK, ink=LIGHT_GREY)
+    enter(page)
+
+    regions = (TRACK1, TRACK2)
+    page.wait_row("match1_attention", 5, 22, match_row("Bob", "joueur 2", "attention"),
+                  ink=LIGHT_GREY, regions=regions)
+    page.check("match 1: track 1 outline", OUTLINE_ONLY_1, page.facts.get("region " + TRACK1))
+    page.check("match 1: track 2 outline", OUTLINE_ONLY_2, page.facts.get("region " + TRACK2))
+    page.wait_row("match1_go", 6, 22, match_row("Bob", "joueur 2", "go"), ink=LIGHT_GREY)
+    taps(page, " ", 50)
+    page.wait_row("match1_winner", 5, 23, blanks(4) + "Winner", ink=LIGHT_GREY,
+                  regions=regions)
+    page.check("match 1: player 1's bar fills its track", FULL_1,
+               page.facts.get("region " + TRACK1))
+    page.wait_text("game_over1", 5, GAME_OVER, ink=LIGHT_GREY)
+
+    page.type_text("o")
+    page.wait_row("match2_go", 8, 22, match_row("Bob", "joueur 2", "go"), ink=LIGHT_GREY)
+    taps(page, "0", 50)
+    page.wait_row("match2_winner", 5, 23, blanks(29) + "Winner", ink=LIGHT_GREY,
+                  regions=regions)
+    page.check("match 2: player 2's bar fills its track", FULL_2,
+               page.facts.get("region " + TRACK2))
+    page.wait_text("game_over2", 5, GAME_OVER, ink=LIGHT_GREY)
+
+    page.type_text("n")
+    wait_replay_offer(page, True)
+    page.read_screen("ended", ink=LIGHT_GREY)
+    # The offer covers the bottom rows.
+    page.check("the last picture stays", GAME_OVER.split("\n") + [""] * 15, page.rows[1:21])
+
+
+def options_run(page):
+    page.click()
+    wait_replay_offer(page, False)
+    page.wait_text("title2", 10, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
+    page.type_text("2")
+    page.wait_text("options", 5, "\n".join(OPTIONS_ROWS), ink=LIGHT_GREY)
+    page.type_text("A")
+    page.wait_text("display_question", 5, "\n".join(
+        OPTIONS_ROWS + ["Affichage 1 ou bien 2 ?", "? " + CURSOR_MARK]), ink=LIGHT_GREY)
+    page.type_text("2")
+    enter(page)
+    page.wait_text("title_palette0", 5, "\n".join(TITLE_ROWS), ink=BROWN)
+    page.check("palette 0: background", str(BLUE), page.facts.get("background"))
+
+
+def break_run(page):
+    # Ctrl-Break in the line editor ends the run with the report and its prompt on the screen;
+    # a key then ends it.
+    page.type_text("1")
+    page.wait_for("name_for_break", 5, lambda: CURSOR_MARK in page.text())
+    page.press("Pause", "Pause", modifiers=2, key_code=19)
+    page.wait_for("break_prompt", 5,
+                  lambda: "*Break*" in page.text() and
+                  "Hit any key to return to system" in page.text())
+    # Keys typed during the prompt's half-second pause are thrown away.
+    time.sleep(PROMPT_PAUSE_S)
+    page.type_text("x")
+    wait_replay_offer(page, True)
+    page.type_text("k")
+    wait_replay_offer(page, False)
+    page.wait_text("title3", 10, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
+
+
+def main():
+    if not os.path.isfile(os.path.join(os.environ["ZARN_WEB_SITE"], "zarn.wasm")):
+        print("SKIP: no web page built in %s (make web)" % os.environ["ZARN_WEB_SITE"])
+        return 77
+    page = BrowserPage(os.environ["ZARN_WEB_SITE"], os.environ["ZARN_E2E_OUTPUT"],
+                       os.environ["ZARN_SCREEN_READER"])
+    with page:
+        page.open()
+        first_run(page)
+        options_run(page)
+        break_run(page)
+    if page.failures:
+        print("%d check(s) failed" % page.failures)
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
