@@ -7,7 +7,7 @@ list(REMOVE_ITEM zarn_web_sources "${CMAKE_SOURCE_DIR}/src/main.cpp")
 # The other machines: SDL, the POSIX console and signals, the threads of the real tone clock.
 list(FILTER zarn_web_sources EXCLUDE REGEX "/src/machine/(sdl|posix|headless)/")
 list(FILTER zarn_web_sources EXCLUDE REGEX "/src/machine/real_[a-z_]*\\.cpp$")
-list(FILTER zarn_web_sources EXCLUDE REGEX "/src/machine/web/web_main\\.cpp$")
+list(REMOVE_ITEM zarn_web_sources "${CMAKE_SOURCE_DIR}/src/web_main.cpp")
 # The picture scaler knows nothing of SDL: the page draws its picture the same way.
 list(APPEND zarn_web_sources "${CMAKE_SOURCE_DIR}/src/machine/sdl/picture_scaler.cpp"
      "${CMAKE_SOURCE_DIR}/src/machine/sdl/pc_colour_argb.cpp")
@@ -19,7 +19,7 @@ target_include_directories(zarn_program PUBLIC "${CMAKE_SOURCE_DIR}/src")
 
 set(zarn_web_dir "${CMAKE_SOURCE_DIR}/src/machine/web")
 set(zarn_site_dir "${CMAKE_BINARY_DIR}/site")
-add_executable(zarn_web "${zarn_web_dir}/web_main.cpp")
+add_executable(zarn_web "${CMAKE_SOURCE_DIR}/src/web_main.cpp")
 target_link_libraries(zarn_web PRIVATE zarn_program)
 set_target_properties(zarn_web PROPERTIES
   OUTPUT_NAME zarn

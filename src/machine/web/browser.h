@@ -17,6 +17,10 @@ void zarn_web_attach(void* machine);
 void zarn_web_request_frame();
 // Shows `width` x `height` RGBA pixels on the page's canvas.
 void zarn_web_put_picture(const std::uint8_t* rgba, int width, int height);
+// From `at_ms` on, the speaker sounds kTimerInputHz / divisor Hz, or nothing for divisor 0.
+void zarn_web_speaker_change(double at_ms, int divisor);
+// Takes back the speaker changes from `from_ms` on that have not yet been heard.
+void zarn_web_speaker_withdraw(double from_ms);
 // Shows or hides the page's offer to play again.
 void zarn_web_offer_replay(bool shown);
 }

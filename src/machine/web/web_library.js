@@ -49,6 +49,14 @@ mergeInto(LibraryManager.library, {
                                width, height);
   },
 
+  zarn_web_speaker_change: function (atMs, divisor) {
+    Module.zarnPage.speaker.change(atMs, divisor);
+  },
+
+  zarn_web_speaker_withdraw: function (fromMs) {
+    Module.zarnPage.speaker.withdraw(fromMs);
+  },
+
   zarn_web_offer_replay: function (shown) {
     Module.zarnPage.offerReplay(shown !== 0);
   },

@@ -4,6 +4,7 @@
 #include "machine/video_memory.h"
 #include "machine/web/web_clock.h"
 #include "machine/web/web_keyboard.h"
+#include "machine/web/web_speaker.h"
 #include "machine/web/web_tone_clock.h"
 
 namespace zarn::machine::web {
@@ -16,12 +17,6 @@ class PageConsole final : public Console {
   std::optional<std::uint8_t> read_stdin() override { return std::nullopt; }
   bool stdin_ready() override { return true; }
   void write_stdout(std::uint8_t /*byte*/) override {}
-};
-
-// Until the page's audio starts the speaker is not heard; its tones still take their time.
-class PageSpeaker final : public Speaker {
- public:
-  void set_output(bool /*on*/, std::uint16_t /*divisor*/) override {}
 };
 
 // The machine of one run in a page: everything the program sees, on the browser's one thread.
@@ -41,8 +36,8 @@ class WebMachine final : public Machine {
   WebKeyboard keyboard_;
   WebClock clock_;
   PageConsole console_;
-  PageSpeaker speaker_;
   WebToneClock tone_clock_;
+  WebSpeaker speaker_{tone_clock_};
 };
 
 }  // namespace zarn::machine::web

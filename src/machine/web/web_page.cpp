@@ -76,3 +76,27 @@ void WebPage::present() {
 }
 
 }  // namespace zarn::machine::web
+
+// The page's script calls these between the program's turns (web_library.js).
+using zarn::machine::web::WebKeyDown;
+using zarn::machine::web::WebPage;
+
+extern "C" {
+
+int zarn_web_key_down(void* page, const char* code, const char* key, unsigned modifiers) {
+  return static_cast<WebPage*>(page)->key_down(WebKeyDown{code, key, modifiers}) ? 1 : 0;
+}
+
+void zarn_web_pointer_down(void* page) {
+  static_cast<WebPage*>(page)->pointer_down();
+}
+
+void zarn_web_resize(void* page, int width, int height) {
+  static_cast<WebPage*>(page)->resize(width, height);
+}
+
+void zarn_web_present(void* page) {
+  static_cast<WebPage*>(page)->present();
+}
+
+}  // extern "C"

@@ -7,52 +7,19 @@
 
 namespace zarn::machine::web {
 
-namespace {
-
-std::chrono::nanoseconds from_ms(double ms) {
-  return std::chrono::nanoseconds{static_cast<std::int64_t>(ms * 1e6)};
-}
-
-double to_ms(std::chrono::nanoseconds ns) {
-  return static_cast<double>(ns.count()) / 1e6;
-}
-
-}  // namespace
-
 WebToneClock::WebToneClock() : epoch_ms_(zarn_web_now_ms()) {}
 
-std::uint64_t WebToneClock::period_now() const {
-  return period_at(from_ms(zarn_web_now_ms() - epoch_ms_));
-}
-
 std::uint64_t WebToneClock::current_period() const {
-  return handling_ ? handled_period_ : period_now();
+  const double since_ms = zarn_web_now_ms() - epoch_ms_;
+  return period_at(std::chrono::nanoseconds{static_cast<std::int64_t>(since_ms * 1e6)});
 }
 
-void WebToneClock::start() {
-  if (started_) return;
-  started_ = true;
-  next_period_ = current_period() + 1;
+double WebToneClock::start_ms(std::uint64_t period) const {
+  return epoch_ms_ + static_cast<double>(start_of_period(period).count()) / 1e6;
 }
 
-void WebToneClock::catch_up() {
-  if (handling_) return;
-  const std::uint64_t now = period_now();
-  while (started_ && next_period_ <= now) {
-    handling_ = true;
-    handled_period_ = next_period_++;
-    if (handler_) handler_();
-    handling_ = false;
-  }
-}
-
-void WebToneClock::wait_until(const std::function<bool()>& done) {
-  for (;;) {
-    catch_up();
-    if (done()) return;
-    const double next_ms = to_ms(start_of_period(period_now() + 1)) + epoch_ms_;
-    zarn_web_sleep(next_ms - zarn_web_now_ms());
-  }
+void WebToneClock::wait_until_period(std::uint64_t period) {
+  while (current_period() < period) zarn_web_sleep(start_ms(period) - zarn_web_now_ms());
 }
 
 }  // namespace zarn::machine::web

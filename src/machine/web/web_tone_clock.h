@@ -6,34 +6,23 @@
 
 namespace zarn::machine::web {
 
-// The tone clock of the page, counted from the page's clock: the periods that have passed
-// while it was started are handled, in order, whenever the program next asks the machine for
-// anything (a page has no thread that could tick).
+// The tone clock of the page: periods counted from the page's clock at the machine's start.
 class WebToneClock final : public ToneClock {
  public:
   WebToneClock();
 
-  void set_period_handler(PeriodHandler handler) override { handler_ = std::move(handler); }
-  void start() override;
-  void stop() override { started_ = false; }
-  void wait_until(const std::function<bool()>& done) override;
-  // The browser's timers may wake the program a few milliseconds late.
-  std::uint16_t wait_lead_periods() const override { return 4; }
+  std::uint64_t current_period() const override;
+  // Gives the browser its turn until the period begins.
+  void wait_until_period(std::uint64_t period) override;
+  // A browser's timers fire a few milliseconds late, more while it draws or collects garbage:
+  // about 14 ms of lead.
+  std::uint16_t wait_lead_periods() const override { return 8; }
 
-  // Runs the handler for every period boundary passed since the last look.
-  void catch_up();
-  // The period being handled, or else the one the page's clock is in.
-  std::uint64_t current_period() const;
+  // Where a period begins on the page's clock, in milliseconds.
+  double start_ms(std::uint64_t period) const;
 
  private:
-  std::uint64_t period_now() const;
-
   double epoch_ms_;
-  PeriodHandler handler_;
-  bool started_ = false;
-  bool handling_ = false;
-  std::uint64_t next_period_ = 0;
-  std::uint64_t handled_period_ = 0;
 };
 
 }  // namespace zarn::machine::web

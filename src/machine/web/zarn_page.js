@@ -8,9 +8,68 @@ var Module = (function () {
   const context = canvas.getContext('2d', { alpha: false });
   const replay = document.getElementById('replay');
   const fullscreenButton = document.getElementById('fullscreen');
+  const TIMER_INPUT_HZ = 1193180;
+  // How far the audio clock runs behind the page's: room for a change handed over late.
+  const AUDIO_LATENCY_S = 0.05;
   // Keys that only modify others: they neither reach the game nor start a new run.
   const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock',
                                 'NumLock', 'ScrollLock', 'Fn']);
+
+  // The speaker through WebAudio: one band-limited square-wave oscillator that runs while the
+  // page's audio does, its pitch and a switch in front of it changed at the times the program
+  // gave, ahead of time, so tone lengths are exact to the sample. Browsers start audio only
+  // after a gesture: until the first key or click, changes are dropped and their time passes.
+  const speaker = {
+    context: null,
+    oscillator: null,
+    gate: null,    // 1 while the speaker is on, 0 while off
+    output: null,  // everything the page sounds goes through here
+    offset: 0,     // the audio clock minus the page's, in seconds
+    quietUntilMs: 0,  // no change is due on the audio clock after this time
+
+    start: function () {
+      if (this.context) return;
+      const AudioContext = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContext) return;
+      this.context = new AudioContext();
+      this.output = this.context.createGain();
+      this.output.gain.value = 0.25;
+      this.output.connect(this.context.destination);
+      this.gate = this.context.createGain();
+      this.gate.gain.value = 0;
+      this.gate.connect(this.output);
+      this.oscillator = this.context.createOscillator();
+      this.oscillator.type = 'square';
+      this.oscillator.connect(this.gate);
+      this.oscillator.start();
+      this.context.resume();
+    },
+
+    // While nothing is due, the two clocks are matched again, so that the next sound starts a
+    // steady latency after the page asked for it.
+    audioTime: function (atMs) {
+      const nowMs = performance.now();
+      if (nowMs > this.quietUntilMs) {
+        this.offset = this.context.currentTime + AUDIO_LATENCY_S - nowMs / 1000;
+      }
+      this.quietUntilMs = Math.max(this.quietUntilMs, atMs);
+      return Math.max(0, atMs / 1000 + this.offset);
+    },
+
+    change: function (atMs, divisor) {
+      if (!this.context || this.context.state !== 'running') return;
+      const time = this.audioTime(atMs);
+      if (divisor > 0) this.oscillator.frequency.setValueAtTime(TIMER_INPUT_HZ / divisor, time);
+      this.gate.gain.setValueAtTime(divisor > 0 ? 1 : 0, time);
+    },
+
+    withdraw: function (fromMs) {
+      if (!this.context || this.context.state !== 'running') return;
+      const time = Math.max(0, fromMs / 1000 + this.offset);
+      this.oscillator.frequency.cancelScheduledValues(time);
+      this.gate.gain.cancelScheduledValues(time);
+    },
+  };
 
   let machine = null;     // the entry points of the web machine, once the program has started
   let wake = null;        // resumes the program's current sleep
@@ -56,6 +115,7 @@ var Module = (function () {
 
   window.addEventListener('keydown', function (event) {
     if (!machine) return;
+    speaker.start();
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
@@ -67,7 +127,9 @@ var Module = (function () {
   });
 
   window.addEventListener('pointerdown', function (event) {
-    if (!machine || event.target === fullscreenButton) return;
+    if (!machine) return;
+    speaker.start();
+    if (event.target === fullscreenButton) return;
     machine.pointerDown();
     wakeSoon();
   });
@@ -106,6 +168,7 @@ var Module = (function () {
       putPicture: function (rgba, width, height) {
         context.putImageData(new ImageData(rgba, width, height), 0, 0);
       },
+      speaker: speaker,
       offerReplay: function (shown) {
         replay.hidden = !shown;
       },

@@ -1,0 +1,15 @@
+#include "machine/web/web_speaker.h"
+
+#include "machine/web/browser.h"
+
+namespace zarn::machine::web {
+
+void WebSpeaker::schedule(const SpeakerChange& change) {
+  zarn_web_speaker_change(clock_.start_ms(change.period), change.on ? change.divisor : 0);
+}
+
+void WebSpeaker::withdraw_from(std::uint64_t period) {
+  zarn_web_speaker_withdraw(clock_.start_ms(period));
+}
+
+}  // namespace zarn::machine::web
