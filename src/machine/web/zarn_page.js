@@ -71,6 +71,13 @@ var Module = (function () {
     },
   };
 
+  // When keys came and frames were shown, on the page's clock (the last few, for measurements).
+  const timings = { keys: [], frames: [] };
+  function note(list, ms) {
+    list.push(ms);
+    if (list.length > 64) list.shift();
+  }
+
   let machine = null;     // the entry points of the web machine, once the program has started
   let wake = null;        // resumes the program's current sleep
   let wakeTimer = 0;
@@ -122,6 +129,7 @@ var Module = (function () {
       return;
     }
     if (modifierKeys.has(event.key)) return;
+    note(timings.keys, event.timeStamp);
     if (machine.keyDown(event.code, event.key, modifiers(event))) event.preventDefault();
     wakeSoon();
   });
@@ -167,8 +175,10 @@ var Module = (function () {
       },
       putPicture: function (rgba, width, height) {
         context.putImageData(new ImageData(rgba, width, height), 0, 0);
+        note(timings.frames, performance.now());
       },
       speaker: speaker,
+      timings: timings,
       offerReplay: function (shown) {
         replay.hidden = !shown;
       },

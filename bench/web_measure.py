@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""Measures the web page (make web) in headless Chromium: the time from navigation to the frame
+that shows the title, the processor time of all the browser's processes while the page waits at
+the menu (before and after its audio has started) and during a tapped match, the time from a key
+event to the frame that shows it, and the folder's gzipped size.
+Usage: web_measure.py SITE_DIR SCREEN_READER [OUTPUT_DIR]"""
+
+import gzip
+import os
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+from browser_page import BrowserPage  # noqa: E402
+
+LIGHT_GREY = 7
+CPU_WINDOW_S = 10.0
+TICKS_PER_S = os.sysconf("SC_CLK_TCK")
+
+
+def descendants(root):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        children.setdefault(int(fields[1]), []).append(int(entry))
+    found, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo.extend(children.get(pid, []))
+    return found
+
+
+def cpu_seconds(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open("/proc/%d/stat" % pid) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        total += int(fields[11]) + int(fields[12])  # utime, stime
+    return total / TICKS_PER_S
+
+
+def cpu_share(page, seconds, during=None):
+    """The browser's processor time over a stretch, as a share of one core."""
+    pids = descendants(page.driver.service.process.pid)
+    before, start = cpu_seconds(pids), time.monotonic()
+    if during:
+        during()
+    remaining = seconds - (time.monotonic() - start)
+    if remaining > 0:
+        time.sleep(remaining)
+    elapsed = time.monotonic() - start
+    return 100.0 * (cpu_seconds(pids) - before) / elapsed
+
+
+def gzipped_size(site):
+    total = 0
+    for name in sorted(os.listdir(site)):
+        with open(os.path.join(site, name), "rb") as f:
+            total += len(gzip.compress(f.read(), 9))
+    return total
+
+
+def key_latencies(page):
+    """Taps of player 1 during a match, each from its key event to the next frame shown."""
+    latencies = []
+    for _ in range(30):
+        page.press(" ", "Space", text=" ", key_code=32)
+        time.sleep(0.15)
+        timings = page.script("return Module.zarnPage.timings")
+        key = timings["keys"][-1]
+        later = [frame for frame in timings["frames"] if frame >= key]
+        if later:
+            latencies.append(later[0] - key)
+    return latencies
+
+
+def main():
+    site, screen_reader = sys.argv[1], sys.argv[2]
+    output = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="zarn-web-bench-")
+    page = BrowserPage(site, output, screen_reader)
+    results = []
+    with page:
+        page.open()
+        page.wait_row("title", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
+        time.sleep(1)
+        frames = page.script("return Module.zarnPage.timings.frames")
+        results.append(("load to the frame of the title", "%.0f ms" % frames[-1], "< 300 ms"))
+        results.append(("CPU at the menu, audio not started",
+                        "%.2f %%" % cpu_share(page, CPU_WINDOW_S), "< 1 %"))
+        page.type_text("2")  # the options menu; the key starts the audio
+        page.wait_row("options", 5, 10, " " * 9 + "Options", ink=LIGHT_GREY)
+        results.append(("CPU at the options menu, audio running",
+                        "%.2f %%" % cpu_share(page, CPU_WINDOW_S), "< 1 %"))
+        page.type_text("A1")  # display 1, the colours of the start
+        page.press("Enter", "Enter", text="\r", key_code=13)
+        page.wait_row("title_again", 5, 3, "Béta version 2.0", ink=LIGHT_GREY)
+        page.type_text("1")
+        page.press("Enter", "Enter", text="\r", key_code=13)
+        page.press("Enter", "Enter", text="\r", key_code=13)
+        page.wait_row("go", 8, 22, "    joueur 1  Partez !       joueur 2", ink=LIGHT_GREY)
+        latencies = []
+        share = cpu_share(page, 0, lambda: latencies.extend(key_latencies(page)))
+        results.append(("CPU in a match tapped 6-7 times a second", "%.1f %%" % share, ""))
+        if latencies:
+            results.append(("key event to the frame that shows it, median / worst",
+                            "%.1f / %.1f ms" % (statistics.median(latencies), max(latencies)),
+                            "within one frame (16.7 ms)"))
+    results.append(("folder gzipped", "%d KB" % round(gzipped_size(site) / 1024), "< 400 KB"))
+    for what, value, goal in results:
+        print("%-56s %-16s %s" % (what, value, goal))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
