@@ -1,6 +1,7 @@
 #include "machine/web/web_clock.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "machine/web/browser.h"
 #include "machine/work_costs.h"
@@ -13,15 +14,44 @@ constexpr double kSleepThresholdMs = 1;
 // Busy work that starts after a wait (for a key, say) starts from now, not from the last work.
 constexpr double kResyncLagMs = 20;
 
+double cost_ms(Work work, std::uint32_t count) {
+  return std::chrono::duration<double, std::milli>(cost_of(work, count)).count();
+}
+
 }  // namespace
 
-WebClock::WebClock() : machine_time_ms_(zarn_web_now_ms()) {}
+WebClock::WebClock(const WebKeyboard& keys) : keys_(keys), machine_time_ms_(zarn_web_now_ms()) {}
+
+void WebClock::resync(double now_ms) {
+  if (machine_time_ms_ < now_ms - kResyncLagMs) machine_time_ms_ = now_ms;
+}
 
 void WebClock::spend(Work work, std::uint32_t count) {
   const double now = zarn_web_now_ms();
-  if (machine_time_ms_ < now - kResyncLagMs) machine_time_ms_ = now;
-  machine_time_ms_ += std::chrono::duration<double, std::milli>(cost_of(work, count)).count();
+  resync(now);
+  machine_time_ms_ += cost_ms(work, count);
   if (machine_time_ms_ - now > kSleepThresholdMs) zarn_web_sleep(machine_time_ms_ - now);
+}
+
+std::uint32_t WebClock::spend_until_key(Work work, std::uint32_t count) {
+  // A key already there is the next pass's, however far machine time lags the page's clock.
+  if (keys_.has_events()) return 0;
+  resync(zarn_web_now_ms());
+  const double start = machine_time_ms_;
+  const double deadline = start + cost_ms(work, count);
+  // Any event wakes the program; only a key or the deadline ends the spending.
+  for (double now = zarn_web_now_ms(); now < deadline; now = zarn_web_now_ms()) {
+    if (keys_.has_events()) {
+      // The passes that lie between the start and the key's arrival, the last one included.
+      const double unit = cost_ms(work, 1);
+      const auto spent = static_cast<std::uint32_t>(std::ceil((now - start) / unit));
+      machine_time_ms_ = start + unit * spent;
+      return spent < count ? spent : count;
+    }
+    zarn_web_sleep(deadline - now);
+  }
+  machine_time_ms_ = deadline;
+  return count;
 }
 
 }  // namespace zarn::machine::web

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machine/machine.h"
+#include "machine/web/web_keyboard.h"
 
 namespace zarn::machine::web {
 
@@ -9,10 +10,15 @@ namespace zarn::machine::web {
 // turn for the difference, so loops keep the old machine's pace and the page stays responsive.
 class WebClock final : public Clock {
  public:
-  WebClock();
+  explicit WebClock(const WebKeyboard& keys);
   void spend(Work work, std::uint32_t count) override;
+  // Gives the browser its turn until a key arrives or the work is done.
+  std::uint32_t spend_until_key(Work work, std::uint32_t count) override;
 
  private:
+  void resync(double now_ms);
+
+  const WebKeyboard& keys_;
   double machine_time_ms_;
 };
 

@@ -13,6 +13,7 @@ namespace zarn::machine::web {
 class WebKeyboard final : public Keyboard {
  public:
   void push(KeyEvent event) { events_.push_back(event); }
+  bool has_events() const { return !events_.empty(); }
 
   std::optional<KeyEvent> poll() override;
   KeyEvent wait() override;

@@ -34,7 +34,7 @@ class WebMachine final : public Machine {
  private:
   VideoMemory video_;
   WebKeyboard keyboard_;
-  WebClock clock_;
+  WebClock clock_{keyboard_};
   PageConsole console_;
   WebToneClock tone_clock_;
   WebSpeaker speaker_{tone_clock_};
