@@ -1,6 +1,7 @@
 #include "keyboard/key_reading.h"
 
 #include "errors/program_end.h"
+#include "machine/pc_keys.h"
 
 namespace zarn::keyboard {
 
@@ -11,29 +12,30 @@ using machine::KeyEvent;
 }  // namespace
 
 bool is_recognised_extended(std::uint8_t code) {
+  namespace k = machine::pc_key;
   // Alt with a letter: the three letter rows of the PC keyboard.
-  if ((code >= 16 && code <= 25) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50)) {
+  if ((code >= k::kAltQ && code <= k::kAltP) || (code >= k::kAltA && code <= k::kAltL) ||
+      (code >= k::kAltZ && code <= k::kAltM)) {
     return true;
   }
   switch (code) {
-    case 3:   // Ctrl-2
-    case 15:  // Shift-Tab
-    case 71:  // Home
-    case 72:  // Up
-    case 73:  // PgUp
-    case 75:  // Left
-    case 77:  // Right
-    case 79:  // End
-    case 80:  // Down
-    case 81:  // PgDn
-    case 82:  // Ins
-    case 83:  // Del
+    case k::kCtrl2:
+    case k::kShiftTab:
+    case k::kHome:
+    case k::kUp:
+    case k::kPgUp:
+    case k::kLeft:
+    case k::kRight:
+    case k::kEnd:
+    case k::kDown:
+    case k::kPgDn:
+    case k::kIns:
+    case k::kDel:
       return true;
     default:
-      // F1 to F10 and their Shift, Ctrl and Alt forms (59 to 68, 84 to 113), Ctrl with PrtSc,
-      // the cursor keys and PgUp (114 to 119, 132), Alt with the digit row (120 to 131), and
-      // F11, F12 in all four forms (133 to 140).
-      return (code >= 59 && code <= 68) || (code >= 84 && code <= 140);
+      // F1 to F10, then their Shift, Ctrl and Alt forms, Ctrl with PrtSc and the cursor keys,
+      // Alt with the digit row, Ctrl-PgUp, and F11, F12 in all four forms.
+      return (code >= k::kF1 && code <= k::kF10) || (code >= k::kShiftF1 && code <= k::kAltF12);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "errors/report_break.h"
 #include "errors/run_time_error.h"
 #include "keyboard/key_reading.h"
+#include "machine/pc_keys.h"
 #include "screen/control_codes.h"
 
 namespace zarn::keyboard {
@@ -47,13 +48,11 @@ bool is_word_character(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-namespace extended {
-constexpr std::uint8_t kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kIns = 82, kDel = 83,
-                       kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kF11 = 133, kF12 = 134;
-}  // namespace extended
+namespace extended = machine::pc_key;
 
 bool is_plain_function_key(std::uint8_t code) {
-  return (code >= 59 && code <= 68) || code == extended::kF11 || code == extended::kF12;
+  return (code >= extended::kF1 && code <= extended::kF10) || code == extended::kF11 ||
+         code == extended::kF12;
 }
 
 }  // namespace

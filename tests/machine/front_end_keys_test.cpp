@@ -219,7 +219,16 @@ TEST_P(FrontEndKeysTest, DesktopAndWebGiveTheSameEvent) {
   EXPECT_EQ(web_events(c.web), expected) << "web: " << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keystrokes, FrontEndKeysTest, ::testing::ValuesIn(kCases));
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char c : std::string_view(info.param.what)) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    name += word ? c : '_';
+  }
+  return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keystrokes, FrontEndKeysTest, ::testing::ValuesIn(kCases), case_name);
 
 TEST(FrontEndKeysTest, BothFrontEndsTakeAltEnterForFullScreen) {
   EXPECT_TRUE(sdl::is_fullscreen_toggle(SDL_SCANCODE_RETURN, KMOD_LALT));

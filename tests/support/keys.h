@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "machine/key_event.h"
+#include "machine/pc_keys.h"
 
 namespace zarn::testing {
 
@@ -44,9 +45,12 @@ class Keys {
 };
 
 namespace key {
-inline constexpr std::uint8_t kHome = 71, kUp = 72, kLeft = 75, kRight = 77, kEnd = 79, kIns = 82,
-                              kDel = 83, kF1 = 59, kF5 = 63, kCtrlLeft = 115, kCtrlRight = 116,
-                              kCtrlEnd = 117;
+namespace pc = machine::pc_key;
+inline constexpr std::uint8_t kHome = pc::kHome, kUp = pc::kUp, kLeft = pc::kLeft,
+                              kRight = pc::kRight, kEnd = pc::kEnd, kIns = pc::kIns,
+                              kDel = pc::kDel, kF1 = pc::kF1, kF5 = pc::kF5,
+                              kCtrlLeft = pc::kCtrlLeft, kCtrlRight = pc::kCtrlRight,
+                              kCtrlEnd = pc::kCtrlEnd;
 inline constexpr std::uint8_t kEnter = 13, kBackspace = 8, kTab = 9, kEsc = 27;
 }  // namespace key
 

@@ -22,7 +22,8 @@ PERIOD_S = 2048 / 1193180
 TONE_S = 600 * PERIOD_S
 # Two samples either side of a join are the edges' own smoothing.
 GAP_TOLERANCE_S = 0.0005
-RECORD_S = 5.0
+AFTER_GO_S = 1.5
+GO_ROW = "    joueur 1  Partez !       joueur 2"
 
 # The tap: the page's output into a recorder that keeps every sample it is given.
 START_TAP = """
@@ -96,7 +97,9 @@ def main():
         rate = int(float(state.split()[1]))
         for _ in range(2):
             page.press("Enter", "Enter", text="\r", key_code=13)
-        time.sleep(RECORD_S)
+        # "Partez !" shows once the last tone is queued; it ends about a second later.
+        page.wait_row("go", 10, 22, GO_ROW, ink=LIGHT_GREY)
+        time.sleep(AFTER_GO_S)
         recording = os.path.join(page.output_dir, "countdown.s16")
         with open(recording, "wb") as out:
             out.write(base64.b64decode(page.script(TAKE_RECORDING)))
