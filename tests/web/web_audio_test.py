@@ -25,19 +25,31 @@ GAP_TOLERANCE_S = 0.0005
 AFTER_GO_S = 1.5
 GO_ROW = "    joueur 1  Partez !       joueur 2"
 
-# The tap: the page's output into a recorder that keeps every sample it is given.
+# The tap: the page's output into a recorder on the audio thread, which hands over every render
+# quantum it is given (an input with nothing playing into it counts as silence).
 START_TAP = """
+const done = arguments[arguments.length - 1];
 const speaker = Module.zarnPage.speaker;
-if (!speaker.context) return 'no audio context';
-const tap = speaker.context.createScriptProcessor(4096, 1, 1);
-window.zarnRecording = [];
-tap.onaudioprocess = (event) => {
-  window.zarnRecording.push(new Float32Array(event.inputBuffer.getChannelData(0)));
-};
-speaker.output.connect(tap);
-tap.connect(speaker.context.destination);
-window.zarnTap = tap;
-return speaker.context.state + ' ' + speaker.context.sampleRate;
+if (!speaker.context) return done('no audio context');
+const source = `
+  class Tap extends AudioWorkletProcessor {
+    process(inputs) {
+      const channel = inputs[0][0];
+      this.port.postMessage(channel ? channel.slice(0) : new Float32Array(128));
+      return true;
+    }
+  }
+  registerProcessor('zarn-tap', Tap);`;
+const url = URL.createObjectURL(new Blob([source], {type: 'application/javascript'}));
+speaker.context.audioWorklet.addModule(url).then(() => {
+  const tap = new AudioWorkletNode(speaker.context, 'zarn-tap',
+                                   {numberOfInputs: 1, numberOfOutputs: 0});
+  window.zarnRecording = [];
+  tap.port.onmessage = (event) => window.zarnRecording.push(event.data);
+  speaker.output.connect(tap);
+  window.zarnTap = tap;
+  done(speaker.context.state + ' ' + speaker.context.sampleRate);
+}, (error) => done('no tap: ' + error));
 """
 
 # The recording as signed 16-bit little-endian samples, in base64.
@@ -90,7 +102,7 @@ def main():
         # The first key starts the page's audio.
         page.type_text("1")
         page.wait_row("name1_asked", 5, 11, CURSOR_MARK, ink=LIGHT_GREY)
-        state = page.script(START_TAP)
+        state = page.driver.execute_async_script(START_TAP)
         page.log("audio: %s" % state)
         if not page.check("audio runs after the first key", "running", state.split()[0]):
             return 1
