@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 120
 FUZZ_SMOKE_SECONDS ?= 15
 
 .PHONY: all deps deps-build deps-test build run test lint bench bench-binary fuzz format clean \
-  install package screenshots web serve-web
+  install package screenshots web serve-web bench-web
 
 all: build
 
@@ -106,6 +106,12 @@ $(WEB_BUILD_DIR)/build.ninja: | deps-test
 
 web: deps-test $(WEB_BUILD_DIR)/build.ninja
 	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+# The page in headless Chromium: load to the title, CPU at the menu and in a match, key to frame,
+# the folder's gzipped size.
+bench-web: web $(TEST_BUILD_DIR)/build.ninja
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS) --target screen_reader
+	/usr/bin/python3 bench/web_measure.py $(WEB_BUILD_DIR)/site $(TEST_BUILD_DIR)/tests/e2e/screen_reader
 
 serve-web: web
 	@echo "THE ZARN: http://localhost:$(WEB_PORT)/ (Ctrl-C stops)"

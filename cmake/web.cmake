@@ -13,7 +13,7 @@ list(APPEND zarn_web_sources "${CMAKE_SOURCE_DIR}/src/machine/sdl/picture_scaler
      "${CMAKE_SOURCE_DIR}/src/machine/sdl/pc_colour_argb.cpp")
 
 # The end of the program travels as an exception; the blocking waits yield to the browser.
-add_compile_options(-fexceptions -Os)
+add_compile_options(-fexceptions -O2)
 add_library(zarn_program STATIC ${zarn_web_sources} "${glyph_source}")
 target_include_directories(zarn_program PUBLIC "${CMAKE_SOURCE_DIR}/src")
 
@@ -29,7 +29,7 @@ set_target_properties(zarn_web PROPERTIES
 # One browser thread, no SharedArrayBuffer: a plain static host cannot send the headers threads
 # need. Nothing is fetched but zarn.wasm beside the page.
 target_link_options(zarn_web PRIVATE
-  -fexceptions -Os
+  -fexceptions -O2
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_IMPORTS=['zarn_web_sleep']"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216

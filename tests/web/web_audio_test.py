@@ -104,7 +104,9 @@ def main():
         page.wait_row("name1_asked", 5, 11, CURSOR_MARK, ink=LIGHT_GREY)
         state = page.driver.execute_async_script(START_TAP)
         page.log("audio: %s" % state)
-        if not page.check("audio runs after the first key", "running", state.split()[0]):
+        # Running, or already suspended in the silence before the countdown.
+        if not page.check("audio started by the first key", True,
+                          state.split()[0] in ("running", "suspended")):
             return 1
         rate = int(float(state.split()[1]))
         for _ in range(2):

@@ -11,21 +11,27 @@ var Module = (function () {
   const TIMER_INPUT_HZ = 1193180;
   // How far the audio clock runs behind the page's: room for a change handed over late.
   const AUDIO_LATENCY_S = 0.05;
+  // How long the audio runs on after the last sound.
+  const AUDIO_IDLE_MS = 1500;
   // Keys that only modify others: they neither reach the game nor start a new run.
   const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock',
                                 'NumLock', 'ScrollLock', 'Fn']);
 
-  // The speaker through WebAudio: one band-limited square-wave oscillator that runs while the
-  // page's audio does, its pitch and a switch in front of it changed at the times the program
-  // gave, ahead of time, so tone lengths are exact to the sample. Browsers start audio only
-  // after a gesture: until the first key or click, changes are dropped and their time passes.
+  // The speaker through WebAudio: one band-limited square-wave oscillator, its pitch and a
+  // switch in front of it changed at the times the program gave, ahead of time, so tone
+  // lengths are exact to the sample. Browsers start audio only after a gesture: until the first
+  // key or click, changes are dropped and their time passes. After a second and a half of
+  // silence the audio is suspended, so a page waiting at a menu costs no processor time for it.
   const speaker = {
     context: null,
     oscillator: null,
     gate: null,    // 1 while the speaker is on, 0 while off
     output: null,  // everything the page sounds goes through here
     offset: 0,     // the audio clock minus the page's, in seconds
-    quietUntilMs: 0,  // no change is due on the audio clock after this time
+    quietUntilMs: 0,  // no change is due on the page's clock after this time
+    pending: [],   // changes that came while the audio was suspended
+    resuming: false,
+    idleTimer: 0,
 
     start: function () {
       if (this.context) return;
@@ -43,6 +49,17 @@ var Module = (function () {
       this.oscillator.connect(this.gate);
       this.oscillator.start();
       this.context.resume();
+      this.suspendWhenQuiet();
+    },
+
+    suspendWhenQuiet: function () {
+      clearTimeout(this.idleTimer);
+      const quietMs = this.quietUntilMs + AUDIO_IDLE_MS - performance.now();
+      if (quietMs > 0) {
+        this.idleTimer = setTimeout(this.suspendWhenQuiet.bind(this), quietMs);
+      } else if (this.context.state === 'running' && !this.resuming) {
+        this.context.suspend();
+      }
     },
 
     // While nothing is due, the two clocks are matched again, so that the next sound starts a
@@ -56,15 +73,48 @@ var Module = (function () {
       return Math.max(0, atMs / 1000 + this.offset);
     },
 
-    change: function (atMs, divisor) {
-      if (!this.context || this.context.state !== 'running') return;
+    apply: function (atMs, divisor) {
       const time = this.audioTime(atMs);
       if (divisor > 0) this.oscillator.frequency.setValueAtTime(TIMER_INPUT_HZ / divisor, time);
       this.gate.gain.setValueAtTime(divisor > 0 ? 1 : 0, time);
+      this.suspendWhenQuiet();
+    },
+
+    // Waking the audio takes a moment: what came meanwhile is played from its end, every change
+    // at its distance from the first, so no tone is shortened.
+    resume: function () {
+      if (this.resuming) return;
+      this.resuming = true;
+      this.context.resume().then(() => {
+        this.resuming = false;
+        if (this.pending.length === 0) return this.suspendWhenQuiet();
+        const firstMs = Math.min(this.pending[0].atMs, performance.now());
+        this.offset = this.context.currentTime + AUDIO_LATENCY_S - firstMs / 1000;
+        const changes = this.pending;
+        this.pending = [];
+        this.quietUntilMs = 0;
+        for (const change of changes) {
+          this.quietUntilMs = Math.max(this.quietUntilMs, change.atMs);
+          const time = Math.max(0, change.atMs / 1000 + this.offset);
+          if (change.divisor > 0) {
+            this.oscillator.frequency.setValueAtTime(TIMER_INPUT_HZ / change.divisor, time);
+          }
+          this.gate.gain.setValueAtTime(change.divisor > 0 ? 1 : 0, time);
+        }
+        this.suspendWhenQuiet();
+      }, () => { this.resuming = false; });
+    },
+
+    change: function (atMs, divisor) {
+      if (!this.context) return;
+      if (this.context.state === 'running' && !this.resuming) return this.apply(atMs, divisor);
+      this.pending.push({ atMs: atMs, divisor: divisor });
+      this.resume();
     },
 
     withdraw: function (fromMs) {
-      if (!this.context || this.context.state !== 'running') return;
+      if (!this.context) return;
+      this.pending = this.pending.filter((change) => change.atMs < fromMs);
       const time = Math.max(0, fromMs / 1000 + this.offset);
       this.oscillator.frequency.cancelScheduledValues(time);
       this.gate.gain.cancelScheduledValues(time);
