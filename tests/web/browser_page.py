@@ -67,10 +67,12 @@ class BrowserPage:
         self.profile = tempfile.mkdtemp(prefix="zarn-chromium-")
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER),
                                        options=chromium_options(self.profile))
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 1,
-            "mobile": False})
+        self.set_viewport(*VIEWPORT)
         return self
+
+    def set_viewport(self, width, height):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
 
     def __exit__(self, *exc):
         try:

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""The game's web page in headless Chromium: the title and menu read from the page's pixels, the
-name of player 1 typed with the line editor's keys, a whole match of 50 taps, "o" for another
-match, "n" to end, the page's offer to play again, a click for a new run with the options menu,
-and a key for the next run.
+"""The game's web page in headless Chromium: the title and menu read from the page's pixels (also
+after the viewport changes size), the name of player 1 typed with the line editor's keys, a
+whole match of 50 taps, "o" for another match, "n" to end, the page's offer to play again, a
+click for a new run with the options menu, a break and its prompt, a key for the next run, and
+the folder's gzipped size.
 Environment: ZARN_WEB_SITE (the built folder), ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
+import gzip
 import os
 import sys
 import time
@@ -14,6 +16,7 @@ from browser_page import BrowserPage  # noqa: E402
 
 BLUE, BROWN, LIGHT_GREY, CYAN, MAGENTA = 1, 6, 7, 3, 5
 PROMPT_PAUSE_S = 1.0
+SIZE_LIMIT_BYTES = 400 * 1024
 CURSOR_MARK = "\u2588"  # the whole cell inverted while an entry waits, insert off
 
 TRACK1 = "50,0,70,150"
@@ -75,6 +78,15 @@ def first_run(page):
     page.check("title: picture fills the 960x720 viewport", "0 0 960 720",
                page.facts.get("picture"))
     page.check("title of the page", "THE ZARN", page.driver.title)
+
+    # The picture follows the viewport: the largest 4:3 size that fits, centred, the rest in the
+    # border colour; read where it must lie, the title is whole.
+    for width, height in ((1000, 600), (700, 900)):
+        name = "title_%dx%d" % (width, height)
+        page.set_viewport(width, height)
+        page.wait_text(name, 5, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
+        page.check(name + ": border", str(BLUE), page.facts.get("border"))
+    page.set_viewport(960, 720)
 
     # Player 1's name with the line editor's keys: "Bxo", back over the "x" and delete it,
     # Home and End, Backspace over the "o", then "ob": "Bob", as on the desktop.
@@ -155,6 +167,14 @@ def break_run(page):
     page.wait_text("title3", 10, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
 
 
+def check_size(page, site):
+    total = 0
+    for name in os.listdir(site):
+        with open(os.path.join(site, name), "rb") as f:
+            total += len(gzip.compress(f.read(), 9))
+    page.check_at_most("the folder gzipped, bytes", SIZE_LIMIT_BYTES, total)
+
+
 def main():
     if not os.path.isfile(os.path.join(os.environ["ZARN_WEB_SITE"], "zarn.wasm")):
         print("SKIP: no web page built in %s (make web)" % os.environ["ZARN_WEB_SITE"])
@@ -166,6 +186,7 @@ def main():
         first_run(page)
         options_run(page)
         break_run(page)
+        check_size(page, os.environ["ZARN_WEB_SITE"])
     if page.failures:
         print("%d check(s) failed" % page.failures)
         return 1
