@@ -10,94 +10,44 @@
 #   ZARN_E2E_OUTPUT     where the recording and the logs stay
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/pulse_env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/tone_checks.sh"
 
-readonly SKIPPED=77
-readonly RATE=48000
 readonly TONE_S=0.514927  # 300 x 2048 / 1193180
 readonly TONE_TOLERANCE_S=0.001
 readonly START_TOLERANCE_S=0.020
 readonly FREQUENCY_TOLERANCE_HZ=0.05
-# A null sink that has been idle takes about two seconds of its first stream at once; a stream
-# of silence keeps it at its steady pace, as a desktop's sound server is.
-readonly STEADY_LATENCY_US=200000
-readonly STEADY_TIMEOUT_S=10
 
 pulse_env_available || {
   echo "SKIP: PulseAudio is not installed"
-  exit "$SKIPPED"
+  exit "$TONE_CHECKS_SKIPPED"
 }
 mkdir -p "$ZARN_E2E_OUTPUT"
 folder=$(mktemp -d "${TMPDIR:-/tmp}/zarn_first_tone.XXXXXX")
-silence_pid=""
-# shellcheck disable=SC2317  # run by the exit trap
-cleanup() {
-  [[ -n "$silence_pid" ]] && kill "$silence_pid" 2>/dev/null && wait "$silence_pid" 2>/dev/null
-  pulse_env_stop
-  rm -rf "$folder"
-}
-trap cleanup EXIT
+trap 'pulse_env_stop; rm -rf "$folder"' EXIT
 
 pulse_env_start "$folder"
 unset PULSE_LATENCY_MSEC
-pacat --playback --raw --format=s16le --rate="$RATE" --channels=1 --latency-msec=20 \
-  --device="$PULSE_ENV_SINK" /dev/zero 2>"$ZARN_E2E_OUTPUT/silence.stderr" &
-silence_pid=$!
-steady=0
-for ((tries = 0; tries < STEADY_TIMEOUT_S * 20; tries++)); do
-  latency_us=$(pactl list sink-inputs 2>/dev/null |
-    sed -n 's/.*Sink Latency: \([0-9]*\) usec.*/\1/p' | head -n 1)
-  if [[ -n "$latency_us" ]] && ((latency_us < STEADY_LATENCY_US)); then
-    steady=1
-    break
-  fi
-  sleep 0.05
-done
-((steady)) || { echo "FAIL: the sound server did not reach its steady pace"; exit 1; }
-
-recording="$ZARN_E2E_OUTPUT/first_tone.raw"
-pulse_env_record "$recording"
-status=0
-"$ZARN_TONE_PLAYBACK" first-tone >"$ZARN_E2E_OUTPUT/playback.txt" 2>&1 || status=$?
-sleep 0.2
-pulse_env_stop_recording
-cat "$ZARN_E2E_OUTPUT/playback.txt"
-if ((status == SKIPPED)); then
-  echo "SKIP: no audio device opened"
-  exit "$SKIPPED"
-fi
-((status == 0)) || { echo "FAIL: playback ended with status $status"; exit 1; }
-
-"$ZARN_TONE_ANALYSIS" "$recording" | tee "$ZARN_E2E_OUTPUT/analysis.txt"
-
-failures=0
-check() {  # WHAT ACTUAL EXPECTED TOLERANCE
-  if awk -v a="$2" -v e="$3" -v t="$4" 'BEGIN { d = a - e; exit !(d <= t && -d <= t) }'; then
-    echo "ok: $1 = $2"
-  else
-    echo "FAIL: $1 = $2, expected $3 within $4"
-    failures=$((failures + 1))
-  fi
-}
-field() { sed -n "s/.*$1=\([-0-9.]*\).*/\1/p"; }
+# The server at its steady pace, as a desktop's is.
+pulse_env_steady_sink "$ZARN_E2E_OUTPUT/silence.stderr"
+tone_checks_play "$ZARN_E2E_OUTPUT/first_tone.raw" first-tone
 
 opens=$(sed -n 's/^opens //p' "$ZARN_E2E_OUTPUT/playback.txt")
 distance=$(sed -n 's/^start_distance_s //p' "$ZARN_E2E_OUTPUT/playback.txt")
 ((opens >= 2)) || { echo "FAIL: the device was opened $opens times, not again for the tone"; exit 1; }
-mapfile -t starts < <(grep '^tone ' "$ZARN_E2E_OUTPUT/analysis.txt" | field start_s)
-mapfile -t frequencies < <(grep '^tone ' "$ZARN_E2E_OUTPUT/analysis.txt" | field frequency_hz)
-mapfile -t durations < <(grep '^tone ' "$ZARN_E2E_OUTPUT/analysis.txt" | field duration_s)
+mapfile -t starts < <(tone_checks_values tone start_s)
+mapfile -t frequencies < <(tone_checks_values tone frequency_hz)
+mapfile -t durations < <(tone_checks_values tone duration_s)
 if ((${#starts[@]} != 2)); then
   echo "FAIL: ${#starts[@]} tones found, expected 2"
   exit 1
 fi
 expected_frequencies=(400.13 500.08)
 for i in 0 1; do
-  check "tone $((i + 1)) frequency" "${frequencies[i]}" "${expected_frequencies[i]}" \
+  tone_checks_near "tone $((i + 1)) frequency" "${frequencies[i]}" "${expected_frequencies[i]}" \
     "$FREQUENCY_TOLERANCE_HZ"
-  check "tone $((i + 1)) duration" "${durations[i]}" "$TONE_S" "$TONE_TOLERANCE_S"
+  tone_checks_near "tone $((i + 1)) duration" "${durations[i]}" "$TONE_S" "$TONE_TOLERANCE_S"
 done
 recorded_distance=$(awk -v a="${starts[0]}" -v b="${starts[1]}" 'BEGIN { printf "%.6f", b - a }')
-check "start of the second tone after the first" "$recorded_distance" "$distance" \
+tone_checks_near "start of the second tone after the first" "$recorded_distance" "$distance" \
   "$START_TOLERANCE_S"
-((failures == 0)) || exit 1
-echo "all checks passed"
+tone_checks_finish

@@ -10,6 +10,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/pulse_env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/tone_checks.sh"
 
 readonly SKIPPED=77
 readonly LIGHT_GREY=7
@@ -30,19 +31,10 @@ readonly LONGEST_QUIET_SAMPLES=2
 readonly SHORTEST_SILENCE_S=0.2
 # From "Attention" to the end of the second join: two tones and a little more.
 readonly JOINS_OVER_S=2.3
-# A null sink that has been idle takes about two seconds of its first stream at once, then
-# plays them out in real time while its monitor records nothing. A stream of silence goes
-# through that start, so that the recording and the game's stream join a sink at its steady
-# pace.
-readonly STEADY_LATENCY_US=200000
-readonly STEADY_TIMEOUT_S=10
-
 # The game's stream asks the server for this latency. With a deeper buffer the server takes the
 # samples in bursts of several callbacks, which run ahead of the game's own latency behind the
 # tone clock; with SDL's shallow default, a game held up on a busy machine leaves holes.
 readonly GAME_LATENCY_MS=40
-
-SILENCE_PID=""
 
 pulse_env_available || {
   echo "SKIP: PulseAudio is not installed"
@@ -58,7 +50,6 @@ match_audio_cleanup() {
   set +e
   e2e_stop_process "$E2E_GAME_PID"
   E2E_GAME_PID=""
-  e2e_stop_process "$SILENCE_PID"
   pulse_env_stop
   (exit "$status")
   e2e_cleanup
@@ -101,15 +92,6 @@ recording_facts() {
     END { printf "%d %d %d\n", before, after, longest }'
 }
 
-# Whether the sink plays its streams' samples within STEADY_LATENCY_US of taking them.
-# shellcheck disable=SC2317  # run by e2e_wait_until
-sink_steady() {
-  local latency_us
-  latency_us=$(pactl list sink-inputs 2>/dev/null |
-    sed -n 's/.*Sink Latency: \([0-9]*\) usec.*/\1/p' | head -n 1)
-  [[ -n "$latency_us" ]] && ((latency_us < STEADY_LATENCY_US))
-}
-
 # Whether the game plays a stream into the private server.
 # shellcheck disable=SC2317  # run by e2e_wait_until
 game_stream_shown() {
@@ -117,17 +99,14 @@ game_stream_shown() {
     grep -q "application.process.id = \"$E2E_GAME_PID\""
 }
 
-analysis_field() { sed -n "s/^$1 .*$2=\([-0-9.]*\).*/\1/p" "$ZARN_E2E_OUTPUT/analysis.txt"; }
-
 e2e_init
 trap match_audio_cleanup EXIT
 e2e_require_tool pacat
 e2e_start_xvfb
 pulse_env_start "$E2E_TMP/pulse"
-pacat --playback --raw --format=s16le --rate="$RATE" --channels=1 --latency-msec=20 \
-  --device="$PULSE_ENV_SINK" /dev/zero 2>"$ZARN_E2E_OUTPUT/silence.stderr" &
-SILENCE_PID=$!
-e2e_wait_until "$STEADY_TIMEOUT_S" "the sound server at its steady pace" sink_steady
+# An idle null sink first swallows seconds of a stream at once while its monitor records
+# nothing: the recording and the game's stream join it at its steady pace.
+pulse_env_steady_sink "$ZARN_E2E_OUTPUT/silence.stderr" || e2e_die "the sound server never steady"
 e2e_log "sound server steady"
 recording="$ZARN_E2E_OUTPUT/match.raw"
 pulse_env_record "$recording"
@@ -165,10 +144,10 @@ pulse_env_stop_recording
 "$ZARN_TONE_ANALYSIS" "$recording" >"$ZARN_E2E_OUTPUT/analysis.txt" ||
   e2e_die "tone_analysis failed on $recording"
 cat "$ZARN_E2E_OUTPUT/analysis.txt" >&2
-mapfile -t starts < <(analysis_field tone start_s)
-mapfile -t frequencies < <(analysis_field tone frequency_hz)
-mapfile -t durations < <(analysis_field tone duration_s)
-mapfile -t gaps < <(analysis_field gap duration_s)
+mapfile -t starts < <(tone_checks_values tone start_s)
+mapfile -t frequencies < <(tone_checks_values tone frequency_hz)
+mapfile -t durations < <(tone_checks_values tone duration_s)
+mapfile -t gaps < <(tone_checks_values gap duration_s)
 e2e_check_eq "tones in the recording" 3 "${#frequencies[@]}"
 ((${#frequencies[@]} == 3)) || e2e_finish
 

@@ -8,6 +8,9 @@
 #   pulse_env_start DIR         starts the server with its socket and state in DIR and exports
 #                               PULSE_SERVER, SDL_AUDIODRIVER=pulseaudio and a deep buffer
 #                               (PULSE_LATENCY_MSEC) for the programs it runs
+#   pulse_env_steady_sink LOG   plays silence into the sink until the server takes streams at
+#                               its steady pace (an idle null sink first swallows seconds at once);
+#                               the silence goes on until pulse_env_stop, its errors into LOG
 #   pulse_env_record FILE       records the sink as raw s16le, 48000 Hz, mono into FILE
 #   pulse_env_stop_recording    ends the recording, its file complete
 #   pulse_env_stop              ends the recording and the server (run it from an exit trap)
@@ -20,10 +23,13 @@ readonly PULSE_ENV_SINK=zarn_sink
 readonly PULSE_ENV_RATE=48000
 readonly PULSE_ENV_START_TIMEOUT_S=10
 readonly PULSE_ENV_SKIPPED=77
+readonly PULSE_ENV_STEADY_LATENCY_US=200000
+readonly PULSE_ENV_STEADY_TIMEOUT_S=10
 
 PULSE_ENV_DIR=""
 PULSE_ENV_SERVER_PID=""
 PULSE_ENV_RECORDER_PID=""
+PULSE_ENV_SILENCE_PID=""
 
 pulse_env_available() {
   command -v pulseaudio >/dev/null && command -v pactl >/dev/null && command -v parec >/dev/null
@@ -64,6 +70,22 @@ pulse_env_start() {
   return 1
 }
 
+pulse_env_steady_sink() {
+  local log=$1
+  pacat --playback --raw --format=s16le --rate="$PULSE_ENV_RATE" --channels=1 --latency-msec=20 \
+    --device="$PULSE_ENV_SINK" /dev/zero 2>"$log" &
+  PULSE_ENV_SILENCE_PID=$!
+  local tries latency_us
+  for ((tries = 0; tries < PULSE_ENV_STEADY_TIMEOUT_S * 20; tries++)); do
+    latency_us=$(pactl list sink-inputs 2>/dev/null |
+      sed -n 's/.*Sink Latency: \([0-9]*\) usec.*/\1/p' | head -n 1)
+    if [[ -n "$latency_us" ]] && ((latency_us < PULSE_ENV_STEADY_LATENCY_US)); then return 0; fi
+    sleep 0.05
+  done
+  printf 'pulse_env: the sound server did not reach its steady pace\n' >&2
+  return 1
+}
+
 pulse_env_record() {
   local file=$1
   parec --raw --format=s16le --rate="$PULSE_ENV_RATE" --channels=1 \
@@ -99,6 +121,8 @@ pulse_env_stop_recording() {
 
 pulse_env_stop() {
   pulse_env_stop_recording
+  pulse_env_stop_process "$PULSE_ENV_SILENCE_PID"
+  PULSE_ENV_SILENCE_PID=""
   pulse_env_stop_process "$PULSE_ENV_SERVER_PID"
   PULSE_ENV_SERVER_PID=""
 }

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The tone tool's run into a private sound server, recorded and analysed, and the checks on what
+# the analysis found. Sourced after pulse_env.sh, with the server started; offers
+#   tone_checks_play RECORDING [ARG...]  records RECORDING while ZARN_TONE_PLAYBACK runs with ARGs
+#                                        (its output in $ZARN_E2E_OUTPUT/playback.txt), then
+#                                        analyses it into $ZARN_E2E_OUTPUT/analysis.txt; exits 77
+#                                        when no audio device opened, 1 when the tool failed
+#   tone_checks_values KIND FIELD        each FIELD of the analysis's KIND lines (tone, gap)
+#   tone_checks_near WHAT ACTUAL EXPECTED TOLERANCE
+#                                        a check, counted in TONE_CHECKS_FAILURES when it fails
+#   tone_checks_finish                   exits 1 after a failed check, else 0
+
+readonly TONE_CHECKS_SKIPPED=77
+TONE_CHECKS_FAILURES=0
+
+tone_checks_play() {
+  local recording=$1
+  shift
+  pulse_env_record "$recording"
+  local status=0
+  "$ZARN_TONE_PLAYBACK" "$@" >"$ZARN_E2E_OUTPUT/playback.txt" 2>&1 || status=$?
+  sleep 0.2  # the last samples through the server
+  pulse_env_stop_recording
+  cat "$ZARN_E2E_OUTPUT/playback.txt"
+  if ((status == TONE_CHECKS_SKIPPED)); then
+    echo "SKIP: no audio device opened"
+    exit "$TONE_CHECKS_SKIPPED"
+  fi
+  ((status == 0)) || { echo "FAIL: playback ended with status $status"; exit 1; }
+  "$ZARN_TONE_ANALYSIS" "$recording" | tee "$ZARN_E2E_OUTPUT/analysis.txt"
+}
+
+tone_checks_values() {
+  sed -n "s/^$1 .*$2=\([-0-9.]*\).*/\1/p" "$ZARN_E2E_OUTPUT/analysis.txt"
+}
+
+tone_checks_near() {
+  if awk -v a="$2" -v e="$3" -v t="$4" 'BEGIN { d = a - e; exit !(d <= t && -d <= t) }'; then
+    echo "ok: $1 = $2"
+  else
+    echo "FAIL: $1 = $2, expected $3 within $4"
+    TONE_CHECKS_FAILURES=$((TONE_CHECKS_FAILURES + 1))
+  fi
+}
+
+tone_checks_finish() {
+  ((TONE_CHECKS_FAILURES == 0)) || exit 1
+  echo "all checks passed"
+  exit 0
+}
