@@ -11,7 +11,7 @@ WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 120
 FUZZ_SMOKE_SECONDS ?= 15
 
-.PHONY: all deps deps-build deps-test build run test lint bench bench-binary fuzz format clean \
+.PHONY: all deps deps-build deps-web deps-test build run test lint bench bench-binary fuzz format clean \
   install package screenshots web serve-web bench-web
 
 all: build
@@ -19,6 +19,9 @@ all: build
 # A player gets what building and playing need; the test tools come with the targets that use them.
 deps-build:
 	@bash scripts/install-deps.sh build
+
+deps-web:
+	@bash scripts/install-deps.sh web
 
 deps-test:
 	@bash scripts/install-deps.sh test
@@ -101,10 +104,10 @@ lint: deps $(TEST_BUILD_DIR)/build.ninja
 # JavaScript modules even where `node` itself comes from elsewhere.
 export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-$(WEB_BUILD_DIR)/build.ninja: | deps-test
+$(WEB_BUILD_DIR)/build.ninja: | deps-web
 	emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-web: deps-test $(WEB_BUILD_DIR)/build.ninja
+web: deps-web $(WEB_BUILD_DIR)/build.ninja
 	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # The page in headless Chromium: load to the title, CPU at the menu and in a match, key to frame,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only the missing ones:
 #   install-deps.sh build   what building, installing, packaging and playing the game need
-#   install-deps.sh test    that, and the tools of the tests, benchmarks, fuzzers and checks
+#   install-deps.sh web     what building the web page needs (no SDL: emscripten and node)
+#   install-deps.sh test    all of it, and the tools of the tests, benchmarks, fuzzers and checks
 # Packages are installed without their Recommends, so every package something here runs is
 # listed by name, even where a full installation would have brought it along.
 set -euo pipefail
@@ -11,6 +12,12 @@ build_packages=(
   libsdl2-dev zlib1g-dev
   console-data  # the console fonts the glyph table is generated from
   dpkg-dev file # the package's library dependencies, found by dpkg-shlibdeps on the files file finds
+)
+
+web_packages=(
+  cmake ninja-build make console-data
+  emscripten nodejs # the compiler to WebAssembly, and the runtime of its optimiser
+  python3           # make serve-web
 )
 
 test_packages=(
@@ -23,19 +30,19 @@ test_packages=(
   pulseaudio pulseaudio-utils # a private sound server, recorded
   python3                     # the layer check, the lint's file list, the benchmark's report
   shellcheck clang-format clang-tidy
-  # The web build, and the browser its test runs it in.
-  emscripten nodejs chromium chromium-driver python3-selenium
+  chromium chromium-driver python3-selenium # the browser the web page's tests play it in
 )
 
 usage() {
-  printf 'usage: %s build|test\n' "$0" >&2
+  printf 'usage: %s build|web|test\n' "$0" >&2
   exit 2
 }
 
 (($# == 1)) || usage
 case $1 in
   build) packages=("${build_packages[@]}") ;;
-  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
   *) usage ;;
 esac
 
