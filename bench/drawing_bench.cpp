@@ -55,4 +55,47 @@ void BM_CanvasToWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasToWindow)->Args({960, 720})->Args({1920, 1080})->Args({3840, 2160});
 
+// A tap from the video memory to the window's pixels at the default size: the bar drawn again
+// from the top one step longer, the frame taken, and the picture drawn. Argument 0 draws the
+// whole picture as every present once did, 1 only the rows the tap changed.
+void BM_TapPresent(benchmark::State& state) {
+  const bool only_changed_rows = state.range(0) == 1;
+  constexpr int kWidth = 960;
+  constexpr int kHeight = 720;
+  machine::VideoMemory video;
+  screen::Screen screen(video, true);
+  screen.set_display_mode();
+  machine::sdl::PictureScaler scaler;
+  scaler.set_output_size(kWidth, kHeight);
+  std::vector<std::uint32_t> window(static_cast<std::size_t>(kWidth) * kHeight);
+  machine::Frame frame;
+  machine::CanvasRows rows;
+  video.take_if_changed(frame, &rows);
+  scaler.render(frame, window.data(), kWidth);
+  float height = 0.0f;
+  for (auto _ : state) {
+    if (height >= 150.0f) {  // a new match: not a tap's cost
+      state.PauseTiming();
+      height = 0.0f;
+      video.draw([](machine::Canvas& canvas) { canvas.pixels.fill(0); });
+      video.take_if_changed(frame, &rows);
+      scaler.render(frame, window.data(), kWidth);
+      state.ResumeTiming();
+    }
+    height += 3.0f;  // a tap's step
+    draw::draw_box(screen, 50, 0, 70.0f, height, 1, draw::kSolidStyle, draw::BoxKind::filled);
+    video.take_if_changed(frame, &rows);
+    if (only_changed_rows) {
+      scaler.retake_rows(frame, rows);
+      const machine::sdl::PictureRect strip = scaler.strip_showing(rows);
+      scaler.draw_rows(strip.y, strip.height,
+                       window.data() + static_cast<std::ptrdiff_t>(strip.y) * kWidth, kWidth);
+    } else {
+      scaler.render(frame, window.data(), kWidth);
+    }
+    benchmark::DoNotOptimize(window.data());
+  }
+}
+BENCHMARK(BM_TapPresent)->Arg(0)->Arg(1);
+
 }  // namespace

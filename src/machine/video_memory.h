@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "machine/canvas.h"
@@ -11,6 +13,14 @@ namespace zarn::machine {
 
 // Which display the machine shows: the one it started on, or the 320x200 four-colour mode.
 enum class VideoMode { start_up_text, four_colour };
+
+// Canvas rows [first, first + count).
+struct CanvasRows {
+  int first = 0;
+  int count = 0;
+  friend bool operator==(const CanvasRows&, const CanvasRows&) = default;
+};
+inline constexpr CanvasRows kAllCanvasRows{0, kCanvasHeight};
 
 // Everything the display shows at one moment.
 struct Frame {
@@ -63,10 +73,14 @@ class VideoMemory {
   }
 
   // Copies the frame when it changed since the last take; false when nothing changed.
-  bool take_if_changed(Frame& out) {
+  // `changed_rows`, when given, gets the canvas rows that differ from the frame taken last: all
+  // of them on the first take or when the colours or the mode differ.
+  bool take_if_changed(Frame& out, CanvasRows* changed_rows = nullptr) {
     std::scoped_lock lock(mutex_);
     if (!changed_) return false;
+    if (changed_rows != nullptr) *changed_rows = rows_changed_since_last_take();
     out = frame_;
+    last_taken_ = frame_;
     changed_ = false;
     return true;
   }
@@ -95,8 +109,27 @@ class VideoMemory {
     std::unique_lock<std::mutex> lock_;
   };
 
+  // A drawing says nothing of where it drew: comparing with the last frame taken finds it, far
+  // cheaper than scaling and sending rows that did not change.
+  CanvasRows rows_changed_since_last_take() const {
+    if (!last_taken_ || last_taken_->colours != frame_.colours ||
+        last_taken_->mode != frame_.mode) {
+      return kAllCanvasRows;
+    }
+    const auto differs = [&](int y) {
+      return std::memcmp(frame_.canvas.row(y), last_taken_->canvas.row(y), kCanvasWidth) != 0;
+    };
+    int first = 0;
+    while (first < kCanvasHeight && !differs(first)) ++first;
+    if (first == kCanvasHeight) return {0, 0};
+    int end = kCanvasHeight;
+    while (!differs(end - 1)) --end;
+    return {first, end - first};
+  }
+
   mutable std::mutex mutex_;
   Frame frame_;
+  std::optional<Frame> last_taken_;
   bool changed_ = true;
   ChangeListener listener_;
 };

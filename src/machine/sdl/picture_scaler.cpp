@@ -78,6 +78,37 @@ void PictureScaler::take_frame(const Frame& frame, const PictureRect& area) {
   first_picture_column_ = across.x;
   picture_columns_ = across.width;
 
+  const auto width = static_cast<std::size_t>(picture_columns_);
+  const std::size_t size = width * kCanvasHeight;
+  // Memory follows the size back down after a large window.
+  if (scaled_rows_.capacity() > 2 * size) scaled_rows_ = std::vector<std::uint32_t>();
+  scaled_rows_.resize(size);
+  scale_rows(frame, kAllCanvasRows);
+}
+
+void PictureScaler::retake_rows(const Frame& frame, CanvasRows rows) {
+  const int first = std::max(rows.first, 0);
+  const int end = std::min(rows.first + rows.count, kCanvasHeight);
+  if (end > first) scale_rows(frame, {first, end - first});
+}
+
+PictureRect PictureScaler::strip_showing(CanvasRows rows) const {
+  const int canvas_end = rows.first + rows.count;
+  const auto shows = [&](const Sample& row) {
+    const int last = row.next_share == 0 ? row.first : row.first + 1;
+    return last >= rows.first && row.first < canvas_end;
+  };
+  // The rows of the picture follow the canvas downwards.
+  int first = 0;
+  const int height = static_cast<int>(rows_.size());
+  while (first < height && !shows(rows_[static_cast<std::size_t>(first)])) ++first;
+  int end = first;
+  while (end < height && shows(rows_[static_cast<std::size_t>(end)])) ++end;
+  const PictureRect strip{area_.x, picture_.y + first, area_.width, end - first};
+  return intersection(strip, area_);
+}
+
+void PictureScaler::scale_rows(const Frame& frame, CanvasRows rows) {
   std::array<std::uint32_t, 4> shown{};
   for (std::size_t number = 0; number < shown.size(); ++number) {
     shown[number] = argb_of(shown_colour(frame.colours, static_cast<std::uint8_t>(number)));
@@ -85,12 +116,8 @@ void PictureScaler::take_frame(const Frame& frame, const PictureRect& area) {
   border_ = shown[0];
 
   const auto width = static_cast<std::size_t>(picture_columns_);
-  const std::size_t size = width * kCanvasHeight;
-  // Memory follows the size back down after a large window.
-  if (scaled_rows_.capacity() > 2 * size) scaled_rows_ = std::vector<std::uint32_t>();
-  scaled_rows_.resize(size);
   const auto first_column = static_cast<std::size_t>(first_picture_column_ - picture_.x);
-  for (int y = 0; y < kCanvasHeight; ++y) {
+  for (int y = rows.first; y < rows.first + rows.count; ++y) {
     const std::uint8_t* canvas_row = frame.canvas.row(y);
     std::uint32_t* scaled = scaled_rows_.data() + static_cast<std::size_t>(y) * width;
     for (std::size_t x = 0; x < width; ++x) {

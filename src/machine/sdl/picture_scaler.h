@@ -38,6 +38,12 @@ class PictureScaler {
   // Takes the frame to draw the part `area` of the output (clipped to the output).
   void take_frame(const Frame& frame, const PictureRect& area);
   PictureRect area() const { return area_; }
+  // Takes canvas rows `rows` of a frame that is otherwise the one taken last (the same colours,
+  // mode and canvas elsewhere), for the same area: drawing the output rows that show them then
+  // gives what drawing that frame whole would.
+  void retake_rows(const Frame& frame, CanvasRows rows);
+  // The strip of the area whose pixels show any of canvas rows `rows` (height 0 for none).
+  PictureRect strip_showing(CanvasRows rows) const;
   // Writes rows [first_row, first_row + row_count) of the area, in output coordinates, as
   // 0xAARRGGBB pixels; `pixels` is the area's left pixel of the first row, `pitch` the row
   // length in pixels.
@@ -57,6 +63,7 @@ class PictureScaler {
     std::uint32_t next_share = 0;
   };
   static std::vector<Sample> samples(int picture_size, int canvas_size);
+  void scale_rows(const Frame& frame, CanvasRows rows);
 
   int output_width_ = 0;
   int output_height_ = 0;

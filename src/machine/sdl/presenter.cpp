@@ -1,6 +1,7 @@
 #include "machine/sdl/presenter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "machine/sdl/sdl_error.h"
 #include "machine/sdl/window_area.h"
@@ -50,7 +51,9 @@ const WindowArea& Presenter::current_window_area(const SDL_Surface& surface) {
   return window_area_;
 }
 
-void Presenter::present(const Frame& frame) {
+void Presenter::present(const Frame& frame, CanvasRows changed) {
+  // Whatever returns early leaves the surface for a whole redraw.
+  const bool was_current = std::exchange(surface_current_, false);
   // A window too large for SDL's surface (on a 32-bit screen, beyond about 23000x23000) is left
   // undrawn until it is smaller again.
   int width = 0;
@@ -59,25 +62,38 @@ void Presenter::present(const Frame& frame) {
   if (!surface_fits(width, height, SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(window_)))) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;  // minimised, say: the next present tries again
+  const bool window_may_have_changed =
+      window_changed_ || surface->w != assumed_width_ || surface->h != assumed_height_;
   const WindowArea& window = current_window_area(*surface);
   scaler_.set_output_size(window.width, window.height);
   // Only what lies on the screen is drawn, and only what SDL's surface holds can be.
   const PictureRect area = intersection(window.on_screen, {0, 0, surface->w, surface->h});
   if (area.width == 0 || area.height == 0) return;
-  scaler_.take_frame(frame, area);
-
-  if (is_32_bit_rgb(*surface->format)) {
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const int pitch = surface->pitch / 4;
-    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
-    scaler_.draw_rows(area.y, area.height,
-                      pixels + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x, pitch);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  } else if (!draw_through_staging(*surface, area)) {
-    return;
+  // A tap changes a strip of the canvas: scaling and sending only that strip is what keeps a
+  // match cheap.
+  PictureRect drawn = area;
+  if (was_current && !window_may_have_changed && area == shown_area_ && changed != kAllCanvasRows) {
+    scaler_.retake_rows(frame, changed);
+    drawn = scaler_.strip_showing(changed);
+  } else {
+    scaler_.take_frame(frame, area);
   }
-  const SDL_Rect updated{area.x, area.y, area.width, area.height};
-  SDL_UpdateWindowSurfaceRects(window_, &updated, 1);
+  shown_area_ = area;
+  if (drawn.height > 0) {
+    if (is_32_bit_rgb(*surface->format)) {
+      if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+      const int pitch = surface->pitch / 4;
+      auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+      scaler_.draw_rows(drawn.y, drawn.height,
+                        pixels + static_cast<std::ptrdiff_t>(drawn.y) * pitch + drawn.x, pitch);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else if (!draw_through_staging(*surface, drawn)) {
+      return;
+    }
+    const SDL_Rect updated{drawn.x, drawn.y, drawn.width, drawn.height};
+    if (SDL_UpdateWindowSurfaceRects(window_, &updated, 1) != 0) return;
+  }
+  surface_current_ = true;
 }
 
 bool Presenter::draw_through_staging(SDL_Surface& surface, const PictureRect& area) {

@@ -26,7 +26,10 @@ class Presenter {
   Presenter& operator=(const Presenter&) = delete;
   ~Presenter();
 
-  void present(const Frame& frame);
+  // Shows the frame; only canvas rows `changed` differ from the frame presented last. The whole
+  // window is drawn again when anything else may have changed (its size, its place on the
+  // screen, what it showed before).
+  void present(const Frame& frame, CanvasRows changed = kAllCanvasRows);
   void toggle_fullscreen();
   Uint32 window_id() const { return SDL_GetWindowID(window_); }
 
@@ -42,6 +45,9 @@ class Presenter {
   int assumed_width_ = 0;
   int assumed_height_ = 0;
   PictureScaler scaler_;
+  // Whether the window surface holds the picture of the last present, over `shown_area_`.
+  bool surface_current_ = false;
+  PictureRect shown_area_{};
   // For a window surface whose pixels are not 32-bit RGB: drawn here a strip of rows at a time,
   // then converted, so that the memory this takes stays small whatever the window's size.
   static constexpr int kStagingPixels = 1 << 16;

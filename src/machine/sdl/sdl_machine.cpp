@@ -111,9 +111,10 @@ int SdlMachine::run(const ProgramMain& program) {
     const auto now = PresentPacing::SteadyClock::now();
     if (pacing.may_present(now)) {
       const auto taking = trace_.before_take();
-      const bool changed = video_.take_if_changed(frame);
+      CanvasRows changed_rows = kAllCanvasRows;
+      const bool changed = video_.take_if_changed(frame, &changed_rows);
       if (changed || redraw) {
-        presenter.present(frame);
+        presenter.present(frame, redraw ? kAllCanvasRows : changed_rows);
         pacing.presented(now);
         trace_.presented(taking);
         redraw = false;
