@@ -17,8 +17,9 @@ inline constexpr int kDefaultWindowHeight = 720;
 
 // The window and what draws into it. Frames are scaled on the processor straight into the
 // window's own surface: no graphics library is loaded, which keeps start-up quick and memory
-// small, and a present costs about a millisecond at the default size. The picture is fitted to
-// the window's size as the display server has it, and only its part on the screen is drawn.
+// small, and a whole present costs about a millisecond at the default size; a present after a
+// small change draws and sends only the rows that show it. The picture is fitted to the window's
+// size as the display server has it, and only its part on the screen is drawn.
 class Presenter {
  public:
   Presenter();
