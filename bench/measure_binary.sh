@@ -128,6 +128,8 @@ thread_usage() {
     switches=$(sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "$task/status") || continue
     printf '%s %s %s %s\n' "${task##*/}" "${name// /_}" "$run_ns" "$switches"
   done
+  # A thread that ended while being read leaves the loop's status failed: it is simply gone.
+  return 0
 }
 
 # Measures CPU while COMMAND... runs (or sleeps for it when COMMAND is "sleep N") and appends
