@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "draw/box.h"
-#include "machine/sdl/picture_scaler.h"
+#include "machine/picture/picture_scaler.h"
 #include "machine/video_memory.h"
 #include "screen/screen.h"
 
@@ -44,7 +44,7 @@ void BM_CanvasToWindow(benchmark::State& state) {
   }
   const auto width = static_cast<int>(state.range(0));
   const auto height = static_cast<int>(state.range(1));
-  machine::sdl::PictureScaler scaler;
+  machine::PictureScaler scaler;
   scaler.set_output_size(width, height);
   std::vector<std::uint32_t> window(static_cast<std::size_t>(width) *
                                     static_cast<std::size_t>(height));
@@ -65,7 +65,7 @@ void BM_TapPresent(benchmark::State& state) {
   machine::VideoMemory video;
   screen::Screen screen(video, true);
   screen.set_display_mode();
-  machine::sdl::PictureScaler scaler;
+  machine::PictureScaler scaler;
   scaler.set_output_size(kWidth, kHeight);
   std::vector<std::uint32_t> window(static_cast<std::size_t>(kWidth) * kHeight);
   machine::Frame frame;
@@ -87,7 +87,7 @@ void BM_TapPresent(benchmark::State& state) {
     video.take_if_changed(frame, &rows);
     if (only_changed_rows) {
       scaler.retake_rows(frame, rows);
-      const machine::sdl::PictureRect strip = scaler.strip_showing(rows);
+      const machine::PictureRect strip = scaler.strip_showing(rows);
       scaler.draw_rows(strip.y, strip.height,
                        window.data() + static_cast<std::ptrdiff_t>(strip.y) * kWidth, kWidth);
     } else {

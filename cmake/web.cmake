@@ -8,9 +8,6 @@ list(REMOVE_ITEM zarn_web_sources "${CMAKE_SOURCE_DIR}/src/main.cpp")
 list(FILTER zarn_web_sources EXCLUDE REGEX "/src/machine/(sdl|posix|headless)/")
 list(FILTER zarn_web_sources EXCLUDE REGEX "/src/machine/real_[a-z_]*\\.cpp$")
 list(REMOVE_ITEM zarn_web_sources "${CMAKE_SOURCE_DIR}/src/web_main.cpp")
-# The picture scaler knows nothing of SDL: the page draws its picture the same way.
-list(APPEND zarn_web_sources "${CMAKE_SOURCE_DIR}/src/machine/sdl/picture_scaler.cpp"
-     "${CMAKE_SOURCE_DIR}/src/machine/sdl/pc_colour_argb.cpp")
 
 # The end of the program travels as an exception; the blocking waits yield to the browser.
 add_compile_options(-fexceptions -O2)

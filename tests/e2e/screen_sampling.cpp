@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "machine/sdl/picture_scaler.h"
+#include "machine/picture/picture_scaler.h"
 
 namespace zarn::e2e {
 
@@ -40,7 +40,7 @@ NearestColour nearest_pc_colour(machine::Rgb rgb) {
 }
 
 PictureRect picture_rect_for(int window_width, int window_height) {
-  const machine::sdl::PictureRect rect = machine::sdl::picture_rect(window_width, window_height);
+  const machine::PictureRect rect = machine::picture_rect(window_width, window_height);
   return {rect.x, rect.y, rect.width, rect.height};
 }
 

@@ -1,13 +1,13 @@
-#include "machine/sdl/picture_scaler.h"
+#include "machine/picture/picture_scaler.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
-#include "machine/sdl/pc_colour_argb.h"
+#include "machine/picture/pc_colour_argb.h"
 
-namespace zarn::machine::sdl {
+namespace zarn::machine {
 namespace {
 
 class PictureScalerTest : public ::testing::Test {
@@ -184,4 +184,4 @@ TEST(IntersectionTest, ClipsToTheBoundsOrIsEmpty) {
 }
 
 }  // namespace
-}  // namespace zarn::machine::sdl
+}  // namespace zarn::machine

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "machine/sdl/picture_scaler.h"
+#include "machine/picture/picture_scaler.h"
 #include "machine/video_memory.h"
 
 namespace zarn::machine::sdl {

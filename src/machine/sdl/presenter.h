@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/sdl/picture_scaler.h"
+#include "machine/picture/picture_scaler.h"
 #include "machine/sdl/window_area.h"
 #include "machine/video_memory.h"
 

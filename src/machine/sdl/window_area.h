@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "machine/sdl/picture_scaler.h"
+#include "machine/picture/picture_scaler.h"
 
 namespace zarn::machine::sdl {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "machine/sdl/picture_scaler.h"
+#include "machine/picture/picture_scaler.h"
 #include "machine/video_memory.h"
 #include "machine/web/web_key_translation.h"
 #include "machine/web/web_machine.h"
@@ -40,7 +40,7 @@ class WebPage {
   bool replay_wanted_ = false;
   bool redraw_ = true;
   Frame frame_;  // the last frame taken, kept on screen after the run ends
-  sdl::PictureScaler scaler_;
+  PictureScaler scaler_;
   std::vector<std::uint32_t> pixels_;
 };
 

@@ -1,12 +1,12 @@
-#include "machine/sdl/picture_scaler.h"
+#include "machine/picture/picture_scaler.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "machine/sdl/pc_colour_argb.h"
+#include "machine/picture/pc_colour_argb.h"
 
-namespace zarn::machine::sdl {
+namespace zarn::machine {
 
 namespace {
 
@@ -169,4 +169,4 @@ void PictureScaler::render(const Frame& frame, std::uint32_t* pixels, int pitch)
   draw_rows(0, output_height_, pixels, pitch);
 }
 
-}  // namespace zarn::machine::sdl
+}  // namespace zarn::machine

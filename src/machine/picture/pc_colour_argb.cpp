@@ -1,6 +1,6 @@
-#include "machine/sdl/pc_colour_argb.h"
+#include "machine/picture/pc_colour_argb.h"
 
-namespace zarn::machine::sdl {
+namespace zarn::machine {
 
 std::uint32_t argb_of(PcColour colour) {
   const Rgb rgb = rgb_of(colour);
@@ -8,4 +8,4 @@ std::uint32_t argb_of(PcColour colour) {
          std::uint32_t{rgb.blue};
 }
 
-}  // namespace zarn::machine::sdl
+}  // namespace zarn::machine

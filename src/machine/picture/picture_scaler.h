@@ -6,7 +6,7 @@
 
 #include "machine/video_memory.h"
 
-namespace zarn::machine::sdl {
+namespace zarn::machine {
 
 struct PictureRect {
   int x = 0;
@@ -80,4 +80,4 @@ class PictureScaler {
   std::vector<std::uint32_t> scaled_rows_;
 };
 
-}  // namespace zarn::machine::sdl
+}  // namespace zarn::machine

@@ -4,9 +4,9 @@
 
 #include "machine/palette.h"
 
-namespace zarn::machine::sdl {
+namespace zarn::machine {
 
 // 0xAARRGGBB of a PC colour.
 std::uint32_t argb_of(PcColour colour);
 
-}  // namespace zarn::machine::sdl
+}  // namespace zarn::machine
