@@ -15,8 +15,8 @@ void zarn_web_sleep(double ms);
 void zarn_web_attach(void* machine);
 // Asks for one call of zarn_web_present at the next display refresh.
 void zarn_web_request_frame();
-// Shows `width` x `height` RGBA pixels on the page's canvas.
-void zarn_web_put_picture(const std::uint8_t* rgba, int width, int height);
+// Shows `width` x `height` RGBA pixels on the page's canvas, their top left at (x, y).
+void zarn_web_put_picture(const std::uint8_t* rgba, int x, int y, int width, int height);
 // From `at_ms` on, the speaker sounds kTimerInputHz / divisor Hz, or nothing for divisor 0.
 void zarn_web_speaker_change(double at_ms, int divisor);
 // Takes back the speaker changes from `from_ms` on that have not yet been heard.

@@ -44,9 +44,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // The pixels stay in the program's memory; the canvas copies them at once.
-  zarn_web_put_picture: function (rgba, width, height) {
+  zarn_web_put_picture: function (rgba, x, y, width, height) {
     Module.zarnPage.putPicture(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
-                               width, height);
+                               x, y, width, height);
   },
 
   zarn_web_speaker_change: function (atMs, divisor) {

@@ -1,5 +1,6 @@
 #include "machine/web/web_page.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "machine/web/browser.h"
@@ -55,24 +56,46 @@ void WebPage::pointer_down() {
 
 void WebPage::resize(int width, int height) {
   scaler_.set_output_size(width, height);
-  redraw_ = true;
+  redraw_all_ = true;
   zarn_web_request_frame();
 }
 
 void WebPage::take_frame() {
-  if (machine_ != nullptr && machine_->video().take_if_changed(frame_)) redraw_ = true;
+  CanvasRows rows;
+  if (machine_ == nullptr || !machine_->video().take_if_changed(frame_, &rows)) return;
+  if (rows.count == 0) return;
+  if (changed_.count == 0) {
+    changed_ = rows;
+  } else {
+    // Takes between two presents add up: the canvas has seen none of them.
+    const int first = std::min(changed_.first, rows.first);
+    const int end = std::max(changed_.first + changed_.count, rows.first + rows.count);
+    changed_ = {first, end - first};
+  }
 }
 
 void WebPage::present() {
   take_frame();
-  const int width = scaler_.output_width();
-  const int height = scaler_.output_height();
-  if (!redraw_ || width <= 0 || height <= 0) return;
-  redraw_ = false;
-  pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  scaler_.render(frame_, pixels_.data(), width);
+  const PictureRect output{0, 0, scaler_.output_width(), scaler_.output_height()};
+  if (output.width <= 0 || output.height <= 0 || (!redraw_all_ && changed_.count == 0)) return;
+  // A tap changes a few canvas rows: scaling and sending only the strip that shows them is what
+  // keeps a match cheap. The canvas keeps the rest.
+  PictureRect strip = output;
+  // All rows changed is also what a change of colours or mode reports: the border follows it.
+  if (redraw_all_ || changed_ == kAllCanvasRows) {
+    scaler_.take_frame(frame_, output);
+  } else {
+    scaler_.retake_rows(frame_, changed_);
+    strip = scaler_.strip_showing(changed_);
+  }
+  redraw_all_ = false;
+  changed_ = {};
+  if (strip.height <= 0) return;
+  pixels_.resize(static_cast<std::size_t>(strip.width) * static_cast<std::size_t>(strip.height));
+  scaler_.draw_rows(strip.y, strip.height, pixels_.data(), strip.width);
   for (std::uint32_t& pixel : pixels_) pixel = rgba_bytes(pixel);
-  zarn_web_put_picture(reinterpret_cast<const std::uint8_t*>(pixels_.data()), width, height);
+  zarn_web_put_picture(reinterpret_cast<const std::uint8_t*>(pixels_.data()), strip.x, strip.y,
+                       strip.width, strip.height);
 }
 
 }  // namespace zarn::machine::web

@@ -38,10 +38,13 @@ class WebPage {
 
   WebMachine* machine_ = nullptr;  // the run in progress, if any
   bool replay_wanted_ = false;
-  bool redraw_ = true;
+  // What the canvas lacks of frame_: everything, or the canvas rows changed since the last
+  // present.
+  bool redraw_all_ = true;
+  CanvasRows changed_{};
   Frame frame_;  // the last frame taken, kept on screen after the run ends
   PictureScaler scaler_;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> pixels_;  // the strip being sent
 };
 
 }  // namespace zarn::machine::web

@@ -223,8 +223,8 @@ var Module = (function () {
         framePending = true;
         requestAnimationFrame(present);
       },
-      putPicture: function (rgba, width, height) {
-        context.putImageData(new ImageData(rgba, width, height), 0, 0);
+      putPicture: function (rgba, x, y, width, height) {
+        context.putImageData(new ImageData(rgba, width, height), x, y);
         note(timings.frames, performance.now());
       },
       speaker: speaker,
