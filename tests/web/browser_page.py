@@ -130,10 +130,10 @@ class BrowserPage:
         for c in text:
             self.press(c, character_code(c), text=c, key_code=ord(c.upper()))
 
-    def click(self):
+    def click(self, x=480, y=360):
         for kind in ("mousePressed", "mouseReleased"):
             self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
-                "type": kind, "x": 480, "y": 360, "button": "left", "clickCount": 1})
+                "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
     # The screen, read back from a screenshot through the glyph table.
     def read_screen(self, name, ink=None, regions=()):

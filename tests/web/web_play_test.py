@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The game's web page in headless Chromium: the title and menu read from the page's pixels (also
-after the viewport changes size), the name of player 1 typed with the line editor's keys, a
-whole match of 50 taps, "o" for another match, "n" to end, the page's offer to play again, a
+after the viewport changes size), nothing run while the page waits for a key, Alt-Enter and the
+button for fullscreen, the name of player 1 typed with the line editor's keys, a
+whole match of 50 taps (its frames sent as strips that add up to the whole picture), "o" for another match, "n" to end, the page's offer to play again, a
 click for a new run with the options menu, a break and its prompt, a key for the next run, and
 the folder's gzipped size.
 Environment: ZARN_WEB_SITE (the built folder), ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
@@ -12,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_page import BrowserPage  # noqa: E402
+from browser_page import ALT, BrowserPage  # noqa: E402
 
 BLUE, BROWN, LIGHT_GREY, CYAN, MAGENTA = 1, 6, 7, 3, 5
 PROMPT_PAUSE_S = 1.0
@@ -25,6 +26,16 @@ OUTLINE_ONLY_1 = "%d:2831 %d:340" % (BLUE, CYAN)  # 21x151 pixels, 340 of them t
 OUTLINE_ONLY_2 = "%d:2831 %d:340" % (BLUE, MAGENTA)
 FULL_1 = "%d:3171" % CYAN
 FULL_2 = "%d:3171" % MAGENTA
+IDLE_S = 1.0
+
+# The canvas's pixels as one number, to tell two pictures apart without carrying them over.
+CANVAS_DIGEST = """
+const canvas = document.getElementById('screen');
+const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+let hash = 2166136261;
+for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 16777619);
+return [canvas.width, canvas.height, hash >>> 0];
+"""
 
 
 def blanks(n):
@@ -72,8 +83,84 @@ def wait_replay_offer(page, shown, timeout_s=5):
     return page.check("offer to play again shown", shown, shown)
 
 
+def last_frame(page):
+    frames = page.script("return Module.zarnPage.timings.frames")
+    return frames[-1] if frames else None
+
+
+def check_idle(page, name):
+    """A page waiting for a key runs nothing: no turn of the program, no frame."""
+    def activity():
+        return [page.script("return Module.zarnPage.timings.sleeps"), last_frame(page)]
+    before = activity()
+    time.sleep(IDLE_S)
+    page.check(name + ": nothing runs while the page waits for a key", before, activity())
+
+
+def fullscreen(page):
+    return page.script("return document.fullscreenElement !== null")
+
+
+def wait_fullscreen(page, name, wanted):
+    deadline = time.monotonic() + 5
+    while fullscreen(page) != wanted and time.monotonic() < deadline:
+        time.sleep(0.05)
+    page.check(name, wanted, fullscreen(page))
+
+
+def check_fullscreen(page):
+    """Alt-Enter and the button toggle the browser's fullscreen; the game sees neither."""
+    page.press("Enter", "Enter", text="\r", modifiers=ALT, key_code=13)
+    wait_fullscreen(page, "Alt-Enter: fullscreen", True)
+    page.press("Enter", "Enter", text="\r", modifiers=ALT, key_code=13)
+    wait_fullscreen(page, "Alt-Enter again: back in the window", False)
+    page.driver.execute_cdp_cmd("Input.dispatchMouseEvent",
+                                {"type": "mouseMoved", "x": 480, "y": 360})
+    button = page.script("""
+      const button = document.getElementById('fullscreen');
+      const box = button.getBoundingClientRect();
+      return button.hidden ? null : [box.x + box.width / 2, box.y + box.height / 2];""")
+    page.check("the fullscreen button shows while the pointer moves", True, button is not None)
+    if button is not None:
+        page.click(*button)
+        wait_fullscreen(page, "the button: fullscreen", True)
+    page.press("Enter", "Enter", text="\r", modifiers=ALT, key_code=13)
+    wait_fullscreen(page, "Alt-Enter after the button: back in the window", False)
+    page.wait_text("title_after_fullscreen", 5, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
+
+
+def watch_strips(page):
+    page.script("""
+      const put = Module.zarnPage.putPicture;
+      window.stripHeights = [];
+      Module.zarnPage.putPicture = function (rgba, x, y, width, height) {
+        stripHeights.push(height);
+        return put(rgba, x, y, width, height);
+      };""")
+
+
+def check_strips(page, name):
+    """A tap's frame is a strip of the picture, and the strips add up to what one whole redraw
+    of the same frame shows, also where canvas rows blend at the edges of output rows."""
+    time.sleep(0.3)  # the last tap's frame shown
+    heights = page.script("return stripHeights")
+    canvas_height = page.script("return document.getElementById('screen').height")
+    page.check(name + ": every tap's frame sends a strip under a quarter of the picture", True,
+               len(heights) > 0 and max(heights) < canvas_height // 4)
+    pieced = page.script(CANVAS_DIGEST)
+    shown = last_frame(page)
+    page.script("window.dispatchEvent(new Event('resize'))")  # a whole redraw
+    deadline = time.monotonic() + 5
+    while last_frame(page) == shown and time.monotonic() < deadline:
+        time.sleep(0.02)
+    page.check(name + ": the strips add up to the whole picture", page.script(CANVAS_DIGEST),
+               pieced)
+
+
 def first_run(page):
     page.wait_text("title", 10, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
+    check_idle(page, "title, before any key")
+    check_fullscreen(page)
     page.check("title: background", str(BLUE), page.facts.get("background"))
     page.check("title: picture fills the 960x720 viewport", "0 0 960 720",
                page.facts.get("picture"))
@@ -111,7 +198,14 @@ def first_run(page):
     page.check("match 1: track 1 outline", OUTLINE_ONLY_1, page.facts.get("region " + TRACK1))
     page.check("match 1: track 2 outline", OUTLINE_ONLY_2, page.facts.get("region " + TRACK2))
     page.wait_row("match1_go", 6, 22, match_row("Bob", "joueur 2", "go"), ink=LIGHT_GREY)
-    taps(page, " ", 50)
+    # Half the match where a canvas row takes 2.625 output rows.
+    page.set_viewport(700, 900)
+    time.sleep(0.3)  # the whole redraw for the new size shown
+    watch_strips(page)
+    taps(page, " ", 25)
+    check_strips(page, "match 1 at 700x900")
+    page.set_viewport(960, 720)
+    taps(page, " ", 25)
     page.wait_row("match1_winner", 5, 23, blanks(4) + "Winner", ink=LIGHT_GREY,
                   regions=regions)
     page.check("match 1: player 1's bar fills its track", FULL_1,
@@ -140,6 +234,14 @@ def options_run(page):
     page.wait_text("title2", 10, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
     page.type_text("2")
     page.wait_text("options", 5, "\n".join(OPTIONS_ROWS), ink=LIGHT_GREY)
+    deadline = time.monotonic() + 5
+    while page.script("return Module.zarnPage.speaker.context.state") != "suspended":
+        if time.monotonic() > deadline:
+            break
+        time.sleep(0.05)
+    page.check("options: the audio suspended after the quiet", "suspended",
+               page.script("return Module.zarnPage.speaker.context.state"))
+    check_idle(page, "options, audio suspended")
     page.type_text("A")
     page.wait_text("display_question", 5, "\n".join(
         OPTIONS_ROWS + ["Affichage 1 ou bien 2 ?", "? " + CURSOR_MARK]), ink=LIGHT_GREY)

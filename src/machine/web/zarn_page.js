@@ -121,8 +121,10 @@ var Module = (function () {
     },
   };
 
-  // When keys came and frames were shown, on the page's clock (the last few, for measurements).
-  const timings = { keys: [], frames: [] };
+  // When keys came and frames were shown, on the page's clock (the last few), and how often the
+  // program has given the browser its turn: for measurements, and for telling that a page
+  // waiting for a key runs nothing at all.
+  const timings = { keys: [], frames: [], sleeps: 0 };
   function note(list, ms) {
     list.push(ms);
     if (list.length > 64) list.shift();
@@ -215,6 +217,7 @@ var Module = (function () {
         resize();
       },
       sleep: function (ms, wakeUp) {
+        timings.sleeps++;
         wake = wakeUp;
         if (ms >= 0) wakeTimer = setTimeout(wakeProgram, ms);
       },
