@@ -3,6 +3,9 @@
 that shows the title, the processor time of all the browser's processes while the page waits at
 the menu (before and after its audio has started) and during a tapped match, the time from a key
 event to the frame that shows it, and the folder's gzipped size.
+The browser's own work is measured first, on a blank page once its start-up work is over: idle,
+and with the same taps typed through the DevTools protocol as in the match, which is what the
+harness costs whatever the page.
 Usage: web_measure.py SITE_DIR SCREEN_READER [OUTPUT_DIR]"""
 
 import gzip
@@ -17,6 +20,11 @@ from browser_page import BrowserPage  # noqa: E402
 
 LIGHT_GREY = 7
 CPU_WINDOW_S = 10.0
+MENU_WINDOWS = 3
+# Chromium's own work after its start (a spare renderer, its first collections) lasts about half
+# a minute, on any page.
+BROWSER_SETTLE_S = 30.0
+BLANK_PAGE = "data:text/html,<title>blank</title><canvas width=960 height=720></canvas>"
 TICKS_PER_S = os.sysconf("SC_CLK_TCK")
 
 
@@ -72,18 +80,32 @@ def gzipped_size(site):
     return total
 
 
-def key_latencies(page):
-    """Taps of player 1 during a match, each from its key event to the next frame shown."""
-    latencies = []
+def menu_share(page):
+    """The menu over several windows: the median and the range of the browser's processor time,
+    and what the page ran meanwhile (turns of the program, frames shown)."""
+    def activity():
+        return page.script("const t = Module.zarnPage.timings; "
+                           "return [t.sleeps, t.frames.length ? t.frames[t.frames.length - 1] : 0]")
+    before = activity()
+    shares = sorted(cpu_share(page, CPU_WINDOW_S) for _ in range(MENU_WINDOWS))
+    after = activity()
+    return ("%.2f %% (%.2f-%.2f)" % (statistics.median(shares), shares[0], shares[-1]),
+            "%d turns, %d frames" % (after[0] - before[0], int(after[1] != before[1])))
+
+
+def tap_times(page, latencies=None):
+    """Taps of player 1, 6-7 a second; with `latencies`, each from its key event to the next
+    frame shown."""
     for _ in range(30):
         page.press(" ", "Space", text=" ", key_code=32)
         time.sleep(0.15)
+        if latencies is None:
+            continue
         timings = page.script("return Module.zarnPage.timings")
         key = timings["keys"][-1]
         later = [frame for frame in timings["frames"] if frame >= key]
         if later:
             latencies.append(later[0] - key)
-    return latencies
 
 
 def main():
@@ -92,17 +114,26 @@ def main():
     page = BrowserPage(site, output, screen_reader)
     results = []
     with page:
+        page.driver.get(BLANK_PAGE)
+        time.sleep(BROWSER_SETTLE_S)
+        results.append(("reference: Chromium on a blank page, idle",
+                        "%.2f %%" % cpu_share(page, CPU_WINDOW_S), ""))
+        results.append(("reference: the same taps on a blank page",
+                        "%.1f %%" % cpu_share(page, 0, lambda: tap_times(page)), ""))
         page.open()
         page.wait_row("title", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
         time.sleep(3)  # start-up's own work over
         frames = page.script("return Module.zarnPage.timings.frames")
         results.append(("load to the frame of the title", "%.0f ms" % frames[-1], "< 300 ms"))
-        results.append(("CPU at the menu, audio not started",
-                        "%.2f %%" % cpu_share(page, CPU_WINDOW_S), "< 1 %"))
+        share, activity = menu_share(page)
+        results.append(("CPU at the menu, audio not started, median (range)", share, "< 1 %"))
+        results.append(("  meanwhile the page ran", activity, "nothing"))
         page.type_text("2")  # the options menu; the key starts the audio
         page.wait_row("options", 5, 10, " " * 9 + "Options", ink=LIGHT_GREY)
-        results.append(("CPU at the options menu, audio started and suspended",
-                        "%.2f %%" % cpu_share(page, CPU_WINDOW_S), "< 1 %"))
+        share, activity = menu_share(page)
+        results.append(("CPU at the options menu, audio suspended, median (range)", share,
+                        "< 1 %"))
+        results.append(("  meanwhile the page ran", activity, "nothing"))
         page.type_text("A1")  # display 1, the colours of the start
         page.press("Enter", "Enter", text="\r", key_code=13)
         page.wait_row("title_again", 5, 3, "Béta version 2.0", ink=LIGHT_GREY)
@@ -111,7 +142,7 @@ def main():
         page.press("Enter", "Enter", text="\r", key_code=13)
         page.wait_row("go", 8, 22, "    joueur 1  Partez !       joueur 2", ink=LIGHT_GREY)
         latencies = []
-        share = cpu_share(page, 0, lambda: latencies.extend(key_latencies(page)))
+        share = cpu_share(page, 0, lambda: tap_times(page, latencies))
         results.append(("CPU in a match tapped 6-7 times a second", "%.1f %%" % share, ""))
         if latencies:
             latencies.sort()
@@ -121,7 +152,7 @@ def main():
                             "within one frame (16.7 ms)"))
     results.append(("folder gzipped", "%d KB" % round(gzipped_size(site) / 1024), "< 400 KB"))
     for what, value, goal in results:
-        print("%-56s %-16s %s" % (what, value, goal))
+        print("%-58s %-20s %s" % (what, value, goal))
     return 0
 
 
