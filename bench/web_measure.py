@@ -5,7 +5,7 @@ the menu (before and after its audio has started) and during a tapped match, the
 event to the frame that shows it, and the folder's gzipped size.
 The browser's own work is measured first, on a blank page once its start-up work is over: idle,
 and with the same taps typed through the DevTools protocol as in the match, which is what the
-harness costs whatever the page.
+harness costs whatever the page. The page's own renderer process is also measured alone.
 Usage: web_measure.py SITE_DIR SCREEN_READER [OUTPUT_DIR]"""
 
 import gzip
@@ -59,17 +59,41 @@ def cpu_seconds(pids):
     return total / TICKS_PER_S
 
 
-def cpu_share(page, seconds, during=None):
-    """The browser's processor time over a stretch, as a share of one core."""
-    pids = descendants(page.driver.service.process.pid)
-    before, start = cpu_seconds(pids), time.monotonic()
+def cpu_shares(groups, seconds, during=None):
+    """The processor time of each group of processes over a stretch, as a share of one core."""
+    before, start = [cpu_seconds(pids) for pids in groups], time.monotonic()
     if during:
         during()
     remaining = seconds - (time.monotonic() - start)
     if remaining > 0:
         time.sleep(remaining)
     elapsed = time.monotonic() - start
-    return 100.0 * (cpu_seconds(pids) - before) / elapsed
+    return [100.0 * (cpu_seconds(pids) - spent) / elapsed for pids, spent in zip(groups, before)]
+
+
+def cpu_share(page, seconds, during=None):
+    """The browser's processor time over a stretch, as a share of one core."""
+    return cpu_shares([descendants(page.driver.service.process.pid)], seconds, during)[0]
+
+
+def renderer_times(page):
+    """The processor time of each of the browser's renderer processes."""
+    times = {}
+    for pid in descendants(page.driver.service.process.pid):
+        try:
+            with open("/proc/%d/cmdline" % pid, "rb") as cmdline:
+                if b"--renderer-client-id=" in cmdline.read():
+                    times[pid] = cpu_seconds([pid])
+        except OSError:
+            continue
+    return times
+
+
+def page_renderer(page, earlier):
+    """The renderer process of the page: the one that worked most while the page loaded."""
+    times = renderer_times(page)
+    gains = {pid: spent - earlier.get(pid, 0.0) for pid, spent in times.items()}
+    return [max(gains, key=gains.get)] if gains else []
 
 
 def gzipped_size(site):
@@ -80,16 +104,20 @@ def gzipped_size(site):
     return total
 
 
-def menu_share(page):
+def menu_share(page, renderer):
     """The menu over several windows: the median and the range of the browser's processor time,
-    and what the page ran meanwhile (turns of the program, frames shown)."""
+    the median of the page's renderer process alone, and what the page ran meanwhile (turns of
+    the program, frames shown)."""
     def activity():
         return page.script("const t = Module.zarnPage.timings; "
                            "return [t.sleeps, t.frames.length ? t.frames[t.frames.length - 1] : 0]")
     before = activity()
-    shares = sorted(cpu_share(page, CPU_WINDOW_S) for _ in range(MENU_WINDOWS))
+    browser = descendants(page.driver.service.process.pid)
+    windows = [cpu_shares([browser, renderer], CPU_WINDOW_S) for _ in range(MENU_WINDOWS)]
     after = activity()
+    shares = sorted(window[0] for window in windows)
     return ("%.2f %% (%.2f-%.2f)" % (statistics.median(shares), shares[0], shares[-1]),
+            "%.2f %%" % statistics.median(window[1] for window in windows),
             "%d turns, %d frames" % (after[0] - before[0], int(after[1] != before[1])))
 
 
@@ -120,19 +148,23 @@ def main():
                         "%.2f %%" % cpu_share(page, CPU_WINDOW_S), ""))
         results.append(("reference: the same taps on a blank page",
                         "%.1f %%" % cpu_share(page, 0, lambda: tap_times(page)), ""))
+        earlier = renderer_times(page)
         page.open()
         page.wait_row("title", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
+        renderer = page_renderer(page, earlier)
         time.sleep(3)  # start-up's own work over
         frames = page.script("return Module.zarnPage.timings.frames")
         results.append(("load to the frame of the title", "%.0f ms" % frames[-1], "< 300 ms"))
-        share, activity = menu_share(page)
+        share, own, activity = menu_share(page, renderer)
         results.append(("CPU at the menu, audio not started, median (range)", share, "< 1 %"))
+        results.append(("  of which the page's renderer process, median", own, ""))
         results.append(("  meanwhile the page ran", activity, "nothing"))
         page.type_text("2")  # the options menu; the key starts the audio
         page.wait_row("options", 5, 10, " " * 9 + "Options", ink=LIGHT_GREY)
-        share, activity = menu_share(page)
+        share, own, activity = menu_share(page, renderer)
         results.append(("CPU at the options menu, audio suspended, median (range)", share,
                         "< 1 %"))
+        results.append(("  of which the page's renderer process, median", own, ""))
         results.append(("  meanwhile the page ran", activity, "nothing"))
         page.type_text("A1")  # display 1, the colours of the start
         page.press("Enter", "Enter", text="\r", key_code=13)
@@ -142,8 +174,10 @@ def main():
         page.press("Enter", "Enter", text="\r", key_code=13)
         page.wait_row("go", 8, 22, "    joueur 1  Partez !       joueur 2", ink=LIGHT_GREY)
         latencies = []
-        share = cpu_share(page, 0, lambda: tap_times(page, latencies))
+        share, own = cpu_shares([descendants(page.driver.service.process.pid), renderer], 0,
+                                lambda: tap_times(page, latencies))
         results.append(("CPU in a match tapped 6-7 times a second", "%.1f %%" % share, ""))
+        results.append(("  of which the page's renderer process", "%.1f %%" % own, ""))
         if latencies:
             latencies.sort()
             results.append(("key event to the frame that shows it, median / 90 %",
