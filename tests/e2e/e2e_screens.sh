@@ -133,3 +133,14 @@ e2e_check_at_most() {
     E2E_FAILURES=$((E2E_FAILURES + 1))
   fi
 }
+
+# Checks that ACTUAL, a whole number or not, is at least LEAST.
+e2e_check_at_least() {
+  local what=$1 least=$2 actual=$3
+  if awk -v a="$actual" -v l="$least" 'BEGIN { exit !(a >= l) }'; then
+    e2e_log "ok: $what ($actual >= $least)"
+  else
+    printf 'FAIL: %s\n  expected at least %s, got %s\n' "$what" "$least" "$actual" >&2
+    E2E_FAILURES=$((E2E_FAILURES + 1))
+  fi
+}

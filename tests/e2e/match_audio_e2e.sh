@@ -68,17 +68,6 @@ check_near() {
   fi
 }
 
-# Records a failed check unless ACTUAL is at least LEAST.
-check_at_least() {
-  local what=$1 least=$2 actual=$3
-  if awk -v a="$actual" -v l="$least" 'BEGIN { exit !(a >= l) }'; then
-    e2e_log "ok: $what = $actual"
-  else
-    printf 'FAIL: %s\n  expected at least %s, got %s\n' "$what" "$least" "$actual" >&2
-    E2E_FAILURES=$((E2E_FAILURES + 1))
-  fi
-}
-
 # The loudest sample of the recording before FROM_S and after TO_S, and the longest stretch of
 # quiet samples between them (their edges left out), as "BEFORE AFTER LONGEST_QUIET".
 recording_facts() {
@@ -165,8 +154,8 @@ sound_to_s=$(awk -v s="${starts[2]}" -v d="${durations[2]}" -v e="$EDGE_S" \
   'BEGIN { printf "%.6f", s + d + e }')
 after_s=$(awk -v r="$recorded_s" -v t="$sound_to_s" 'BEGIN { printf "%.6f", r - t }')
 e2e_log "recording ${recorded_s} s: ${sound_from_s} s before the tones, ${after_s} s after"
-check_at_least "recording before the tones (s)" "$SHORTEST_SILENCE_S" "$sound_from_s"
-check_at_least "recording after the tones (s)" "$SHORTEST_SILENCE_S" "$after_s"
+e2e_check_at_least "recording before the tones (s)" "$SHORTEST_SILENCE_S" "$sound_from_s"
+e2e_check_at_least "recording after the tones (s)" "$SHORTEST_SILENCE_S" "$after_s"
 read -r peak_before peak_after longest_quiet < <(recording_facts "$recording" "$sound_from_s" \
   "$sound_to_s")
 e2e_check_eq "loudest sample before the tones" "$SILENCE_PEAK" "$peak_before"

@@ -18,17 +18,6 @@ readonly COUNTDOWN_LEAST_MS=1750
 readonly COUNTDOWN_MOST_MS=3500
 readonly END_MOST_MS=1500
 
-# Records a failed check unless NUMBER is at least LEAST.
-check_at_least() {
-  local what=$1 least=$2 number=$3
-  if ((number >= least)); then
-    e2e_log "ok: $what ($number >= $least)"
-  else
-    printf 'FAIL: %s\n  expected at least %s, got %s\n' "$what" "$least" "$number" >&2
-    E2E_FAILURES=$((E2E_FAILURES + 1))
-  fi
-}
-
 # Plays a match with no sound device; SDL_AUDIODRIVER as given, or SDL's own choice when empty.
 play_silent() {  # WHAT SDL_AUDIODRIVER
   local what=$1
@@ -48,7 +37,8 @@ play_silent() {  # WHAT SDL_AUDIODRIVER
   local countdown_ms
   countdown_ms=$(e2e_ms_since "$names_us")
   e2e_log "$what: \"Partez !\" seen $countdown_ms ms after the names"
-  check_at_least "$what: ms from the names to \"Partez !\"" "$COUNTDOWN_LEAST_MS" "$countdown_ms"
+  e2e_check_at_least "$what: ms from the names to \"Partez !\"" "$COUNTDOWN_LEAST_MS" \
+    "$countdown_ms"
   e2e_check_at_most "$what: ms from the names to \"Partez !\"" "$COUNTDOWN_MOST_MS" "$countdown_ms"
   e2e_key_times 50 space
   e2e_wait_row "$what: winner" 5 23 "$(blanks 4)Winner" --ink "$LIGHT_GREY"
