@@ -46,11 +46,14 @@ case $1 in
   *) usage ;;
 esac
 
+# One question to dpkg for all of them: this runs before every build and test.
+declare -A installed=()
+while IFS=$'\t' read -r package status; do
+  if [[ "$status" == 'install ok installed' ]]; then installed[$package]=1; fi
+done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-  if [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) != 'install ok installed' ]]; then
-    missing+=("$package")
-  fi
+  [[ -n "${installed[$package]:-}" ]] || missing+=("$package")
 done
 ((${#missing[@]} == 0)) && exit 0
 
