@@ -26,6 +26,22 @@ std::vector<std::string> title_and_menu() {
   return grid(machine);
 }
 
+// Checks the rows, from `row` on, of a number entry refused: the entry, a blank row, the
+// conversion's own message when it has one, and the request to type it again. Returns the row
+// after them.
+std::size_t expect_asked_again(const std::vector<std::string>& rows, std::size_t row,
+                               const std::string& entry, const std::string& message) {
+  EXPECT_EQ(rows[row], "? " + entry) << "row " << row;
+  EXPECT_EQ(rows[row + 1], "") << "row " << row + 1;
+  row += 2;
+  if (!message.empty()) {
+    EXPECT_EQ(rows[row], message) << "row " << row;
+    ++row;
+  }
+  EXPECT_EQ(rows[row], "Redo from start") << "row " << row;
+  return row + 1;
+}
+
 machine::ColourSetting colours(HeadlessMachine& machine) {
   return machine.video().colours();
 }
@@ -130,13 +146,8 @@ TEST(DisplayQuestionTest, BadEntriesAreAskedForAgain) {
   run_until_waiting(machine);
   const auto rows = grid(machine);
   EXPECT_EQ(rows[13], "Affichage 1 ou bien 2 ?");
-  EXPECT_EQ(rows[14], "? abc");
-  EXPECT_EQ(rows[15], "");
-  EXPECT_EQ(rows[16], "Redo from start");
-  EXPECT_EQ(rows[17], "? 1e39");
-  EXPECT_EQ(rows[18], "");
-  EXPECT_EQ(rows[19], "Overflow");
-  EXPECT_EQ(rows[20], "Redo from start");
+  const std::size_t next = expect_asked_again(rows, 14, "abc", "");
+  EXPECT_EQ(expect_asked_again(rows, next, "1e39", "Overflow"), 21u);
   EXPECT_EQ(rows[21], "?");
 
   HeadlessMachine retried;
@@ -150,10 +161,7 @@ TEST(DisplayQuestionTest, AWholeNumberBeyondItsMarkIsATypeMismatch) {
   machine.type_text("2A32768%\r");
   run_until_waiting(machine);
   const auto rows = grid(machine);
-  EXPECT_EQ(rows[14], "? 32768%");
-  EXPECT_EQ(rows[15], "");
-  EXPECT_EQ(rows[16], "Type mismatch");
-  EXPECT_EQ(rows[17], "Redo from start");
+  EXPECT_EQ(expect_asked_again(rows, 14, "32768%", "Type mismatch"), 18u);
   EXPECT_EQ(rows[18], "?");
 }
 
