@@ -6,6 +6,7 @@
 #   huge_window_e2e.sh [DEPTH]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 
 readonly DEPTH=${1:-16}
@@ -41,11 +42,7 @@ border_drawn() {
 }
 
 check_rss_at_most() {
-  local what=$1 limit_kb=$2 rss_kb
-  rss_kb=$(game_rss_kb)
-  e2e_log "$what: VmRSS $rss_kb kB"
-  e2e_check_eq "$what: VmRSS at most $limit_kb kB" "yes" \
-    "$( ((rss_kb <= limit_kb)) && echo yes || echo "no, $rss_kb kB")"
+  e2e_check_at_most "$1: VmRSS (kB)" "$2" "$(game_rss_kb)"
 }
 
 e2e_init
