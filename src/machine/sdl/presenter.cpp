@@ -40,15 +40,16 @@ int Presenter::note_window_change(void* presenter, SDL_Event* event) {
   return 0;
 }
 
-const WindowArea& Presenter::current_window_area(const SDL_Surface& surface) {
+bool Presenter::refresh_window_area(const SDL_Surface& surface) {
   // Asking the X server takes three round trips: only when something may have changed.
-  if (window_changed_.exchange(false) || surface.w != assumed_width_ ||
-      surface.h != assumed_height_) {
-    assumed_width_ = surface.w;
-    assumed_height_ = surface.h;
-    window_area_ = window_area(window_, surface.w, surface.h);
+  if (!window_changed_.exchange(false) && surface.w == assumed_width_ &&
+      surface.h == assumed_height_) {
+    return false;
   }
-  return window_area_;
+  assumed_width_ = surface.w;
+  assumed_height_ = surface.h;
+  window_area_ = window_area(window_, surface.w, surface.h);
+  return true;
 }
 
 void Presenter::present(const Frame& frame, CanvasRows changed) {
@@ -62,12 +63,10 @@ void Presenter::present(const Frame& frame, CanvasRows changed) {
   if (!surface_fits(width, height, SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(window_)))) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;  // minimised, say: the next present tries again
-  const bool window_may_have_changed =
-      window_changed_ || surface->w != assumed_width_ || surface->h != assumed_height_;
-  const WindowArea& window = current_window_area(*surface);
-  scaler_.set_output_size(window.width, window.height);
+  const bool window_may_have_changed = refresh_window_area(*surface);
+  scaler_.set_output_size(window_area_.width, window_area_.height);
   // Only what lies on the screen is drawn, and only what SDL's surface holds can be.
-  const PictureRect area = intersection(window.on_screen, {0, 0, surface->w, surface->h});
+  const PictureRect area = intersection(window_area_.on_screen, {0, 0, surface->w, surface->h});
   if (area.width == 0 || area.height == 0) return;
   // A tap changes a strip of the canvas: scaling and sending only that strip is what keeps a
   // match cheap.

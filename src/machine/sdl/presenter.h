@@ -36,7 +36,8 @@ class Presenter {
 
  private:
   static int note_window_change(void* presenter, SDL_Event* event);
-  const WindowArea& current_window_area(const SDL_Surface& surface);
+  // Asks the display server for the window again when it may have changed; true when it did.
+  bool refresh_window_area(const SDL_Surface& surface);
 
   SDL_Window* window_ = nullptr;
   // The window as the display server last told it, asked again after a window event (which may
