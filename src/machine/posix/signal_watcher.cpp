@@ -22,8 +22,8 @@ sigset_t watched_signals() {
 }
 
 int block_and_open_signal_fd() {
+  SignalWatcher::block_watched_signals();
   const sigset_t watched = watched_signals();
-  pthread_sigmask(SIG_BLOCK, &watched, nullptr);
   const int fd = signalfd(-1, &watched, SFD_CLOEXEC | SFD_NONBLOCK);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot make a signalfd");
   return fd;

@@ -1,5 +1,6 @@
 #include "machine/sdl/display_check.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -17,11 +18,10 @@ bool is_set(const char* value) {
 
 std::optional<std::string> missing_display(const DisplayChoice& choice) {
   if (is_set(choice.requested_driver) || choice.started_driver == nullptr) return std::nullopt;
-  bool draws_nowhere = false;
-  for (const std::string_view driver : kDriversWithoutDisplay) {
-    draws_nowhere = draws_nowhere || driver == choice.started_driver;
+  if (std::ranges::find(kDriversWithoutDisplay, std::string_view(choice.started_driver)) ==
+      kDriversWithoutDisplay.end()) {
+    return std::nullopt;
   }
-  if (!draws_nowhere) return std::nullopt;
 
   std::string cause = "no display to open the window on: ";
   if (!is_set(choice.x11_display) && !is_set(choice.wayland_display)) {
