@@ -6,17 +6,14 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
-#include <future>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "blocked_call.h"
 
 namespace zarn::machine::posix {
 namespace {
-
-using std::chrono::milliseconds;
-using std::chrono::seconds;
 
 class Pipe {
  public:
@@ -64,30 +61,6 @@ class Pipe {
   int read_end_ = -1;
   int write_end_ = -1;
 };
-
-// Runs `call` on a thread of its own, requests the stop once it has had time to block, and
-// tells whether it then ended with ShutdownRequested. `unblock` lets a call that ignored the stop
-// go, so that a failure does not hang the test.
-template <class Call, class Unblock>
-void expect_blocked_call_ends_on_stop(StopSignal& stop, Call call, Unblock unblock) {
-  std::promise<void> calling;
-  auto outcome = std::async(std::launch::async, [&] {
-    calling.set_value();
-    try {
-      call();
-      return std::string("returned");
-    } catch (const ShutdownRequested&) {
-      return std::string("stopped");
-    }
-  });
-  calling.get_future().wait();
-  std::this_thread::sleep_for(milliseconds(20));
-  stop.request();
-  const bool ended = outcome.wait_for(seconds(5)) == std::future_status::ready;
-  if (!ended) unblock();
-  ASSERT_TRUE(ended) << "the call did not end on the stop";
-  EXPECT_EQ(outcome.get(), "stopped");
-}
 
 TEST(PosixConsole, RedirectedInputGivesItsBytesThenItsEnd) {
   StopSignal stop;

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
-#include <thread>
+#include "blocked_call.h"
 
 namespace zarn::machine {
 namespace {
@@ -24,23 +22,9 @@ TEST(TypeAheadBuffer, GivesEachEventOnceInTheOrderTyped) {
 TEST(TypeAheadBuffer, AWaitInProgressEndsOnTheStop) {
   StopSignal stop;
   TypeAheadBuffer buffer(stop);
-  std::promise<void> waiting;
-  auto waited = std::async(std::launch::async, [&] {
-    waiting.set_value();
-    try {
-      buffer.wait();
-      return false;
-    } catch (const ShutdownRequested&) {
-      return true;
-    }
-  });
-  waiting.get_future().wait();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  stop.request();
-  const bool ended = waited.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-  if (!ended) buffer.push(KeyEvent::character('x'));  // lets the thread go, so the test ends
-  ASSERT_TRUE(ended) << "the wait did not end on the stop";
-  EXPECT_TRUE(waited.get()) << "the wait gave a key instead of ShutdownRequested";
+  expect_blocked_call_ends_on_stop(
+      stop, [&] { buffer.wait(); },
+      [&] { buffer.push(KeyEvent::character('x')); });  // lets the thread go, so the test ends
 }
 
 TEST(TypeAheadBuffer, KeysTypedBeforeTheStopDoNotHoldItUp) {
