@@ -10,6 +10,7 @@ set -euo pipefail
 build_packages=(
   g++ cmake ninja-build make pkg-config
   libsdl2-dev zlib1g-dev
+  libx11-dev # the presenter asks the X server for the window's real size
   console-data  # the console fonts the glyph table is generated from
   dpkg-dev file # the package's library dependencies, found by dpkg-shlibdeps on the files file finds
 )
@@ -25,7 +26,7 @@ test_packages=(
   clang libclang-rt-14-dev # the fuzzers: libFuzzer and clang's sanitizer run-times
   # The end-to-end tests: a private X server and its fonts (only recommended by it), a window
   # manager, keys typed and screens read back.
-  xvfb xfonts-base evilwm xdotool x11-utils libx11-dev imagemagick
+  xvfb xfonts-base evilwm xdotool x11-utils imagemagick
   desktop-file-utils man-db lintian
   pulseaudio pulseaudio-utils # a private sound server, recorded
   python3                     # the layer check, the lint's file list, the benchmark's report
