@@ -66,9 +66,7 @@ void Tones::play_tone(std::int16_t frequency, float duration_ticks, const errors
     errors::raise_error(errors::kIllegalFunctionCall, where);
   }
   const auto length = static_cast<std::uint16_t>(std::min(count + count / 2, kLongestPeriods));
-
-  // Not after a wait for busy, which leaves at most one record queued; kept for the rule.
-  wait_for([this](std::uint64_t period) { return queued_at(period) < kQueueCapacity; }, 0);
+  // The wait for busy leaves at most one record queued, so the queue is never full here.
   append(length, divisor);
 }
 
@@ -87,13 +85,15 @@ void Tones::ring_bell() {
 }
 
 void Tones::wait_for_silence() {
-  wait_for(
-      [this](std::uint64_t period) { return timeline_.empty() || timeline_.back().end <= period; },
-      0);
+  wait_for([this](std::uint64_t period) { return !sounding_at(period); }, 0);
 }
 
 bool Tones::playing() const {
-  return !timeline_.empty() && timeline_.back().end > clock_.current_period();
+  return sounding_at(clock_.current_period());
+}
+
+bool Tones::sounding_at(std::uint64_t period) const {
+  return !timeline_.empty() && timeline_.back().end > period;
 }
 
 std::size_t Tones::queued_at(std::uint64_t period) const {

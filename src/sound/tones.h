@@ -38,7 +38,8 @@ class Tones {
   // stop_tones.
   bool playing() const;
 
-  // Records waiting for their turn, the sounding tone not counted.
+  // Records waiting for their turn, the sounding tone not counted. Never reached: a call
+  // waits until at most one is queued.
   static constexpr std::size_t kQueueCapacity = 38;
 
  private:
@@ -48,6 +49,8 @@ class Tones {
     std::uint64_t end = 0;
   };
 
+  // Whether the last queued tone has yet to end by `period`.
+  bool sounding_at(std::uint64_t period) const;
   // The old clock's counts as they stand once period `period` has been handled.
   std::size_t queued_at(std::uint64_t period) const;
   std::uint64_t left_at(std::uint64_t period) const;
