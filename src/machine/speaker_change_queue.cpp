@@ -13,16 +13,16 @@ void SpeakerChangeQueue::set_listening(bool listening) {
 void SpeakerChangeQueue::push(const SpeakerChange& change) {
   std::scoped_lock lock(mutex_);
   if (!listening_) return;
-  last_period_ = std::max(last_period_, change.period);
+  // After a withdrawal, changes may again start from its period, but not before what was
+  // taken out.
+  const std::uint64_t earliest = ring_.empty() ? last_taken_period_ : ring_.back().period;
   if (ring_.full()) ring_.pop_front();
-  ring_.push_back({last_period_, change.on, change.divisor});
+  ring_.push_back({std::max(earliest, change.period), change.on, change.divisor});
 }
 
 void SpeakerChangeQueue::withdraw_from(std::uint64_t period) {
   std::scoped_lock lock(mutex_);
   while (!ring_.empty() && ring_.back().period >= period) ring_.pop_back();
-  // Later changes may again start from `period`, but not before what was taken out.
-  last_period_ = ring_.empty() ? last_taken_period_ : ring_.back().period;
 }
 
 bool SpeakerChangeQueue::empty() {

@@ -46,7 +46,6 @@ class SpeakerChangeQueue {
  private:
   std::mutex mutex_;
   FixedRing<SpeakerChange, kCapacity> ring_;
-  std::uint64_t last_period_ = 0;
   std::uint64_t last_taken_period_ = 0;
   bool listening_ = false;
 };

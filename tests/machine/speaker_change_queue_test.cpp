@@ -30,7 +30,7 @@ TEST(SpeakerChangeQueue, ChangesComeOutInOrderWithPeriodsNeverGoingBack) {
   SpeakerChangeQueue queue;
   queue.set_listening(true);
   queue.push({5, true, 2982});
-  queue.push({4, false, 0});  // stamped by the other thread a moment earlier
+  queue.push({4, false, 0});  // before the change ahead of it: comes out at its period
   queue.push({9, true, 2386});
   EXPECT_EQ(take_all(queue),
             (std::vector<SpeakerChange>{{5, true, 2982}, {5, false, 0}, {9, true, 2386}}));
