@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "machine/speaker_change_queue.h"
 #include "machine/tone_clock.h"

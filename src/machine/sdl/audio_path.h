@@ -10,9 +10,9 @@ namespace zarn::machine::sdl {
 // changes with their periods, and SDL audio renders them.
 class AudioPath {
  public:
-  explicit AudioPath(StopSignal& stop) : tone_clock_(stop) {}
-  // An output that closes its device after a silence of this length.
-  AudioPath(StopSignal& stop, std::chrono::milliseconds silence_before_close)
+  // The output closes its device after a silence of `silence_before_close`.
+  explicit AudioPath(StopSignal& stop, std::chrono::milliseconds silence_before_close =
+                                           AudioOutput::kSilenceBeforeClose)
       : tone_clock_(stop), output_(tone_clock_.epoch(), silence_before_close) {}
   AudioPath(const AudioPath&) = delete;
   AudioPath& operator=(const AudioPath&) = delete;
@@ -30,7 +30,7 @@ class AudioPath {
 
  private:
   RealToneClock tone_clock_;
-  AudioOutput output_{tone_clock_.epoch()};
+  AudioOutput output_;
   RealSpeaker speaker_{output_.changes(), [this] { output_.sound_due(); }};
 };
 
