@@ -92,9 +92,9 @@ void AudioOutput::keep(const std::shared_ptr<Session>& session) {
       // A tone queued since the last look, or waiting for its place in the stream (which a
       // server that took a burst of samples may not ask for in a while), is no silence.
       s.sound_due = false;
-      if (!s.changes.empty()) s.last_sound_ns = steady_ns(SteadyClock::now());
-      const auto silent_for =
-          std::chrono::nanoseconds(steady_ns(SteadyClock::now()) - s.last_sound_ns.load());
+      const std::int64_t now_ns = steady_ns(SteadyClock::now());
+      if (!s.changes.empty()) s.last_sound_ns = now_ns;
+      const auto silent_for = std::chrono::nanoseconds(now_ns - s.last_sound_ns.load());
       if (s.ending || silent_for < s.silence_before_close) continue;
       lock.unlock();
       close_device(s);
