@@ -70,13 +70,23 @@ var Module = (function () {
         this.offset = this.context.currentTime + AUDIO_LATENCY_S - nowMs / 1000;
       }
       this.quietUntilMs = Math.max(this.quietUntilMs, atMs);
+      return this.onAudioClock(atMs);
+    },
+
+    // A time on the page's clock (ms) as the audio clock has it (s).
+    onAudioClock: function (atMs) {
       return Math.max(0, atMs / 1000 + this.offset);
     },
 
-    apply: function (atMs, divisor) {
-      const time = this.audioTime(atMs);
+    // The speaker sounds TIMER_INPUT_HZ / divisor, or nothing for divisor 0, from `time` on the
+    // audio clock.
+    setAt: function (time, divisor) {
       if (divisor > 0) this.oscillator.frequency.setValueAtTime(TIMER_INPUT_HZ / divisor, time);
       this.gate.gain.setValueAtTime(divisor > 0 ? 1 : 0, time);
+    },
+
+    apply: function (atMs, divisor) {
+      this.setAt(this.audioTime(atMs), divisor);
       this.suspendWhenQuiet();
     },
 
@@ -95,11 +105,7 @@ var Module = (function () {
         this.quietUntilMs = 0;
         for (const change of changes) {
           this.quietUntilMs = Math.max(this.quietUntilMs, change.atMs);
-          const time = Math.max(0, change.atMs / 1000 + this.offset);
-          if (change.divisor > 0) {
-            this.oscillator.frequency.setValueAtTime(TIMER_INPUT_HZ / change.divisor, time);
-          }
-          this.gate.gain.setValueAtTime(change.divisor > 0 ? 1 : 0, time);
+          this.setAt(this.onAudioClock(change.atMs), change.divisor);
         }
         this.suspendWhenQuiet();
       }, () => { this.resuming = false; });
@@ -115,7 +121,7 @@ var Module = (function () {
     withdraw: function (fromMs) {
       if (!this.context) return;
       this.pending = this.pending.filter((change) => change.atMs < fromMs);
-      const time = Math.max(0, fromMs / 1000 + this.offset);
+      const time = this.onAudioClock(fromMs);
       this.oscillator.frequency.cancelScheduledValues(time);
       this.gate.gain.cancelScheduledValues(time);
     },
