@@ -23,8 +23,38 @@ POLL_S = 0.05
 ALT, CTRL, SHIFT = 1, 2, 8
 
 
-class TestFailure(Exception):
-    pass
+# What the page's tests read: the text's colour, and the cell an entry waits in (the whole cell
+# inverted, insert off).
+LIGHT_GREY = 7
+CURSOR_MARK = "\u2588"
+
+
+def wait_until(condition, timeout_s, poll_s=POLL_S):
+    """Polls `condition` until it holds (True) or the time is up (False)."""
+    deadline = time.monotonic() + timeout_s
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(poll_s)
+    return True
+
+
+def run_page_test(body):
+    """Runs `body(page)` on the built page, once the browser has opened it: 77 (skipped) with no
+    page built, 1 when a check failed."""
+    site = os.environ["ZARN_WEB_SITE"]
+    if not os.path.isfile(os.path.join(site, "zarn.wasm")):
+        print("SKIP: no web page built in %s (make web)" % site)
+        return 77
+    page = BrowserPage(site, os.environ["ZARN_E2E_OUTPUT"], os.environ["ZARN_SCREEN_READER"])
+    with page:
+        page.open()
+        body(page)
+    if page.failures:
+        print("%d check(s) failed" % page.failures)
+        return 1
+    print("all checks passed")
+    return 0
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -126,6 +156,9 @@ class BrowserPage:
             "type": "keyUp", "key": key, "code": code, "modifiers": modifiers,
             "windowsVirtualKeyCode": key_code})
 
+    def enter(self, modifiers=0):
+        self.press("Enter", "Enter", text="\r", modifiers=modifiers, key_code=13)
+
     def type_text(self, text):
         for c in text:
             self.press(c, character_code(c), text=c, key_code=ord(c.upper()))
@@ -172,17 +205,15 @@ class BrowserPage:
         return "\n".join(rows)
 
     def wait_for(self, name, timeout_s, shown, ink=None, regions=()):
-        deadline = time.monotonic() + timeout_s
-        while True:
+        def shown_now():
             self.read_screen(name, ink, regions)
-            if shown():
-                return True
-            if time.monotonic() > deadline:
-                self.log("FAIL: %s not shown within %s s; the screen reads:\n%s"
-                         % (name, timeout_s, self.text()))
-                self.failures += 1
-                return False
-            time.sleep(POLL_S)
+            return shown()
+        if wait_until(shown_now, timeout_s):
+            return True
+        self.log("FAIL: %s not shown within %s s; the screen reads:\n%s"
+                 % (name, timeout_s, self.text()))
+        self.failures += 1
+        return False
 
     def wait_row(self, name, timeout_s, row, text, ink=None, regions=()):
         return self.wait_for(name, timeout_s, lambda: self.rows[row] == text, ink, regions)

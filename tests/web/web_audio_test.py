@@ -12,10 +12,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_page import BrowserPage  # noqa: E402
+from browser_page import CURSOR_MARK, LIGHT_GREY, run_page_test  # noqa: E402
 
-LIGHT_GREY = 7
-CURSOR_MARK = "\u2588"
 FREQUENCIES_HZ = (400.13, 500.08, 600.19)
 FREQUENCY_TOLERANCE = 0.005
 PERIOD_S = 2048 / 1193180
@@ -74,7 +72,7 @@ return btoa(text);
 """
 
 
-def analyse(page, recording, rate):
+def analyse(recording, rate):
     lines = subprocess.run([os.environ["ZARN_TONE_ANALYSIS"], recording, str(rate)], check=True,
                            capture_output=True, text=True).stdout.splitlines()
     with open(recording + ".txt", "w") as out:
@@ -90,34 +88,27 @@ def analyse(page, recording, rate):
     return tones, gaps
 
 
-def main():
-    site = os.environ["ZARN_WEB_SITE"]
-    if not os.path.isfile(os.path.join(site, "zarn.wasm")):
-        print("SKIP: no web page built in %s (make web)" % site)
-        return 77
-    page = BrowserPage(site, os.environ["ZARN_E2E_OUTPUT"], os.environ["ZARN_SCREEN_READER"])
-    with page:
-        page.open()
-        page.wait_row("title", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
-        # The first key starts the page's audio.
-        page.type_text("1")
-        page.wait_row("name1_asked", 5, 11, CURSOR_MARK, ink=LIGHT_GREY)
-        state = page.driver.execute_async_script(START_TAP)
-        page.log("audio: %s" % state)
-        # Running, or already suspended in the silence before the countdown.
-        if not page.check("audio started by the first key", True,
-                          state.split()[0] in ("running", "suspended")):
-            return 1
-        rate = int(float(state.split()[1]))
-        for _ in range(2):
-            page.press("Enter", "Enter", text="\r", key_code=13)
-        # "Partez !" shows once the last tone is queued; it ends about a second later.
-        page.wait_row("go", 10, 22, GO_ROW, ink=LIGHT_GREY)
-        time.sleep(AFTER_GO_S)
-        recording = os.path.join(page.output_dir, "countdown.s16")
-        with open(recording, "wb") as out:
-            out.write(base64.b64decode(page.script(TAKE_RECORDING)))
-    tones, gaps = analyse(page, recording, rate)
+def countdown(page):
+    page.wait_row("title", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
+    # The first key starts the page's audio.
+    page.type_text("1")
+    page.wait_row("name1_asked", 5, 11, CURSOR_MARK, ink=LIGHT_GREY)
+    state = page.driver.execute_async_script(START_TAP)
+    page.log("audio: %s" % state)
+    # Running, or already suspended in the silence before the countdown.
+    if not page.check("audio started by the first key", True,
+                      state.split()[0] in ("running", "suspended")):
+        return
+    rate = int(float(state.split()[1]))
+    for _ in range(2):
+        page.enter()
+    # "Partez !" shows once the last tone is queued; it ends about a second later.
+    page.wait_row("go", 10, 22, GO_ROW, ink=LIGHT_GREY)
+    time.sleep(AFTER_GO_S)
+    recording = os.path.join(page.output_dir, "countdown.s16")
+    with open(recording, "wb") as out:
+        out.write(base64.b64decode(page.script(TAKE_RECORDING)))
+    tones, gaps = analyse(recording, rate)
     page.check("three tones", 3, len(tones))
     for (frequency, duration), wanted in zip(tones, FREQUENCIES_HZ):
         page.check_at_most("tone at %.2f Hz: frequency off by" % wanted,
@@ -126,12 +117,7 @@ def main():
                            PERIOD_S, abs(duration - TONE_S))
     for gap in gaps:
         page.check_at_most("gap between tones", GAP_TOLERANCE_S, abs(gap))
-    if page.failures:
-        print("%d check(s) failed" % page.failures)
-        return 1
-    print("all checks passed")
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_page_test(countdown))

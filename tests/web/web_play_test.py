@@ -13,12 +13,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_page import ALT, BrowserPage  # noqa: E402
+from browser_page import (ALT, CURSOR_MARK, LIGHT_GREY, run_page_test,  # noqa: E402
+                          wait_until)
 
-BLUE, BROWN, LIGHT_GREY, CYAN, MAGENTA = 1, 6, 7, 3, 5
+BLUE, BROWN, CYAN, MAGENTA = 1, 6, 3, 5
 PROMPT_PAUSE_S = 1.0
 SIZE_LIMIT_BYTES = 400 * 1024
-CURSOR_MARK = "\u2588"  # the whole cell inverted while an entry waits, insert off
 
 TRACK1 = "50,0,70,150"
 TRACK2 = "250,0,270,150"
@@ -47,6 +47,8 @@ TITLE_ROWS = [blanks(14) + "THE ZARN", blanks(9) + "Jeu de rapidité pour deux",
               "2" + blanks(13) + "Options"]
 OPTIONS_ROWS = TITLE_ROWS + ["", blanks(9) + "Options", "A" + blanks(13) + "Affichage",
                              "B" + blanks(13) + "Niveau", "C" + blanks(13) + "Temps"]
+TITLE = "\n".join(TITLE_ROWS)
+OPTIONS = "\n".join(OPTIONS_ROWS)
 GAME_OVER = blanks(9) + "Game over\n\n\n\ncontinue ? (o,n)"
 
 
@@ -54,10 +56,6 @@ def match_row(name1, name2, step):
     text = {"attention": "Attention" + blanks(6), "ready": "Prêt ?" + blanks(9),
             "go": "Partez !" + blanks(7)}[step]
     return "    %-10s%s%s" % (name1, text, name2)
-
-
-def enter(page):
-    page.press("Enter", "Enter", text="\r", key_code=13)
 
 
 def key(page, name, key_code):
@@ -75,12 +73,8 @@ def replay_offered(page):
 
 
 def wait_replay_offer(page, shown, timeout_s=5):
-    deadline = time.monotonic() + timeout_s
-    while replay_offered(page) != shown:
-        if time.monotonic() > deadline:
-            return page.check("offer to play again shown", shown, not shown)
-        time.sleep(0.05)
-    return page.check("offer to play again shown", shown, shown)
+    offered = wait_until(lambda: replay_offered(page) == shown, timeout_s)
+    return page.check("offer to play again shown", shown, shown if offered else not shown)
 
 
 def last_frame(page):
@@ -102,17 +96,15 @@ def fullscreen(page):
 
 
 def wait_fullscreen(page, name, wanted):
-    deadline = time.monotonic() + 5
-    while fullscreen(page) != wanted and time.monotonic() < deadline:
-        time.sleep(0.05)
+    wait_until(lambda: fullscreen(page) == wanted, 5)
     page.check(name, wanted, fullscreen(page))
 
 
 def check_fullscreen(page):
     """Alt-Enter and the button toggle the browser's fullscreen; the game sees neither."""
-    page.press("Enter", "Enter", text="\r", modifiers=ALT, key_code=13)
+    page.enter(modifiers=ALT)
     wait_fullscreen(page, "Alt-Enter: fullscreen", True)
-    page.press("Enter", "Enter", text="\r", modifiers=ALT, key_code=13)
+    page.enter(modifiers=ALT)
     wait_fullscreen(page, "Alt-Enter again: back in the window", False)
     page.driver.execute_cdp_cmd("Input.dispatchMouseEvent",
                                 {"type": "mouseMoved", "x": 480, "y": 360})
@@ -124,9 +116,9 @@ def check_fullscreen(page):
     if button is not None:
         page.click(*button)
         wait_fullscreen(page, "the button: fullscreen", True)
-    page.press("Enter", "Enter", text="\r", modifiers=ALT, key_code=13)
+    page.enter(modifiers=ALT)
     wait_fullscreen(page, "Alt-Enter after the button: back in the window", False)
-    page.wait_text("title_after_fullscreen", 5, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
+    page.wait_text("title_after_fullscreen", 5, TITLE, ink=LIGHT_GREY)
 
 
 def watch_strips(page):
@@ -150,15 +142,13 @@ def check_strips(page, name):
     pieced = page.script(CANVAS_DIGEST)
     shown = last_frame(page)
     page.script("window.dispatchEvent(new Event('resize'))")  # a whole redraw
-    deadline = time.monotonic() + 5
-    while last_frame(page) == shown and time.monotonic() < deadline:
-        time.sleep(0.02)
+    wait_until(lambda: last_frame(page) != shown, 5, poll_s=0.02)
     page.check(name + ": the strips add up to the whole picture", page.script(CANVAS_DIGEST),
                pieced)
 
 
 def first_run(page):
-    page.wait_text("title", 10, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
+    page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
     check_idle(page, "title, before any key")
     check_fullscreen(page)
     page.check("title: background", str(BLUE), page.facts.get("background"))
@@ -171,7 +161,7 @@ def first_run(page):
     for width, height in ((1000, 600), (700, 900)):
         name = "title_%dx%d" % (width, height)
         page.set_viewport(width, height)
-        page.wait_text(name, 5, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
+        page.wait_text(name, 5, TITLE, ink=LIGHT_GREY)
         page.check(name + ": border", str(BLUE), page.facts.get("border"))
     page.set_viewport(960, 720)
 
@@ -188,9 +178,9 @@ def first_run(page):
     key(page, "Backspace", 8)
     page.type_text("ob")
     page.wait_row("name1_edited", 5, 11, "Bob" + CURSOR_MARK, ink=LIGHT_GREY)
-    enter(page)
+    page.enter()
     page.wait_row("name2_asked", 5, 15, CURSOR_MARK, ink=LIGHT_GREY)
-    enter(page)
+    page.enter()
 
     regions = (TRACK1, TRACK2)
     page.wait_row("match1_attention", 5, 22, match_row("Bob", "joueur 2", "attention"),
@@ -231,23 +221,20 @@ def first_run(page):
 def options_run(page):
     page.click()
     wait_replay_offer(page, False)
-    page.wait_text("title2", 10, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
+    page.wait_text("title2", 10, TITLE, ink=LIGHT_GREY)
     page.type_text("2")
-    page.wait_text("options", 5, "\n".join(OPTIONS_ROWS), ink=LIGHT_GREY)
-    deadline = time.monotonic() + 5
-    while page.script("return Module.zarnPage.speaker.context.state") != "suspended":
-        if time.monotonic() > deadline:
-            break
-        time.sleep(0.05)
-    page.check("options: the audio suspended after the quiet", "suspended",
-               page.script("return Module.zarnPage.speaker.context.state"))
+    page.wait_text("options", 5, OPTIONS, ink=LIGHT_GREY)
+    def audio_state():
+        return page.script("return Module.zarnPage.speaker.context.state")
+    wait_until(lambda: audio_state() == "suspended", 5)
+    page.check("options: the audio suspended after the quiet", "suspended", audio_state())
     check_idle(page, "options, audio suspended")
     page.type_text("A")
     page.wait_text("display_question", 5, "\n".join(
         OPTIONS_ROWS + ["Affichage 1 ou bien 2 ?", "? " + CURSOR_MARK]), ink=LIGHT_GREY)
     page.type_text("2")
-    enter(page)
-    page.wait_text("title_palette0", 5, "\n".join(TITLE_ROWS), ink=BROWN)
+    page.enter()
+    page.wait_text("title_palette0", 5, TITLE, ink=BROWN)
     page.check("palette 0: background", str(BLUE), page.facts.get("background"))
 
 
@@ -266,7 +253,7 @@ def break_run(page):
     wait_replay_offer(page, True)
     page.type_text("k")
     wait_replay_offer(page, False)
-    page.wait_text("title3", 10, "\n".join(TITLE_ROWS), ink=LIGHT_GREY)
+    page.wait_text("title3", 10, TITLE, ink=LIGHT_GREY)
 
 
 def check_size(page, site):
@@ -277,24 +264,12 @@ def check_size(page, site):
     page.check_at_most("the folder gzipped, bytes", SIZE_LIMIT_BYTES, total)
 
 
-def main():
-    if not os.path.isfile(os.path.join(os.environ["ZARN_WEB_SITE"], "zarn.wasm")):
-        print("SKIP: no web page built in %s (make web)" % os.environ["ZARN_WEB_SITE"])
-        return 77
-    page = BrowserPage(os.environ["ZARN_WEB_SITE"], os.environ["ZARN_E2E_OUTPUT"],
-                       os.environ["ZARN_SCREEN_READER"])
-    with page:
-        page.open()
-        first_run(page)
-        options_run(page)
-        break_run(page)
-        check_size(page, os.environ["ZARN_WEB_SITE"])
-    if page.failures:
-        print("%d check(s) failed" % page.failures)
-        return 1
-    print("all checks passed")
-    return 0
+def play(page):
+    first_run(page)
+    options_run(page)
+    break_run(page)
+    check_size(page, os.environ["ZARN_WEB_SITE"])
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_page_test(play))
