@@ -8,7 +8,6 @@ and with the same taps typed through the DevTools protocol as in the match, whic
 harness costs whatever the page. The page's own renderer process is also measured alone.
 Usage: web_measure.py SITE_DIR SCREEN_READER [OUTPUT_DIR]"""
 
-import gzip
 import os
 import statistics
 import sys
@@ -16,9 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-from browser_page import BrowserPage  # noqa: E402
+from browser_page import LIGHT_GREY, BrowserPage, gzipped_size  # noqa: E402
 
-LIGHT_GREY = 7
 CPU_WINDOW_S = 10.0
 MENU_WINDOWS = 3
 # Chromium's own work after its start (a spare renderer, its first collections) lasts about half
@@ -28,17 +26,22 @@ BLANK_PAGE = "data:text/html,<title>blank</title><canvas width=960 height=720></
 TICKS_PER_S = os.sysconf("SC_CLK_TCK")
 
 
+def stat_fields(pid):
+    """The fields of /proc/PID/stat after the command's name (state first), or None once the
+    process has gone."""
+    try:
+        with open("/proc/%s/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+
+
 def descendants(root):
     children = {}
     for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % entry) as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        children.setdefault(int(fields[1]), []).append(int(entry))
+        fields = stat_fields(entry) if entry.isdigit() else None
+        if fields is not None:
+            children.setdefault(int(fields[1]), []).append(int(entry))
     found, todo = [], [root]
     while todo:
         pid = todo.pop()
@@ -50,12 +53,9 @@ def descendants(root):
 def cpu_seconds(pids):
     total = 0
     for pid in pids:
-        try:
-            with open("/proc/%d/stat" % pid) as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        total += int(fields[11]) + int(fields[12])  # utime, stime
+        fields = stat_fields(pid)
+        if fields is not None:
+            total += int(fields[11]) + int(fields[12])  # utime, stime
     return total / TICKS_PER_S
 
 
@@ -71,15 +71,19 @@ def cpu_shares(groups, seconds, during=None):
     return [100.0 * (cpu_seconds(pids) - spent) / elapsed for pids, spent in zip(groups, before)]
 
 
+def browser_processes(page):
+    return descendants(page.driver.service.process.pid)
+
+
 def cpu_share(page, seconds, during=None):
     """The browser's processor time over a stretch, as a share of one core."""
-    return cpu_shares([descendants(page.driver.service.process.pid)], seconds, during)[0]
+    return cpu_shares([browser_processes(page)], seconds, during)[0]
 
 
 def renderer_times(page):
     """The processor time of each of the browser's renderer processes."""
     times = {}
-    for pid in descendants(page.driver.service.process.pid):
+    for pid in browser_processes(page):
         try:
             with open("/proc/%d/cmdline" % pid, "rb") as cmdline:
                 if b"--renderer-client-id=" in cmdline.read():
@@ -96,14 +100,6 @@ def page_renderer(page, earlier):
     return [max(gains, key=gains.get)] if gains else []
 
 
-def gzipped_size(site):
-    total = 0
-    for name in sorted(os.listdir(site)):
-        with open(os.path.join(site, name), "rb") as f:
-            total += len(gzip.compress(f.read(), 9))
-    return total
-
-
 def menu_share(page, renderer):
     """The menu over several windows: the median and the range of the browser's processor time,
     the median of the page's renderer process alone, and what the page ran meanwhile (turns of
@@ -112,7 +108,7 @@ def menu_share(page, renderer):
         return page.script("const t = Module.zarnPage.timings; "
                            "return [t.sleeps, t.frames.length ? t.frames[t.frames.length - 1] : 0]")
     before = activity()
-    browser = descendants(page.driver.service.process.pid)
+    browser = browser_processes(page)
     windows = [cpu_shares([browser, renderer], CPU_WINDOW_S) for _ in range(MENU_WINDOWS)]
     after = activity()
     shares = sorted(window[0] for window in windows)
@@ -167,14 +163,14 @@ def main():
         results.append(("  of which the page's renderer process, median", own, ""))
         results.append(("  meanwhile the page ran", activity, "nothing"))
         page.type_text("A1")  # display 1, the colours of the start
-        page.press("Enter", "Enter", text="\r", key_code=13)
+        page.enter()
         page.wait_row("title_again", 5, 3, "Béta version 2.0", ink=LIGHT_GREY)
         page.type_text("1")
-        page.press("Enter", "Enter", text="\r", key_code=13)
-        page.press("Enter", "Enter", text="\r", key_code=13)
+        page.enter()
+        page.enter()
         page.wait_row("go", 8, 22, "    joueur 1  Partez !       joueur 2", ink=LIGHT_GREY)
         latencies = []
-        share, own = cpu_shares([descendants(page.driver.service.process.pid), renderer], 0,
+        share, own = cpu_shares([browser_processes(page), renderer], 0,
                                 lambda: tap_times(page, latencies))
         results.append(("CPU in a match tapped 6-7 times a second", "%.1f %%" % share, ""))
         results.append(("  of which the page's renderer process", "%.1f %%" % own, ""))

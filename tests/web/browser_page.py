@@ -3,6 +3,7 @@ built folder on a private port, typed at with key events of the DevTools protoco
 screenshots of the page through the screen reader of the end-to-end tests (the glyph table)."""
 
 import functools
+import gzip
 import http.server
 import os
 import shutil
@@ -37,6 +38,15 @@ def wait_until(condition, timeout_s, poll_s=POLL_S):
             return False
         time.sleep(poll_s)
     return True
+
+
+def gzipped_size(site):
+    """What the built folder's files add up to, each gzipped as a server would send it."""
+    total = 0
+    for name in os.listdir(site):
+        with open(os.path.join(site, name), "rb") as f:
+            total += len(gzip.compress(f.read(), 9))
+    return total
 
 
 def run_page_test(body):

@@ -7,14 +7,13 @@ click for a new run with the options menu, a break and its prompt, a key for the
 the folder's gzipped size.
 Environment: ZARN_WEB_SITE (the built folder), ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
-import gzip
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_page import (ALT, CURSOR_MARK, LIGHT_GREY, run_page_test,  # noqa: E402
-                          wait_until)
+from browser_page import (ALT, CURSOR_MARK, LIGHT_GREY, gzipped_size,  # noqa: E402
+                          run_page_test, wait_until)
 
 BLUE, BROWN, CYAN, MAGENTA = 1, 6, 3, 5
 PROMPT_PAUSE_S = 1.0
@@ -257,11 +256,7 @@ def break_run(page):
 
 
 def check_size(page, site):
-    total = 0
-    for name in os.listdir(site):
-        with open(os.path.join(site, name), "rb") as f:
-            total += len(gzip.compress(f.read(), 9))
-    page.check_at_most("the folder gzipped, bytes", SIZE_LIMIT_BYTES, total)
+    page.check_at_most("the folder gzipped, bytes", SIZE_LIMIT_BYTES, gzipped_size(site))
 
 
 def play(page):
