@@ -3,11 +3,11 @@
 # Included from the top-level CMakeLists.txt after the glyphs are set up.
 
 file(GLOB_RECURSE zarn_web_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.cpp")
-list(REMOVE_ITEM zarn_web_sources "${CMAKE_SOURCE_DIR}/src/main.cpp")
+list(REMOVE_ITEM zarn_web_sources "${CMAKE_SOURCE_DIR}/src/main.cpp"
+     "${CMAKE_SOURCE_DIR}/src/web_main.cpp")
 # The other machines: SDL, the POSIX console and signals, the threads of the real tone clock.
 list(FILTER zarn_web_sources EXCLUDE REGEX "/src/machine/(sdl|posix|headless)/")
 list(FILTER zarn_web_sources EXCLUDE REGEX "/src/machine/real_[a-z_]*\\.cpp$")
-list(REMOVE_ITEM zarn_web_sources "${CMAKE_SOURCE_DIR}/src/web_main.cpp")
 
 # The end of the program travels as an exception; the blocking waits yield to the browser.
 add_compile_options(-fexceptions -O2)

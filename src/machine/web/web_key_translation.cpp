@@ -98,16 +98,16 @@ std::optional<char32_t> printable(std::string_view key) {
 KeyPress web_key_press(const WebKeyDown& down) {
   const auto has = [&down](std::uint32_t bit) { return (down.modifiers & bit) != 0; };
   const bool alt_graph = has(web_modifier::kAltGraph);
+  const auto typed = printable(down.key);
   // `key` already has Shift applied; the table wants the layout's unshifted letter.
-  char32_t layout = printable(down.key).value_or(0);
+  char32_t layout = typed.value_or(0);
   if (layout >= 'A' && layout <= 'Z') layout += 'a' - 'A';
   const PhysicalKey key = physical_key(down.code);
   const bool shift = has(web_modifier::kShift);
   // The browser has already turned a keypad key to its NumLock side or the other (some systems
   // let go of Shift for it): what its `key` shows decides, given as the NumLock that gives it.
   const bool keypad_digit = (key >= K::keypad_0 && key <= K::keypad_9) || key == K::keypad_period;
-  const bool num_lock =
-      keypad_digit ? printable(down.key).has_value() != shift : has(web_modifier::kNumLock);
+  const bool num_lock = keypad_digit ? typed.has_value() != shift : has(web_modifier::kNumLock);
   // AltGr types (some systems report it as Ctrl with Alt): it is neither.
   return {.key = key,
           .layout_character = layout,
