@@ -6,17 +6,9 @@
 #include "machine/machine.h"
 #include "machine/stop_signal.h"
 #include "machine/type_ahead_buffer.h"
+#include "machine/work_costs.h"
 
 namespace zarn::machine {
-
-// How many units of work, each costing `cost`, lie between their start and `elapsed` after it:
-// the pass that follows that many is the first to see what happened then. At most `count`.
-constexpr std::uint32_t units_to_reach(std::chrono::nanoseconds elapsed,
-                                       std::chrono::nanoseconds cost, std::uint32_t count) {
-  if (elapsed <= std::chrono::nanoseconds::zero()) return 0;
-  const auto units = (elapsed + cost - std::chrono::nanoseconds{1}) / cost;
-  return units < count ? static_cast<std::uint32_t>(units) : count;
-}
 
 // Keeps a running machine time that busy work advances, and sleeps whenever the machine runs
 // more than a millisecond ahead of the wall clock: loops keep the old machine's pace and cost

@@ -25,4 +25,13 @@ constexpr std::chrono::nanoseconds cost_of(Work work, std::uint32_t count) {
   return {};
 }
 
+// How many units of work, each costing `cost`, lie between their start and `elapsed` after it:
+// the pass that follows that many is the first to see what happened then. At most `count`.
+constexpr std::uint32_t units_to_reach(std::chrono::nanoseconds elapsed,
+                                       std::chrono::nanoseconds cost, std::uint32_t count) {
+  if (elapsed <= std::chrono::nanoseconds::zero()) return 0;
+  const auto units = (elapsed + cost - std::chrono::nanoseconds{1}) / cost;
+  return units < count ? static_cast<std::uint32_t>(units) : count;
+}
+
 }  // namespace zarn::machine

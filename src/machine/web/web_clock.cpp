@@ -1,7 +1,6 @@
 #include "machine/web/web_clock.h"
 
 #include <chrono>
-#include <cmath>
 
 #include "machine/web/browser.h"
 #include "machine/work_costs.h"
@@ -43,10 +42,11 @@ std::uint32_t WebClock::spend_until_key(Work work, std::uint32_t count) {
   for (double now = zarn_web_now_ms(); now < deadline; now = zarn_web_now_ms()) {
     if (keys_.has_events()) {
       // The passes that lie between the start and the key's arrival, the last one included.
-      const double unit = cost_ms(work, 1);
-      const auto spent = static_cast<std::uint32_t>(std::ceil((now - start) / unit));
-      machine_time_ms_ = start + unit * spent;
-      return spent < count ? spent : count;
+      const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
+          std::chrono::duration<double, std::milli>(now - start));
+      const std::uint32_t spent = units_to_reach(elapsed, cost_of(work, 1), count);
+      machine_time_ms_ = start + cost_ms(work, spent);
+      return spent;
     }
     zarn_web_sleep(deadline - now);
   }
