@@ -62,11 +62,13 @@ var Module = (function () {
       }
     },
 
-    // While nothing is due, the two clocks are matched again, so that the next sound starts a
-    // steady latency after the page asked for it.
+    // Once the output has played out everything scheduled, the two clocks are matched again, so
+    // that the next sound starts a steady latency after the page asked for it. Not before: a
+    // change that comes a little late (a busy page) still has the latency to land in, and
+    // matching then would move the rest of a sounding tone's timeline.
     audioTime: function (atMs) {
       const nowMs = performance.now();
-      if (nowMs > this.quietUntilMs) {
+      if (nowMs > this.quietUntilMs + AUDIO_LATENCY_S * 1000) {
         this.offset = this.context.currentTime + AUDIO_LATENCY_S - nowMs / 1000;
       }
       this.quietUntilMs = Math.max(this.quietUntilMs, atMs);
