@@ -28,7 +28,7 @@ set_target_properties(zarn_web PROPERTIES
 target_link_options(zarn_web PRIVATE
   -fexceptions -O2
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=['zarn_web_sleep']"
+  "-sASYNCIFY_IMPORTS=['zarn_web_sleep','zarn_web_wait_for_page']"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
   "-sEXPORTED_FUNCTIONS=['_main','_zarn_web_key_down','_zarn_web_pointer_down','_zarn_web_present','_zarn_web_resize','_malloc','_free']"

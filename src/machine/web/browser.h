@@ -2,15 +2,17 @@
 
 #include <cstdint>
 
-// What the page's script (web_library.js) offers the web machine. Only zarn_web_sleep may
-// suspend the program: it unwinds the program's stack to the browser (Asyncify) and resumes it
+// What the page's script (web_library.js) offers the web machine. Only the two waits may
+// suspend the program: they unwind the program's stack to the browser (Asyncify) and resume it
 // when the time is up or the page wakes it.
 extern "C" {
 // Milliseconds since the page started, as precise as the browser allows.
 double zarn_web_now_ms();
-// Gives the browser its turn for up to `ms` milliseconds (a negative value: until woken); a
-// key, a click or a resize wakes it early.
+// Gives the browser its turn for up to `ms` milliseconds, at least one turn however small or
+// late `ms` is; a key or a click wakes it early. A timed wait is never an endless one.
 void zarn_web_sleep(double ms);
+// Gives the browser its turn until a key or a click wakes the program.
+void zarn_web_wait_for_page();
 // Hands the page the machine that its key, click, resize and frame callbacks are for.
 void zarn_web_attach(void* machine);
 // Asks for one call of zarn_web_present at the next display refresh.

@@ -26,10 +26,14 @@ void WebClock::resync(double now_ms) {
 }
 
 void WebClock::spend(Work work, std::uint32_t count) {
-  const double now = zarn_web_now_ms();
+  double now = zarn_web_now_ms();
   resync(now);
   machine_time_ms_ += cost_ms(work, count);
-  if (machine_time_ms_ - now > kSleepThresholdMs) zarn_web_sleep(machine_time_ms_ - now);
+  // A key or a click wakes the program early; busy work goes on all the same, as it did.
+  while (machine_time_ms_ - now > kSleepThresholdMs) {
+    zarn_web_sleep(machine_time_ms_ - now);
+    now = zarn_web_now_ms();
+  }
 }
 
 std::uint32_t WebClock::spend_until_key(Work work, std::uint32_t count) {

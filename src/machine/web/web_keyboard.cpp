@@ -12,7 +12,7 @@ std::optional<KeyEvent> WebKeyboard::poll() {
 }
 
 KeyEvent WebKeyboard::wait() {
-  while (events_.empty()) zarn_web_sleep(-1);
+  while (events_.empty()) zarn_web_wait_for_page();
   return *poll();
 }
 

@@ -6,10 +6,17 @@ mergeInto(LibraryManager.library, {
   },
 
   // The program's stack unwinds to the browser (Asyncify) and comes back when the time is up
-  // or the page wakes it; a negative time waits for the page alone.
+  // or the page wakes it. A time already past still comes back, at the browser's next turn.
   zarn_web_sleep: function (ms) {
     return Asyncify.handleSleep(function (wakeUp) {
-      Module.zarnPage.sleep(ms, wakeUp);
+      Module.zarnPage.sleep(Math.max(0, ms), wakeUp);
+    });
+  },
+
+  // Until a key or a click: no timer at all, so a page waiting for a key runs nothing.
+  zarn_web_wait_for_page: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.zarnPage.sleep(null, wakeUp);
     });
   },
 

@@ -25,7 +25,7 @@ void WebPage::play(const ProgramMain& program) {
     run_once(program);
     replay_wanted_ = false;
     zarn_web_offer_replay(true);
-    while (!replay_wanted_) zarn_web_sleep(-1);
+    while (!replay_wanted_) zarn_web_wait_for_page();
     zarn_web_offer_replay(false);
   }
 }

@@ -22,6 +22,8 @@ class WebToneClock final : public ToneClock {
   double start_ms(std::uint64_t period) const;
 
  private:
+  std::uint64_t period_at_ms(double now_ms) const;
+
   double epoch_ms_;
 };
 

@@ -224,10 +224,11 @@ var Module = (function () {
         machine = entryPoints;
         resize();
       },
+      // For `ms` milliseconds, or with `ms` null until a key or a click.
       sleep: function (ms, wakeUp) {
         timings.sleeps++;
         wake = wakeUp;
-        if (ms >= 0) wakeTimer = setTimeout(wakeProgram, ms);
+        if (ms !== null) wakeTimer = setTimeout(wakeProgram, ms);
       },
       requestFrame: function () {
         if (framePending) return;

@@ -1,0 +1,71 @@
+#include "fake_browser.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "machine/web/browser.h"
+
+namespace zarn::machine::web {
+
+namespace {
+
+FakeBrowser* fake_in_use = nullptr;
+
+FakeBrowser& fake() {
+  if (fake_in_use == nullptr) throw std::logic_error("the web machine ran with no fake browser");
+  return *fake_in_use;
+}
+
+}  // namespace
+
+FakeBrowser::FakeBrowser(WebKeyboard& keys) : keys_(keys) {
+  fake_in_use = this;
+}
+
+FakeBrowser::~FakeBrowser() {
+  fake_in_use = nullptr;
+}
+
+double FakeBrowser::read_clock() {
+  const double reading = now_ms;
+  now_ms += read_step_ms;
+  return reading;
+}
+
+bool FakeBrowser::key_wakes_before(double until_ms) {
+  if (!key_at_ms || *key_at_ms > until_ms) return false;
+  now_ms = std::max(now_ms, *key_at_ms);
+  key_at_ms.reset();
+  keys_.push(KeyEvent::character(' '));
+  return true;
+}
+
+void FakeBrowser::sleep(double ms) {
+  sleeps_ms.push_back(ms);
+  const double until = now_ms + (ms > 0 ? ms : turn_ms);
+  if (!key_wakes_before(until)) now_ms = until;
+}
+
+void FakeBrowser::wait_for_page() {
+  ++page_waits;
+  // Nothing else would ever wake the program: the test ends here rather than hang.
+  if (!key_wakes_before(now_ms + 60'000)) throw std::runtime_error("waited for a key forever");
+}
+
+}  // namespace zarn::machine::web
+
+extern "C" {
+
+double zarn_web_now_ms() {
+  return zarn::machine::web::fake().read_clock();
+}
+
+void zarn_web_sleep(double ms) {
+  zarn::machine::web::fake().sleep(ms);
+}
+
+void zarn_web_wait_for_page() {
+  zarn::machine::web::fake().wait_for_page();
+}
+
+}  // extern "C"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "machine/web/web_keyboard.h"
+
+namespace zarn::machine::web {
+
+// The page's side of the web machine for tests on the desktop: a clock that moves only when
+// read or slept on, and a key that arrives at a given time and wakes the program's wait.
+// The browser's entry points are plain C functions, so the one fake in use is found through a
+// pointer that the fake sets while it lives.
+class FakeBrowser {
+ public:
+  explicit FakeBrowser(WebKeyboard& keys);
+  ~FakeBrowser();
+  FakeBrowser(const FakeBrowser&) = delete;
+  FakeBrowser& operator=(const FakeBrowser&) = delete;
+
+  // How far the clock moves between two readings of it: time passes while the program runs.
+  double read_step_ms = 0;
+  // How long a turn of the browser lasts when the program asks for none or for a time past.
+  double turn_ms = 0.1;
+  double now_ms = 1000;
+  std::optional<double> key_at_ms;
+  // The times the program asked to sleep for, and how often it waited for the page alone.
+  std::vector<double> sleeps_ms;
+  int page_waits = 0;
+
+  double read_clock();
+  void sleep(double ms);
+  void wait_for_page();
+
+ private:
+  bool key_wakes_before(double until_ms);
+
+  WebKeyboard& keys_;
+};
+
+}  // namespace zarn::machine::web
