@@ -234,6 +234,10 @@ TEST(FrontEndKeysTest, BothFrontEndsTakeAltEnterForFullScreen) {
   EXPECT_TRUE(sdl::is_fullscreen_toggle(SDL_SCANCODE_RETURN, KMOD_LALT));
   EXPECT_TRUE(is_fullscreen_toggle(web::web_key_press({"NumpadEnter", "Enter", wm::kAlt})));
   EXPECT_FALSE(is_fullscreen_toggle(web::web_key_press({"Enter", "Enter", 0})));
+  // AltGr is no Alt on either: a browser may report it as Ctrl and Alt held.
+  EXPECT_FALSE(sdl::is_fullscreen_toggle(SDL_SCANCODE_RETURN, KMOD_RALT));
+  EXPECT_FALSE(is_fullscreen_toggle(
+      web::web_key_press({"Enter", "Enter", wm::kCtrl | wm::kAlt | wm::kAltGraph})));
 }
 
 }  // namespace

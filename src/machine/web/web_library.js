@@ -30,9 +30,10 @@ mergeInto(LibraryManager.library, {
         var buffer = _malloc(codeBytes + keyBytes);
         stringToUTF8(code, buffer, codeBytes);
         stringToUTF8(key, buffer + codeBytes, keyBytes);
-        var taken = _zarn_web_key_down(page, buffer, buffer + codeBytes, modifiers);
+        // 0: not the game's key, 1: taken, 2: Alt-Enter (WebPage::KeyOutcome).
+        var outcome = _zarn_web_key_down(page, buffer, buffer + codeBytes, modifiers);
         _free(buffer);
-        return taken !== 0;
+        return outcome;
       },
       pointerDown: function () {
         _zarn_web_pointer_down(page);

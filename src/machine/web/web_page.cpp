@@ -40,14 +40,16 @@ void WebPage::run_once(const ProgramMain& program) {
   machine_ = nullptr;
 }
 
-bool WebPage::key_down(const WebKeyDown& down) {
+WebPage::KeyOutcome WebPage::key_down(const WebKeyDown& down) {
+  if (is_fullscreen_toggle(web_key_press(down))) return KeyOutcome::fullscreen_toggle;
   if (machine_ == nullptr) {
     replay_wanted_ = true;
-    return true;
+    return KeyOutcome::taken;
   }
   const auto event = translate_web_key(down);
-  if (event) machine_->type(*event);
-  return event.has_value();
+  if (!event) return KeyOutcome::not_taken;
+  machine_->type(*event);
+  return KeyOutcome::taken;
 }
 
 void WebPage::pointer_down() {
@@ -107,7 +109,7 @@ using zarn::machine::web::WebPage;
 extern "C" {
 
 int zarn_web_key_down(void* page, const char* code, const char* key, unsigned modifiers) {
-  return static_cast<WebPage*>(page)->key_down(WebKeyDown{code, key, modifiers}) ? 1 : 0;
+  return static_cast<int>(static_cast<WebPage*>(page)->key_down(WebKeyDown{code, key, modifiers}));
 }
 
 void zarn_web_pointer_down(void* page) {

@@ -25,9 +25,12 @@ class WebPage {
   // Runs the program, then offers another run, for as long as the page is open.
   [[noreturn]] void play(const ProgramMain& program);
 
-  // From the page's script, between two turns of the program. True when the key is the game's,
-  // so that the browser does not act on it as well.
-  bool key_down(const WebKeyDown& down);
+  // What became of a key-down: the browser acts on the keys the page does not take.
+  enum class KeyOutcome { not_taken = 0, taken = 1, fullscreen_toggle = 2 };
+
+  // From the page's script, between two turns of the program. Alt-Enter switches the page to and
+  // from fullscreen by the desktop's rule, and reaches neither the run nor the offer to replay.
+  KeyOutcome key_down(const WebKeyDown& down);
   void pointer_down();
   void resize(int width, int height);
   void present();

@@ -9,6 +9,8 @@ var Module = (function () {
   const replay = document.getElementById('replay');
   const fullscreenButton = document.getElementById('fullscreen');
   const TIMER_INPUT_HZ = 1193180;
+  // What the program made of a key-down (web_library.js).
+  const KEY_TAKEN = 1, KEY_FULLSCREEN_TOGGLE = 2;
   // How far the audio clock runs behind the page's: room for a change handed over late.
   const AUDIO_LATENCY_S = 0.05;
   // How long the audio runs on after the last sound.
@@ -183,14 +185,15 @@ var Module = (function () {
   window.addEventListener('keydown', function (event) {
     if (!machine) return;
     speaker.start();
-    if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
+    if (modifierKeys.has(event.key)) return;
+    const outcome = machine.keyDown(event.code, event.key, modifiers(event));
+    if (outcome === KEY_FULLSCREEN_TOGGLE) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
       return;
     }
-    if (modifierKeys.has(event.key)) return;
     note(timings.keys, event.timeStamp);
-    if (machine.keyDown(event.code, event.key, modifiers(event))) event.preventDefault();
+    if (outcome === KEY_TAKEN) event.preventDefault();
     wakeSoon();
   });
 
