@@ -222,6 +222,10 @@ class BrowserPage:
             return True
         self.log("FAIL: %s not shown within %s s; the screen reads:\n%s"
                  % (name, timeout_s, self.text()))
+        # Whether the program still takes its turns and the page still shows its pictures.
+        self.log("  the program's turns so far: %s; ms since the last picture: %s" % tuple(
+            self.script("""const t = Module.zarnPage.timings;
+              return [t.sleeps, t.frames.length ? performance.now() - t.frames.at(-1) : null];""")))
         self.failures += 1
         return False
 
