@@ -121,7 +121,7 @@ def tap_times(page, latencies=None):
     """Taps of player 1, 6-7 a second; with `latencies`, each from its key event to the next
     frame shown."""
     for _ in range(30):
-        page.press(" ", "Space", text=" ", key_code=32)
+        page.type_text(" ")
         time.sleep(0.15)
         if latencies is None:
             continue

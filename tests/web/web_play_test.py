@@ -61,12 +61,6 @@ def key(page, name, key_code):
     page.press(name, name, key_code=key_code)
 
 
-def taps(page, character, count):
-    code = "Space" if character == " " else "Digit0"
-    for _ in range(count):
-        page.press(character, code, text=character, key_code=ord(character))
-
-
 def replay_offered(page):
     return page.script("return !document.getElementById('replay').hidden")
 
@@ -191,10 +185,10 @@ def first_run(page):
     page.set_viewport(700, 900)
     time.sleep(0.3)  # the whole redraw for the new size shown
     watch_strips(page)
-    taps(page, " ", 25)
+    page.type_text(" " * 25)
     check_strips(page, "match 1 at 700x900")
     page.set_viewport(960, 720)
-    taps(page, " ", 25)
+    page.type_text(" " * 25)
     page.wait_row("match1_winner", 5, 23, blanks(4) + "Winner", ink=LIGHT_GREY,
                   regions=regions)
     page.check("match 1: player 1's bar fills its track", FULL_1,
@@ -203,7 +197,7 @@ def first_run(page):
 
     page.type_text("o")
     page.wait_row("match2_go", 8, 22, match_row("Bob", "joueur 2", "go"), ink=LIGHT_GREY)
-    taps(page, "0", 50)
+    page.type_text("0" * 50)
     page.wait_row("match2_winner", 5, 23, blanks(29) + "Winner", ink=LIGHT_GREY,
                   regions=regions)
     page.check("match 2: player 2's bar fills its track", FULL_2,
