@@ -104,13 +104,10 @@ def menu_share(page, renderer):
     """The menu over several windows: the median and the range of the browser's processor time,
     the median of the page's renderer process alone, and what the page ran meanwhile (turns of
     the program, frames shown)."""
-    def activity():
-        return page.script("const t = Module.zarnPage.timings; "
-                           "return [t.sleeps, t.frames.length ? t.frames[t.frames.length - 1] : 0]")
-    before = activity()
+    before = page.activity()
     browser = browser_processes(page)
     windows = [cpu_shares([browser, renderer], CPU_WINDOW_S) for _ in range(MENU_WINDOWS)]
-    after = activity()
+    after = page.activity()
     shares = sorted(window[0] for window in windows)
     return ("%.2f %% (%.2f-%.2f)" % (statistics.median(shares), shares[0], shares[-1]),
             "%.2f %%" % statistics.median(window[1] for window in windows),
@@ -149,8 +146,8 @@ def main():
         page.wait_row("title", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
         renderer = page_renderer(page, earlier)
         time.sleep(3)  # start-up's own work over
-        frames = page.script("return Module.zarnPage.timings.frames")
-        results.append(("load to the frame of the title", "%.0f ms" % frames[-1], "< 300 ms"))
+        results.append(("load to the frame of the title", "%.0f ms" % page.activity()[1],
+                        "< 300 ms"))
         share, own, activity = menu_share(page, renderer)
         results.append(("CPU at the menu, audio not started, median (range)", share, "< 1 %"))
         results.append(("  of which the page's renderer process, median", own, ""))

@@ -134,6 +134,12 @@ class BrowserPage:
     def script(self, source, *args):
         return self.driver.execute_script(source, *args)
 
+    def activity(self):
+        """How often the program has given the browser its turn, and when the page last showed a
+        picture, on the page's clock (None before the first)."""
+        return self.script("""const t = Module.zarnPage.timings;
+          return [t.sleeps, t.frames.length ? t.frames.at(-1) : null];""")
+
     def log(self, text):
         print(text, flush=True)
 
@@ -223,9 +229,11 @@ class BrowserPage:
         self.log("FAIL: %s not shown within %s s; the screen reads:\n%s"
                  % (name, timeout_s, self.text()))
         # Whether the program still takes its turns and the page still shows its pictures.
-        self.log("  the program's turns so far: %s; ms since the last picture: %s" % tuple(
-            self.script("""const t = Module.zarnPage.timings;
-              return [t.sleeps, t.frames.length ? performance.now() - t.frames.at(-1) : null];""")))
+        turns, last_picture = self.activity()
+        since = (None if last_picture is None
+                 else self.script("return performance.now()") - last_picture)
+        self.log("  the program's turns so far: %s; ms since the last picture: %s"
+                 % (turns, since))
         self.failures += 1
         return False
 

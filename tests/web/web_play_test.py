@@ -71,17 +71,14 @@ def wait_replay_offer(page, shown, timeout_s=5):
 
 
 def last_frame(page):
-    frames = page.script("return Module.zarnPage.timings.frames")
-    return frames[-1] if frames else None
+    return page.activity()[1]
 
 
 def check_idle(page, name):
     """A page waiting for a key runs nothing: no turn of the program, no frame."""
-    def activity():
-        return [page.script("return Module.zarnPage.timings.sleeps"), last_frame(page)]
-    before = activity()
+    before = page.activity()
     time.sleep(IDLE_S)
-    page.check(name + ": nothing runs while the page waits for a key", before, activity())
+    page.check(name + ": nothing runs while the page waits for a key", before, page.activity())
 
 
 def fullscreen(page):
