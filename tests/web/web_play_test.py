@@ -21,6 +21,7 @@ SIZE_LIMIT_BYTES = 400 * 1024
 
 TRACK1 = "50,0,70,150"
 TRACK2 = "250,0,270,150"
+TRACKS = (TRACK1, TRACK2)
 OUTLINE_ONLY_1 = "%d:2831 %d:340" % (BLUE, CYAN)  # 21x151 pixels, 340 of them the outline
 OUTLINE_ONLY_2 = "%d:2831 %d:340" % (BLUE, MAGENTA)
 FULL_1 = "%d:3171" % CYAN
@@ -137,6 +138,16 @@ def check_strips(page, name):
                pieced)
 
 
+def check_win(page, match, player):
+    """The winner's mark under its track, its bar filling the track, then the game-over screen."""
+    column, track, full = {1: (4, TRACK1, FULL_1), 2: (29, TRACK2, FULL_2)}[player]
+    page.wait_row("match%d_winner" % match, 5, 23, blanks(column) + "Winner", ink=LIGHT_GREY,
+                  regions=TRACKS)
+    page.check("match %d: player %d's bar fills its track" % (match, player), full,
+               page.facts.get("region " + track))
+    page.wait_text("game_over%d" % match, 5, GAME_OVER, ink=LIGHT_GREY)
+
+
 def first_run(page):
     page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
     check_idle(page, "title, before any key")
@@ -172,9 +183,8 @@ def first_run(page):
     page.wait_row("name2_asked", 5, 15, CURSOR_MARK, ink=LIGHT_GREY)
     page.enter()
 
-    regions = (TRACK1, TRACK2)
     page.wait_row("match1_attention", 5, 22, match_row("Bob", "joueur 2", "attention"),
-                  ink=LIGHT_GREY, regions=regions)
+                  ink=LIGHT_GREY, regions=TRACKS)
     page.check("match 1: track 1 outline", OUTLINE_ONLY_1, page.facts.get("region " + TRACK1))
     page.check("match 1: track 2 outline", OUTLINE_ONLY_2, page.facts.get("region " + TRACK2))
     page.wait_row("match1_go", 6, 22, match_row("Bob", "joueur 2", "go"), ink=LIGHT_GREY)
@@ -186,20 +196,12 @@ def first_run(page):
     check_strips(page, "match 1 at 700x900")
     page.set_viewport(960, 720)
     page.type_text(" " * 25)
-    page.wait_row("match1_winner", 5, 23, blanks(4) + "Winner", ink=LIGHT_GREY,
-                  regions=regions)
-    page.check("match 1: player 1's bar fills its track", FULL_1,
-               page.facts.get("region " + TRACK1))
-    page.wait_text("game_over1", 5, GAME_OVER, ink=LIGHT_GREY)
+    check_win(page, 1, 1)
 
     page.type_text("o")
     page.wait_row("match2_go", 8, 22, match_row("Bob", "joueur 2", "go"), ink=LIGHT_GREY)
     page.type_text("0" * 50)
-    page.wait_row("match2_winner", 5, 23, blanks(29) + "Winner", ink=LIGHT_GREY,
-                  regions=regions)
-    page.check("match 2: player 2's bar fills its track", FULL_2,
-               page.facts.get("region " + TRACK2))
-    page.wait_text("game_over2", 5, GAME_OVER, ink=LIGHT_GREY)
+    check_win(page, 2, 2)
 
     page.type_text("n")
     wait_replay_offer(page, True)
