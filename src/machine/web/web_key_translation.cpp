@@ -50,16 +50,19 @@ constexpr Name kNames[] = {
     {"ScrollLock", K::scroll_lock},
 };
 
-// "KeyA" to "KeyZ", "Digit0" to "Digit9", "F1" to "F12", "Numpad0" to "Numpad9".
+// The letter of "KeyA" to "KeyZ", from 0.
+std::optional<int> lettered(std::string_view code) {
+  if (code.size() != 4 || !code.starts_with("Key") || code[3] < 'A' || code[3] > 'Z') {
+    return std::nullopt;
+  }
+  return code[3] - 'A';
+}
+
+// The number of "Digit0" to "Digit9", "F1" to "F12", "Numpad0" to "Numpad9".
 std::optional<int> numbered(std::string_view code, std::string_view prefix) {
   if (!code.starts_with(prefix) || code.size() == prefix.size()) return std::nullopt;
-  const std::string_view rest = code.substr(prefix.size());
-  if (prefix == "Key") {
-    if (rest.size() != 1 || rest[0] < 'A' || rest[0] > 'Z') return std::nullopt;
-    return rest[0] - 'A';
-  }
   int value = 0;
-  for (const char c : rest) {
+  for (const char c : code.substr(prefix.size())) {
     if (c < '0' || c > '9' || value > 99) return std::nullopt;
     value = value * 10 + (c - '0');
   }
@@ -71,7 +74,7 @@ PhysicalKey shifted(K first, int by) {
 }
 
 PhysicalKey physical_key(std::string_view code) {
-  if (const auto n = numbered(code, "Key")) return shifted(K::letter_a, *n);
+  if (const auto n = lettered(code)) return shifted(K::letter_a, *n);
   if (const auto n = numbered(code, "Digit"); n && *n <= 9) {
     return *n == 0 ? K::digit_0 : shifted(K::digit_1, *n - 1);
   }
