@@ -58,7 +58,7 @@ void WebPage::pointer_down() {
 
 void WebPage::resize(int width, int height) {
   scaler_.set_output_size(width, height);
-  redraw_all_ = true;
+  changed_ = kAllCanvasRows;
   zarn_web_request_frame();
 }
 
@@ -79,18 +79,17 @@ void WebPage::take_frame() {
 void WebPage::present() {
   take_frame();
   const PictureRect output{0, 0, scaler_.output_width(), scaler_.output_height()};
-  if (output.width <= 0 || output.height <= 0 || (!redraw_all_ && changed_.count == 0)) return;
+  if (output.width <= 0 || output.height <= 0 || changed_.count == 0) return;
   // A tap changes a few canvas rows: scaling and sending only the strip that shows them is what
   // keeps a match cheap. The canvas keeps the rest.
   PictureRect strip = output;
   // All rows changed is also what a change of colours or mode reports: the border follows it.
-  if (redraw_all_ || changed_ == kAllCanvasRows) {
+  if (changed_ == kAllCanvasRows) {
     scaler_.take_frame(frame_, output);
   } else {
     scaler_.retake_rows(frame_, changed_);
     strip = scaler_.strip_showing(changed_);
   }
-  redraw_all_ = false;
   changed_ = {};
   if (strip.height <= 0) return;
   pixels_.resize(static_cast<std::size_t>(strip.width) * static_cast<std::size_t>(strip.height));

@@ -41,10 +41,8 @@ class WebPage {
 
   WebMachine* machine_ = nullptr;  // the run in progress, if any
   bool replay_wanted_ = false;
-  // What the canvas lacks of frame_: everything, or the canvas rows changed since the last
-  // present.
-  bool redraw_all_ = true;
-  CanvasRows changed_{};
+  // The canvas rows of frame_ that the canvas does not show yet: all of them after a resize.
+  CanvasRows changed_ = kAllCanvasRows;
   Frame frame_;  // the last frame taken, kept on screen after the run ends
   PictureScaler scaler_;
   std::vector<std::uint32_t> pixels_;  // the strip being sent
