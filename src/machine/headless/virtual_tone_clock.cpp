@@ -13,10 +13,6 @@ void VirtualToneClock::wait_until_period(std::uint64_t period) {
   if (period > current_period()) clock_.advance(start_of_period(period) - clock_.now());
 }
 
-std::chrono::nanoseconds VirtualToneClock::now() const {
-  return clock_.now();
-}
-
 void VirtualToneClock::advance_periods(std::uint64_t count) {
   clock_.advance(start_of_period(current_period() + count) - clock_.now());
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 #include "machine/tone_clock.h"
@@ -21,7 +20,6 @@ class VirtualToneClock final : public ToneClock {
   // As a real machine that lets waits go early.
   void set_wait_lead_periods(std::uint16_t periods) { wait_lead_periods_ = periods; }
 
-  std::chrono::nanoseconds now() const;
   // Moves virtual time on to the start of the period `count` periods after the current one.
   void advance_periods(std::uint64_t count);
 
