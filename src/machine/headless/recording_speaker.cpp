@@ -5,12 +5,12 @@
 namespace zarn::machine::headless {
 
 void RecordingSpeaker::schedule(const SpeakerChange& change) {
+  // Before the first change the output is off, from period 0.
+  const SpeakerChange last = scheduled_.empty() ? SpeakerChange{} : scheduled_.back();
   SpeakerChange logged = change;
   if (!logged.on) logged.divisor = 0;
-  if (!scheduled_.empty()) logged.period = std::max(logged.period, scheduled_.back().period);
-  const bool was_on = !scheduled_.empty() && scheduled_.back().on;
-  const std::uint16_t was_divisor = scheduled_.empty() ? 0 : scheduled_.back().divisor;
-  if (logged.on == was_on && logged.divisor == was_divisor) return;
+  logged.period = std::max(logged.period, last.period);
+  if (logged.on == last.on && logged.divisor == last.divisor) return;
   scheduled_.push_back(logged);
 }
 
@@ -33,8 +33,11 @@ std::vector<SpeakerChange> RecordingSpeaker::changes() const {
 }
 
 bool RecordingSpeaker::on() const {
-  const std::vector<SpeakerChange> done = changes();
-  return !done.empty() && done.back().on;
+  const std::uint64_t now = clock_.current_period();
+  for (auto change = scheduled_.rbegin(); change != scheduled_.rend(); ++change) {
+    if (change->period <= now) return change->on;
+  }
+  return false;
 }
 
 }  // namespace zarn::machine::headless
