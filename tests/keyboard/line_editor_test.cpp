@@ -6,6 +6,7 @@
 
 #include "errors/program_end.h"
 #include "machine/headless/headless_machine.h"
+#include "machine/pc_keys.h"
 #include "program/program.h"
 #include "support/keys.h"
 #include "support/text_grid.h"
@@ -14,6 +15,7 @@ namespace zarn::testing {
 namespace {
 
 using namespace key;
+using namespace machine::pc_key;
 
 class LineEditorTest : public ::testing::Test {
  protected:

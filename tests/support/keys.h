@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "machine/key_event.h"
-#include "machine/pc_keys.h"
+#include "screen/control_codes.h"
 
 namespace zarn::testing {
 
@@ -26,7 +26,7 @@ class Keys {
     return *this;
   }
   Keys& ctrl(char letter) {
-    events_.push_back(machine::KeyEvent::character(static_cast<std::uint8_t>(letter - 'A' + 1)));
+    events_.push_back(machine::KeyEvent::character(screen::control::ctrl(letter)));
     return *this;
   }
   Keys& code(std::uint8_t character_code) {
@@ -44,14 +44,12 @@ class Keys {
   std::vector<machine::KeyEvent> events_;
 };
 
+// The control codes that keys of their own type; the extended codes are machine::pc_key's.
 namespace key {
-namespace pc = machine::pc_key;
-inline constexpr std::uint8_t kHome = pc::kHome, kUp = pc::kUp, kLeft = pc::kLeft,
-                              kRight = pc::kRight, kEnd = pc::kEnd, kIns = pc::kIns,
-                              kDel = pc::kDel, kF1 = pc::kF1, kF5 = pc::kF5,
-                              kCtrlLeft = pc::kCtrlLeft, kCtrlRight = pc::kCtrlRight,
-                              kCtrlEnd = pc::kCtrlEnd;
-inline constexpr std::uint8_t kEnter = 13, kBackspace = 8, kTab = 9, kEsc = 27;
+inline constexpr std::uint8_t kEnter = screen::control::kCarriageReturn;
+inline constexpr std::uint8_t kBackspace = screen::control::kBackspace;
+inline constexpr std::uint8_t kTab = screen::control::kTab;
+inline constexpr std::uint8_t kEsc = screen::control::kEscape;
 }  // namespace key
 
 }  // namespace zarn::testing
