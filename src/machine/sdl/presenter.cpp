@@ -69,15 +69,15 @@ void Presenter::present(const Frame& frame, CanvasRows changed) {
   const PictureRect area = intersection(window_area_.on_screen, {0, 0, surface->w, surface->h});
   if (area.width == 0 || area.height == 0) return;
   // A tap changes a strip of the canvas: scaling and sending only that strip is what keeps a
-  // match cheap.
+  // match cheap. Without a new answer from the display server or a new surface size, the area is
+  // the one the last present drew.
   PictureRect drawn = area;
-  if (was_current && !window_may_have_changed && area == shown_area_ && changed != kAllCanvasRows) {
+  if (was_current && !window_may_have_changed && changed != kAllCanvasRows) {
     scaler_.retake_rows(frame, changed);
     drawn = scaler_.strip_showing(changed);
   } else {
     scaler_.take_frame(frame, area);
   }
-  shown_area_ = area;
   if (drawn.height > 0) {
     if (is_32_bit_rgb(*surface->format)) {
       if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;

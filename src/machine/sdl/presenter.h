@@ -47,9 +47,8 @@ class Presenter {
   int assumed_width_ = 0;
   int assumed_height_ = 0;
   PictureScaler scaler_;
-  // Whether the window surface holds the picture of the last present, over `shown_area_`.
+  // Whether the window surface holds the picture of the last present.
   bool surface_current_ = false;
-  PictureRect shown_area_{};
   // For a window surface whose pixels are not 32-bit RGB: drawn here a strip of rows at a time,
   // then converted, so that the memory this takes stays small whatever the window's size.
   static constexpr int kStagingPixels = 1 << 16;
