@@ -31,7 +31,6 @@ class Trace:
     def __init__(self, path):
         self.start = self.sdl_ready = self.renderer_made = None
         self.drivers = ("unknown", "unknown")
-        self.renderer, self.renderer_flags = "unknown", 0
         self.changes = []
         self.presents = []  # (taken, done)
         self.keys = []  # (event, pushed)
@@ -45,7 +44,6 @@ class Trace:
                 self.drivers = (rest[0], rest[1])
             elif what == "renderer":
                 self.renderer_made = int(rest[0])
-                self.renderer, self.renderer_flags = rest[1], int(rest[2], 16)
             elif what == "change":
                 self.changes.append(int(rest[0]))
             elif what == "present":
