@@ -10,12 +10,8 @@ readonly DESKTOP_BLUE=1
 
 DESKTOP_WM_PID=""
 
-desktop_cleanup() {
-  local status=$?
-  e2e_stop_process "$DESKTOP_WM_PID"
-  (exit "$status")
-  e2e_cleanup
-}
+# shellcheck disable=SC2317  # run by e2e_cleanup
+desktop_stop_window_manager() { e2e_stop_process "$DESKTOP_WM_PID"; }
 
 desktop_wm_ready() {
   kill -0 "$DESKTOP_WM_PID" 2>/dev/null || e2e_die "the window manager ended"
@@ -29,7 +25,7 @@ desktop_start_window_manager() {
   # The X server's own font: evilwm's default ("variable") needs a font package of 75 or 100 dpi.
   evilwm -fn fixed >"$ZARN_E2E_OUTPUT/window_manager.log" 2>&1 &
   DESKTOP_WM_PID=$!
-  trap desktop_cleanup EXIT
+  E2E_CLEANUP_STEPS+=(desktop_stop_window_manager)
   e2e_wait_until "$E2E_XVFB_TIMEOUT_S" "the window manager" desktop_wm_ready
   e2e_log "window manager running (pid $DESKTOP_WM_PID)"
 }

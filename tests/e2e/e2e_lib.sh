@@ -20,6 +20,9 @@ E2E_TMP=""          # private temporary folder, removed at exit
 E2E_XVFB_PID=""
 E2E_GAME_PID=""
 E2E_HELPER_PIDS=()  # processes a test started beside the game (pipe writers, say)
+# Commands the cleanup runs once the game and the helpers have ended, before the X server goes
+# and the temporary folder is removed (a sound server living there, a window manager).
+E2E_CLEANUP_STEPS=()
 E2E_WINDOW=""       # the game's X window id
 E2E_GAME_STATUS=""  # the game's exit status, once e2e_wait_exit has seen it end
 E2E_SCREEN=""       # the last screen_reader output file
@@ -89,8 +92,9 @@ e2e_cleanup() {
   local status=$?
   set +e
   e2e_stop_process "$E2E_GAME_PID"
-  local helper
+  local helper step
   for helper in "${E2E_HELPER_PIDS[@]}"; do e2e_stop_process "$helper"; done
+  for step in "${E2E_CLEANUP_STEPS[@]}"; do "$step"; done
   e2e_stop_process "$E2E_XVFB_PID"
   [[ -n "$E2E_TMP" ]] && rm -rf -- "$E2E_TMP"
   if ((status != 0)) && [[ -s "${ZARN_E2E_OUTPUT:-}/game.stderr" ]]; then

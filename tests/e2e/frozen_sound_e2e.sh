@@ -21,18 +21,6 @@ pulse_env_available || {
   exit "$SKIPPED"
 }
 
-# shellcheck disable=SC2317  # run by the exit trap
-frozen_cleanup() {
-  local status=$?
-  set +e
-  [[ -n "$PULSE_ENV_SERVER_PID" ]] && kill -CONT "$PULSE_ENV_SERVER_PID" 2>/dev/null
-  e2e_stop_process "$E2E_GAME_PID"
-  E2E_GAME_PID=""
-  pulse_env_stop
-  (exit "$status")
-  e2e_cleanup
-}
-
 # Whether the game plays a stream into the private server (asked only while it answers).
 # shellcheck disable=SC2317  # run by e2e_wait_until
 game_stream_shown() {
@@ -61,7 +49,7 @@ close_and_time() {  # WHAT
 }
 
 e2e_init
-trap frozen_cleanup EXIT
+E2E_CLEANUP_STEPS+=(pulse_env_stop)
 e2e_start_xvfb
 pulse_env_start "$E2E_TMP/pulse"
 unset PULSE_LATENCY_MSEC

@@ -42,19 +42,6 @@ pulse_env_available || {
 }
 [[ -x "${ZARN_TONE_ANALYSIS:-}" ]] || e2e_die "ZARN_TONE_ANALYSIS is not an executable"
 
-# The game must let go of its stream before the sound server goes, and the server of its
-# folder before e2e_lib.sh's cleanup removes it.
-# shellcheck disable=SC2317  # run by the exit trap
-match_audio_cleanup() {
-  local status=$?
-  set +e
-  e2e_stop_process "$E2E_GAME_PID"
-  E2E_GAME_PID=""
-  pulse_env_stop
-  (exit "$status")
-  e2e_cleanup
-}
-
 # Records a failed check unless ACTUAL is within TOLERANCE of EXPECTED.
 check_near() {
   local what=$1 expected=$2 tolerance=$3 actual=$4
@@ -89,7 +76,8 @@ game_stream_shown() {
 }
 
 e2e_init
-trap match_audio_cleanup EXIT
+# After the game has let go of its stream, before the server's folder is removed.
+E2E_CLEANUP_STEPS+=(pulse_env_stop)
 e2e_require_tool pacat
 e2e_start_xvfb
 pulse_env_start "$E2E_TMP/pulse"

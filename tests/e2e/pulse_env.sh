@@ -123,6 +123,8 @@ pulse_env_stop() {
   pulse_env_stop_recording
   pulse_env_stop_process "$PULSE_ENV_SILENCE_PID"
   PULSE_ENV_SILENCE_PID=""
+  # A server a test has frozen (SIGSTOP) takes its SIGTERM only once it goes on.
+  [[ -z "$PULSE_ENV_SERVER_PID" ]] || kill -CONT "$PULSE_ENV_SERVER_PID" 2>/dev/null || true
   pulse_env_stop_process "$PULSE_ENV_SERVER_PID"
   PULSE_ENV_SERVER_PID=""
 }
