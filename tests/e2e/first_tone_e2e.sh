@@ -17,15 +17,7 @@ readonly TONE_TOLERANCE_S=0.001
 readonly START_TOLERANCE_S=0.020
 readonly FREQUENCY_TOLERANCE_HZ=0.05
 
-pulse_env_available || {
-  echo "SKIP: PulseAudio is not installed"
-  exit "$TONE_CHECKS_SKIPPED"
-}
-mkdir -p "$ZARN_E2E_OUTPUT"
-folder=$(mktemp -d "${TMPDIR:-/tmp}/zarn_first_tone.XXXXXX")
-trap 'pulse_env_stop; rm -rf "$folder"' EXIT
-
-pulse_env_start "$folder"
+tone_checks_start first_tone
 unset PULSE_LATENCY_MSEC
 # The server at its steady pace, as a desktop's is.
 pulse_env_steady_sink "$ZARN_E2E_OUTPUT/silence.stderr"
@@ -34,19 +26,8 @@ tone_checks_play "$ZARN_E2E_OUTPUT/first_tone.raw" first-tone
 opens=$(sed -n 's/^opens //p' "$ZARN_E2E_OUTPUT/playback.txt")
 distance=$(sed -n 's/^start_distance_s //p' "$ZARN_E2E_OUTPUT/playback.txt")
 ((opens >= 2)) || { echo "FAIL: the device was opened $opens times, not again for the tone"; exit 1; }
+tone_checks_tones "$TONE_S" "$TONE_TOLERANCE_S" "$FREQUENCY_TOLERANCE_HZ" 400.13 500.08
 mapfile -t starts < <(tone_checks_values tone start_s)
-mapfile -t frequencies < <(tone_checks_values tone frequency_hz)
-mapfile -t durations < <(tone_checks_values tone duration_s)
-if ((${#starts[@]} != 2)); then
-  echo "FAIL: ${#starts[@]} tones found, expected 2"
-  exit 1
-fi
-expected_frequencies=(400.13 500.08)
-for i in 0 1; do
-  tone_checks_near "tone $((i + 1)) frequency" "${frequencies[i]}" "${expected_frequencies[i]}" \
-    "$FREQUENCY_TOLERANCE_HZ"
-  tone_checks_near "tone $((i + 1)) duration" "${durations[i]}" "$TONE_S" "$TONE_TOLERANCE_S"
-done
 recorded_distance=$(awk -v a="${starts[0]}" -v b="${starts[1]}" 'BEGIN { printf "%.6f", b - a }')
 tone_checks_near "start of the second tone after the first" "$recorded_distance" "$distance" \
   "$START_TOLERANCE_S"

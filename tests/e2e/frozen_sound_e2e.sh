@@ -9,25 +9,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/pulse_env.sh"
 
-readonly SKIPPED=77
 readonly LIGHT_GREY=7
 # The game gives the sound server half a second to let go of the device, then ends without it.
 readonly END_MOST_MS=1500
 # The device is closed after 1.5 s of silence.
 readonly CLOSED_TIMEOUT_S=10
 
-pulse_env_available || {
-  echo "SKIP: PulseAudio is not installed"
-  exit "$SKIPPED"
-}
+pulse_env_require
 
-# Whether the game plays a stream into the private server (asked only while it answers).
+# Whether the game has stopped playing into the private server (asked only while it answers).
 # shellcheck disable=SC2317  # run by e2e_wait_until
-game_stream_shown() {
-  pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$E2E_GAME_PID\""
-}
-# shellcheck disable=SC2317  # run by e2e_wait_until
-game_stream_gone() { ! game_stream_shown; }
+game_stream_gone() { ! pulse_env_plays "$E2E_GAME_PID"; }
 
 freeze_server() {
   kill -STOP "$PULSE_ENV_SERVER_PID"
@@ -59,7 +51,7 @@ e2e_start_game
 e2e_wait_window
 e2e_wait_row open_title 10 3 "Béta version 2.0" --ink "$LIGHT_GREY"
 e2e_key 1 Return Return
-e2e_wait_until 5 "the game's audio stream on the private server" game_stream_shown
+e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
 freeze_server
 close_and_time device_open
 thaw_server
@@ -68,7 +60,7 @@ thaw_server
 e2e_start_game
 e2e_wait_window
 e2e_wait_row closed_title 10 3 "Béta version 2.0" --ink "$LIGHT_GREY"
-e2e_wait_until 5 "the game's audio stream on the private server" game_stream_shown
+e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
 e2e_wait_until "$CLOSED_TIMEOUT_S" "the game's stream closed in the silence" game_stream_gone
 freeze_server
 e2e_key 1 Return Return

@@ -12,7 +12,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/pulse_env.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/tone_checks.sh"
 
-readonly SKIPPED=77
 readonly LIGHT_GREY=7
 readonly RATE=48000
 readonly FREQUENCIES_HZ=(400.13 500.08 600.19)
@@ -36,10 +35,7 @@ readonly JOINS_OVER_S=2.3
 # tone clock; with SDL's shallow default, a game held up on a busy machine leaves holes.
 readonly GAME_LATENCY_MS=40
 
-pulse_env_available || {
-  echo "SKIP: PulseAudio is not installed"
-  exit "$SKIPPED"
-}
+pulse_env_require
 [[ -x "${ZARN_TONE_ANALYSIS:-}" ]] || e2e_die "ZARN_TONE_ANALYSIS is not an executable"
 
 # Records a failed check unless ACTUAL is within TOLERANCE of EXPECTED.
@@ -68,13 +64,6 @@ recording_facts() {
     END { printf "%d %d %d\n", before, after, longest }'
 }
 
-# Whether the game plays a stream into the private server.
-# shellcheck disable=SC2317  # run by e2e_wait_until
-game_stream_shown() {
-  pactl list sink-inputs 2>/dev/null |
-    grep -q "application.process.id = \"$E2E_GAME_PID\""
-}
-
 e2e_init
 # After the game has let go of its stream, before the server's folder is removed.
 E2E_CLEANUP_STEPS+=(pulse_env_stop)
@@ -92,7 +81,7 @@ e2e_log "recording the private sound server into $recording"
 PULSE_LATENCY_MSEC=$GAME_LATENCY_MS e2e_start_game
 e2e_wait_window
 e2e_wait_row title 10 3 "Béta version 2.0" --ink "$LIGHT_GREY"
-e2e_wait_until 5 "the game's audio stream on the private server" game_stream_shown
+e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
 
 e2e_key 1 Return Return
 names_us=$(e2e_now_us)

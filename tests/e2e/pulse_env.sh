@@ -5,12 +5,14 @@
 #
 # Sourced, it offers:
 #   pulse_env_available         true when pulseaudio, pactl and parec are installed
+#   pulse_env_require           exits 77 (skipped) unless pulse_env_available
 #   pulse_env_start DIR         starts the server with its socket and state in DIR and exports
 #                               PULSE_SERVER, SDL_AUDIODRIVER=pulseaudio and a deep buffer
 #                               (PULSE_LATENCY_MSEC) for the programs it runs
 #   pulse_env_steady_sink LOG   plays silence into the sink until the server takes streams at
 #                               its steady pace (an idle null sink first swallows seconds at once);
 #                               the silence goes on until pulse_env_stop, its errors into LOG
+#   pulse_env_plays PID         true while process PID plays a stream into the server
 #   pulse_env_record FILE       records the sink as raw s16le, 48000 Hz, mono into FILE
 #   pulse_env_stop_recording    ends the recording, its file complete
 #   pulse_env_stop              ends the recording and the server (run it from an exit trap)
@@ -33,6 +35,12 @@ PULSE_ENV_SILENCE_PID=""
 
 pulse_env_available() {
   command -v pulseaudio >/dev/null && command -v pactl >/dev/null && command -v parec >/dev/null
+}
+
+pulse_env_require() {
+  pulse_env_available && return 0
+  echo "SKIP: PulseAudio is not installed"
+  exit "$PULSE_ENV_SKIPPED"
 }
 
 pulse_env_start() {
@@ -86,6 +94,10 @@ pulse_env_steady_sink() {
   return 1
 }
 
+pulse_env_plays() {
+  pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$1\""
+}
+
 pulse_env_record() {
   local file=$1
   parec --raw --format=s16le --rate="$PULSE_ENV_RATE" --channels=1 \
@@ -135,10 +147,7 @@ if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
     printf 'usage: %s FILE COMMAND [ARG...]\n' "$0" >&2
     exit 2
   fi
-  pulse_env_available || {
-    printf 'pulse_env: PulseAudio is not installed\n' >&2
-    exit "$PULSE_ENV_SKIPPED"
-  }
+  pulse_env_require
   recording=$(realpath -m "$1")
   shift
   folder=$(mktemp -d "${TMPDIR:-/tmp}/zarn_pulse.XXXXXX")

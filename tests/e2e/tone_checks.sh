@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The tone tool's run into a private sound server, recorded and analysed, and the checks on what
-# the analysis found. Sourced after pulse_env.sh, with the server started; offers
+# the analysis found. Sourced after pulse_env.sh; offers
+#   tone_checks_start NAME               skips the test without PulseAudio, else starts the
+#                                        server in a temporary folder zarn_NAME.* removed at exit
 #   tone_checks_play RECORDING [ARG...]  records RECORDING while ZARN_TONE_PLAYBACK runs with ARGs
 #                                        (its output in $ZARN_E2E_OUTPUT/playback.txt), then
 #                                        analyses it into $ZARN_E2E_OUTPUT/analysis.txt; exits 77
@@ -8,10 +10,23 @@
 #   tone_checks_values KIND FIELD        each FIELD of the analysis's KIND lines (tone, gap)
 #   tone_checks_near WHAT ACTUAL EXPECTED TOLERANCE
 #                                        a check, counted in TONE_CHECKS_FAILURES when it fails
+#   tone_checks_tones DURATION_S DURATION_TOLERANCE_S FREQUENCY_TOLERANCE_HZ FREQUENCY_HZ...
+#                                        checks that the analysis found one tone of DURATION_S
+#                                        for each FREQUENCY_HZ, in order; exits 1 when it found
+#                                        another number of tones
 #   tone_checks_finish                   exits 1 after a failed check, else 0
 
 readonly TONE_CHECKS_SKIPPED=77
 TONE_CHECKS_FAILURES=0
+TONE_CHECKS_DIR=""
+
+tone_checks_start() {
+  pulse_env_require
+  mkdir -p "$ZARN_E2E_OUTPUT"
+  TONE_CHECKS_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zarn_$1.XXXXXX")
+  trap 'pulse_env_stop; rm -rf "$TONE_CHECKS_DIR"' EXIT
+  pulse_env_start "$TONE_CHECKS_DIR"
+}
 
 tone_checks_play() {
   local recording=$1
@@ -41,6 +56,24 @@ tone_checks_near() {
     echo "FAIL: $1 = $2, expected $3 within $4"
     TONE_CHECKS_FAILURES=$((TONE_CHECKS_FAILURES + 1))
   fi
+}
+
+tone_checks_tones() {
+  local duration_s=$1 duration_tolerance_s=$2 frequency_tolerance_hz=$3
+  shift 3
+  local expected_hz=("$@") frequencies durations i
+  mapfile -t frequencies < <(tone_checks_values tone frequency_hz)
+  mapfile -t durations < <(tone_checks_values tone duration_s)
+  if ((${#frequencies[@]} != ${#expected_hz[@]})); then
+    echo "FAIL: ${#frequencies[@]} tones found, expected ${#expected_hz[@]}"
+    exit 1
+  fi
+  for ((i = 0; i < ${#expected_hz[@]}; i++)); do
+    tone_checks_near "tone $((i + 1)) frequency" "${frequencies[i]}" "${expected_hz[i]}" \
+      "$frequency_tolerance_hz"
+    tone_checks_near "tone $((i + 1)) duration" "${durations[i]}" "$duration_s" \
+      "$duration_tolerance_s"
+  done
 }
 
 tone_checks_finish() {
