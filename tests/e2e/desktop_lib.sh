@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Helpers for the tests of the game as a desktop application: a window manager on the private X
-# server, waiting for a window size, and the title screen checked at any window size. Source it
-# after e2e_lib.sh.
+# server, moving and resizing the window, and the title screen checked at any window size. Source
+# it after e2e_lib.sh.
 
 # shellcheck disable=SC2034  # for the tests that source this
 readonly DESKTOP_SCREEN_SIZE=1280x1024  # the private X server's screen
@@ -37,6 +37,20 @@ desktop_wait_window_size() {
   size_is() { [[ "$(e2e_window_size)" == "$1" ]]; }
   e2e_wait_until 10 "window size $size" size_is "$size"
   e2e_log "window size $size"
+}
+
+# Moves the game's window to X Y.
+desktop_move_window() {
+  timeout 10 xdotool windowmove --sync "$E2E_WINDOW" "$1" "$2" ||
+    e2e_die "cannot move the window to $1 $2"
+}
+
+# Resizes the game's window to WIDTHxHEIGHT and waits until it has that size.
+desktop_resize_window() {
+  local size=$1
+  timeout 10 xdotool windowsize --sync "$E2E_WINDOW" "${size%x*}" "${size#*x}" ||
+    e2e_die "cannot resize the window to $size"
+  desktop_wait_window_size "$size"
 }
 
 # The title drawn down to its last row, the menu's: a present may come while it is drawn.

@@ -22,10 +22,8 @@ e2e_start_game
 e2e_wait_window
 desktop_check_title start "0 0 960 720" none
 # The X server cuts screenshots to the screen: keep the window on it.
-timeout 10 xdotool windowmove --sync "$E2E_WINDOW" 0 0 || e2e_die "cannot move the window"
-timeout 10 xdotool windowsize --sync "$E2E_WINDOW" "${WINDOW_SIZE%x*}" "${WINDOW_SIZE#*x}" ||
-  e2e_die "cannot resize the window to $WINDOW_SIZE"
-desktop_wait_window_size "$WINDOW_SIZE"
+desktop_move_window 0 0
+desktop_resize_window "$WINDOW_SIZE"
 desktop_check_title windowed "$PICTURE" "$DESKTOP_BLUE"
 
 # The game takes its keys in order: once the options menu is drawn, the Alt-Enter before it has

@@ -50,7 +50,7 @@ e2e_start_xvfb "$DEPTH"
 e2e_check_eq "screen depth" "$DEPTH" "$(xdpyinfo | sed -n 's/^ *depth of root window: *\([0-9]*\) .*/\1/p')"
 e2e_start_game
 e2e_wait_window
-timeout 10 xdotool windowmove --sync "$E2E_WINDOW" 0 0 || e2e_die "cannot move the window"
+desktop_move_window 0 0
 desktop_check_title start "0 0 960 720" none
 first_rss_kb=$(game_rss_kb)
 e2e_log "at 960x720: VmRSS $first_rss_kb kB"
@@ -58,17 +58,14 @@ e2e_log "at 960x720: VmRSS $first_rss_kb kB"
 for case in "${CASES[@]}"; do
   read -r size drawn <<<"$case"
   resized_us=$(e2e_now_us)
-  timeout 10 xdotool windowsize --sync "$E2E_WINDOW" "${size%x*}" "${size#*x}" ||
-    e2e_die "cannot resize the window to $size"
-  desktop_wait_window_size "$size"
+  desktop_resize_window "$size"
   if [[ $drawn == drawn ]]; then
     e2e_wait_until 5 "the border drawn at $size" border_drawn "window_$size"
-    e2e_log "drawn at $size after $((($(e2e_now_us) - resized_us) / 1000)) ms"
+    e2e_log "drawn at $size after $(e2e_ms_since "$resized_us") ms"
   fi
   check_rss_at_most "at $size" $((first_rss_kb + RSS_MARGIN_KB))
 
-  timeout 10 xdotool windowsize --sync "$E2E_WINDOW" 960 720 || e2e_die "cannot resize back"
-  desktop_wait_window_size 960x720
+  desktop_resize_window 960x720
   desktop_check_title "back_from_$size" "0 0 960 720" none
   check_rss_at_most "back from $size" $((first_rss_kb + RSS_MARGIN_KB))
 done

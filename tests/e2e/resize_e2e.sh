@@ -21,20 +21,18 @@ e2e_start_game
 e2e_wait_window
 desktop_check_title start "0 0 960 720" none
 # The X server cuts screenshots to the screen: keep the larger sizes on it.
-timeout 10 xdotool windowmove --sync "$E2E_WINDOW" 0 0 || e2e_die "cannot move the window"
+desktop_move_window 0 0
 
 for case in "${CASES[@]}"; do
   read -r size x y width height border <<<"$case"
-  timeout 10 xdotool windowsize --sync "$E2E_WINDOW" "${size%x*}" "${size#*x}" ||
-    e2e_die "cannot resize the window to $size"
-  desktop_wait_window_size "$size"
+  desktop_resize_window "$size"
   desktop_check_title "window_$size" "$x $y $width $height" "$border"
   e2e_check_eq "$size: samples not exactly a PC colour" "0" "$(e2e_screen_fact inexact)"
 done
 
 # Only the part of the window on the screen is drawn: what comes back onto it must be drawn then.
-timeout 10 xdotool windowmove --sync "$E2E_WINDOW" -480 -360 || e2e_die "cannot move the window"
-timeout 10 xdotool windowmove --sync "$E2E_WINDOW" 0 0 || e2e_die "cannot move the window back"
+desktop_move_window -480 -360
+desktop_move_window 0 0
 desktop_check_title back_on_screen "0 0 960 720" none
 
 e2e_close_window
