@@ -66,7 +66,7 @@ void SdlMachine::handle_key_down(const SDL_KeyboardEvent& key, Presenter& presen
     if (key.repeat == 0) presenter.toggle_fullscreen();
     return;
   }
-  if (key_down_is_text(symbol.scancode, symbol.sym, symbol.mod)) return;
+  // A key that types text gives no event here: it comes as text input.
   if (const auto event = translate_key_down(symbol.scancode, symbol.sym, symbol.mod)) {
     trace_.key(key.timestamp);
     keyboard_.push(*event);
