@@ -29,7 +29,7 @@ KEYS_BEFORE_MATCH = 3
 
 class Trace:
     def __init__(self, path):
-        self.start = self.sdl_ready = self.renderer_made = None
+        self.start = self.sdl_ready = self.window_made = None
         self.drivers = ("unknown", "unknown")
         self.changes = []
         self.presents = []  # (taken, done)
@@ -42,8 +42,8 @@ class Trace:
                 self.sdl_ready = int(rest[0])
             elif what == "drivers":
                 self.drivers = (rest[0], rest[1])
-            elif what == "renderer":
-                self.renderer_made = int(rest[0])
+            elif what == "window":
+                self.window_made = int(rest[0])
             elif what == "change":
                 self.changes.append(int(rest[0]))
             elif what == "present":
@@ -78,8 +78,8 @@ def startup_figures(run_dir):
     return {
         "exec_to_main": ms(trace.start - exec_ns),
         "main_to_sdl": ms(trace.sdl_ready - trace.start),
-        "sdl_to_window": ms(trace.renderer_made - trace.sdl_ready),
-        "window_to_first": ms(first_present - trace.renderer_made),
+        "sdl_to_window": ms(trace.window_made - trace.sdl_ready),
+        "window_to_first": ms(first_present - trace.window_made),
         "first_present": ms(first_present - exec_ns),
         "first_from_main": ms(first_present - trace.start),
         "program_present": ms(trace.present_after(drawing[0])[1] - exec_ns),

@@ -82,7 +82,7 @@ void SdlMachine::handle_text_input(const SDL_TextInputEvent& text) {
 
 int SdlMachine::run(const ProgramMain& program) {
   Presenter presenter;
-  trace_.renderer(SDL_GetWindowFromID(presenter.window_id()));
+  trace_.window_made();
   SDL_StartTextInput();
   const Uint32 wake_event = wake_event_;
   auto wake = [wake_event] {

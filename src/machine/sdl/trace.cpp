@@ -42,17 +42,6 @@ void Trace::write_sdl_started() {
                audio == nullptr ? "none" : audio);
 }
 
-void Trace::write_renderer(SDL_Window* window) {
-  const std::int64_t made = nanoseconds_of(SteadyClock::now());
-  SDL_Renderer* renderer = window == nullptr ? nullptr : SDL_GetRenderer(window);
-  SDL_RendererInfo info{};
-  if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) {
-    std::fprintf(file_.get(), "renderer %" PRId64 " unknown 0\n", made);
-    return;
-  }
-  std::fprintf(file_.get(), "renderer %" PRId64 " %s %#" PRIx32 "\n", made, info.name, info.flags);
-}
-
 void Trace::write_present(SteadyClock::time_point taken) {
   std::fprintf(file_.get(), "present %" PRId64 " %" PRId64 "\n", nanoseconds_of(taken),
                nanoseconds_of(SteadyClock::now()));

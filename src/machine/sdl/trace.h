@@ -15,7 +15,7 @@ namespace zarn::machine::sdl {
 //   start NS                  the machine's construction, the first thing main does
 //   sdl NS ORIGIN_NS          SDL ready, and the moment its event timestamps (ms) count from
 //   drivers VIDEO AUDIO       SDL's video and audio drivers ("none" when not running)
-//   renderer NS NAME FLAGS    the window and its SDL renderer made
+//   window NS                 the window made
 //   change NS                 the program changed the display while no change was pending
 //   present TAKEN_NS DONE_NS  a frame copied after TAKEN_NS was presented by DONE_NS
 //   key EVENT_NS PUSHED_NS    a key's SDL event time, and the moment before it went into the
@@ -42,8 +42,8 @@ class Trace {
   void sdl_started() {
     if (on()) write_sdl_started();
   }
-  void renderer(SDL_Window* window) {
-    if (on()) write_renderer(window);
+  void window_made() {
+    if (on()) write_time("window", SteadyClock::now());
   }
   void change() {
     if (on()) write_time("change", SteadyClock::now());
@@ -66,7 +66,6 @@ class Trace {
 
   void write_time(const char* what, SteadyClock::time_point at);
   void write_sdl_started();
-  void write_renderer(SDL_Window* window);
   void write_present(SteadyClock::time_point taken);
   void write_key(Uint32 event_timestamp_ms);
 
