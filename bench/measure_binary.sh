@@ -50,26 +50,11 @@ if [[ "$build_type" != Release || "$sanitized" == ON ]]; then
 fi
 
 e2e_init
-PULSE_DIR=""
-bench_cleanup() {
-  local status=$?
-  set +e
-  e2e_stop_process "$E2E_GAME_PID"
-  E2E_GAME_PID=""
-  if [[ -n "$PULSE_DIR" ]]; then
-    pulse_env_stop
-    rm -rf -- "$PULSE_DIR"
-  fi
-  (exit "$status")
-  e2e_cleanup
-}
-trap bench_cleanup EXIT
-
 e2e_start_xvfb
 audio="none (no PulseAudio installed)"
 if pulse_env_available; then
-  PULSE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zarn-bench-pulse.XXXXXX")
-  pulse_env_start "$PULSE_DIR"
+  E2E_CLEANUP_STEPS+=(pulse_env_stop)
+  pulse_env_start "$E2E_TMP/pulse"
   # The client's own buffer choice: no player's desktop sets a latency.
   unset PULSE_LATENCY_MSEC
   audio="PulseAudio null sink"
