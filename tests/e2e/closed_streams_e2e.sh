@@ -12,12 +12,9 @@ e2e_init
 e2e_start_xvfb
 for fd in 0 1 2; do
   trace="$ZARN_E2E_OUTPUT/closed_$fd.trace.log"
-  e2e_start_game --closed "$fd" --env "ZARN_TRACE=$trace"
-  e2e_wait_window
-  stop_wait_title "title_closed_$fd"
+  stop_start_at_title "title_closed_$fd" --closed "$fd" --env "ZARN_TRACE=$trace"
   e2e_check_eq "stream $fd closed: opened on" "/dev/null" "$(readlink "/proc/$E2E_GAME_PID/fd/$fd")"
-  sleep 0.3
-  e2e_check_running "stream $fd closed: waiting for a key"
+  stop_check_still_running "stream $fd closed: waiting for a key"
   stop_game close
   stop_check_ended "stream $fd closed" 0
   e2e_check_eq "stream $fd closed: the trace written" "yes" \

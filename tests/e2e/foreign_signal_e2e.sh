@@ -9,12 +9,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/stop_lib.sh"
 e2e_init
 e2e_start_xvfb
 for foreign in USR1 USR2; do
-  e2e_start_game
-  e2e_wait_window
-  stop_wait_title "title_$foreign"
+  stop_start_at_title "title_$foreign"
   kill -"$foreign" "$E2E_GAME_PID"
-  sleep 0.3
-  e2e_check_running "alive after SIG$foreign"
+  stop_check_still_running "alive after SIG$foreign"
   stop_game TERM
   stop_check_ended "SIGTERM after SIG$foreign" 0
 done

@@ -15,12 +15,8 @@ for how in TERM HUP close; do
   sleep 600 >"$pipe" &
   writer=$!
   E2E_HELPER_PIDS+=("$writer")
-  e2e_start_game --stdin "$pipe"
-  e2e_wait_window
-  stop_wait_title "title_$how"
-  # Long enough for the program to be blocked in the read.
-  sleep 0.3
-  e2e_check_running "$how: waiting for input"
+  stop_start_at_title "title_$how" --stdin "$pipe"
+  stop_check_still_running "$how: waiting for input"
   stop_game "$how"
   stop_check_ended "$how while reading a silent pipe" 0
   e2e_check_eq "$how: the pipe still open" "yes" "$(kill -0 "$writer" 2>/dev/null && echo yes || echo no)"

@@ -12,6 +12,23 @@ stop_wait_title() {
   e2e_wait_row "$1" 10 1 "$(blanks 14)THE ZARN" --ink "$STOP_LIGHT_GREY"
 }
 
+# Starts the game and waits until its title is on screen (NAME the screenshot's).
+#   stop_start_at_title NAME [e2e_start_game options]
+stop_start_at_title() {
+  local name=$1
+  shift
+  e2e_start_game "$@"
+  e2e_wait_window
+  stop_wait_title "$name"
+}
+
+# Gives the game a moment to take what it was sent or to block on what it waits for, then checks
+# that it still runs.
+stop_check_still_running() {
+  sleep 0.3
+  e2e_check_running "$1"
+}
+
 # Asks the game to end: HOW is a signal name (TERM, HUP) or "close" for the window's close
 # button.
 stop_game() {
