@@ -19,21 +19,10 @@ check_presents() {
   local count first last
   read -r count first last < <(awk '$1 == "present" { n++; if (n == 1) first = $3; last = $3 }
     END { printf "%d %.0f %.0f\n", n, first, last }' "$trace")
-  if ((count >= FEWEST_PRESENTS)); then
-    e2e_log "ok: $what: $count presents, at least $FEWEST_PRESENTS"
-  else
-    printf 'FAIL: %s: only %s presents in %s s of changes\n' "$what" "$count" "$FLOOD_S" >&2
-    E2E_FAILURES=$((E2E_FAILURES + 1))
-  fi
+  e2e_check_at_least "$what: presents in $FLOOD_S s of changes" "$FEWEST_PRESENTS" "$count"
   # n presents at least a refresh apart span at least n - 1 refreshes; 1 ms for rounding.
   local span_ms=$(((last - first) / 1000000)) least_ms=$(((count - 1) * (REFRESH_NS - 1000000) / 1000000))
-  if ((span_ms >= least_ms)); then
-    e2e_log "ok: $what: $count presents over $span_ms ms"
-  else
-    printf 'FAIL: %s: %s presents over only %s ms (at most one per refresh allows %s ms)\n' \
-      "$what" "$count" "$span_ms" "$least_ms" >&2
-    E2E_FAILURES=$((E2E_FAILURES + 1))
-  fi
+  e2e_check_at_least "$what: ms spanned by $count presents" "$least_ms" "$span_ms"
 }
 
 e2e_init
