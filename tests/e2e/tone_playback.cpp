@@ -2,7 +2,7 @@
 // recording to check, and prints what the audio output saw.
 //   tone_playback             the countdown's three tones, 400, 500 and 600 Hz for 600 periods
 //                             each, back to back, once the stream runs steadily:
-//                             "late_changes N" and "reanchors N"
+//                             "late_changes N", "reanchors N" and "opens N"
 //   tone_playback first-tone  once the output has closed its device after a silence, a tone of
 //                             300 periods at 400 Hz (the first after the silence) and, 600
 //                             periods after it began, one of 300 periods at 500 Hz with the
@@ -70,8 +70,7 @@ int play_countdown(zarn::machine::sdl::AudioPath& audio) {
 }
 
 int play_first_tone(zarn::machine::sdl::AudioPath& audio) {
-  const auto closed = [&] { return audio.output().state() == AudioOutput::State::closed; };
-  if (!wait_while([&] { return !closed(); })) {
+  if (!wait_while([&] { return audio.output().state() != AudioOutput::State::closed; })) {
     std::printf("the device was not closed after a silence\n");
     return 1;
   }
