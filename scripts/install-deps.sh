@@ -31,6 +31,7 @@ test_packages=(
   pulseaudio pulseaudio-utils # a private sound server, recorded
   python3                     # the layer check, the lint's file list, the benchmark's report
   shellcheck clang-format clang-tidy
+  git # the lint's list of the scripts to check
   chromium chromium-driver python3-selenium # the browser the web page's tests play it in
 )
 
