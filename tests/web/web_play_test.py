@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The game's web page in headless Chromium: the title and menu read from the page's pixels (also
 after the viewport changes size), nothing run while the page waits for a key, Alt-Enter and the
-button for fullscreen, the name of player 1 typed with the line editor's keys, a
-whole match of 50 taps (its frames sent as strips that add up to the whole picture), "o" for another match, "n" to end, the page's offer to play again, a
-click for a new run with the options menu, a break and its prompt, a key for the next run, and
-the folder's gzipped size.
+button for fullscreen, the name of player 1 typed with the line editor's keys, a whole match of
+50 taps (its frames sent as strips that add up to the whole picture), "o" for another match, "n"
+to end, the page's offer to play again, a click for a new run with the options menu, Ctrl-Pause
+and Ctrl-ScrollLock as Break with their prompt, Shift alone leaving the offer, a key for the next
+run, and the folder's gzipped size.
 Environment: ZARN_WEB_SITE (the built folder), ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -12,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_page import (ALT, CURSOR_MARK, LIGHT_GREY, gzipped_size,  # noqa: E402
+from browser_page import (ALT, CTRL, CURSOR_MARK, LIGHT_GREY, SHIFT, gzipped_size,  # noqa: E402
                           run_page_test, wait_until)
 
 BLUE, BROWN, CYAN, MAGENTA = 1, 6, 3, 5
@@ -230,22 +231,27 @@ def options_run(page):
     page.check("palette 0: background", str(BLUE), page.facts.get("background"))
 
 
-def break_run(page):
-    # Ctrl-Break in the line editor ends the run with the report and its prompt on the screen;
-    # a key then ends it.
+def break_run(page, break_key, key_code):
+    # Ctrl with the break key in the line editor ends the run with the report and its prompt on
+    # the screen; a key then ends it.
+    name = "break_" + break_key
     page.type_text("1")
-    page.wait_for("name_for_break", 5, lambda: CURSOR_MARK in page.text())
-    page.press("Pause", "Pause", modifiers=2, key_code=19)
-    page.wait_for("break_prompt", 5,
+    page.wait_for(name + "_name", 5, lambda: CURSOR_MARK in page.text())
+    page.press(break_key, break_key, modifiers=CTRL, key_code=key_code)
+    page.wait_for(name + "_prompt", 5,
                   lambda: "*Break*" in page.text() and
                   "Hit any key to return to system" in page.text())
     # Keys typed during the prompt's half-second pause are thrown away.
     time.sleep(PROMPT_PAUSE_S)
     page.type_text("x")
     wait_replay_offer(page, True)
+    # Shift alone is no key of the PC's: the offer stays.
+    page.press("Shift", "ShiftLeft", modifiers=SHIFT, key_code=16)
+    time.sleep(IDLE_S)
+    page.check(name + ": Shift alone leaves the offer", True, replay_offered(page))
     page.type_text("k")
     wait_replay_offer(page, False)
-    page.wait_text("title3", 10, TITLE, ink=LIGHT_GREY)
+    page.wait_text(name + "_title", 10, TITLE, ink=LIGHT_GREY)
 
 
 def check_size(page, site):
@@ -255,7 +261,9 @@ def check_size(page, site):
 def play(page):
     first_run(page)
     options_run(page)
-    break_run(page)
+    # Keyboards without Pause have Scroll Lock for Break.
+    break_run(page, "Pause", 19)
+    break_run(page, "ScrollLock", 145)
     check_size(page, os.environ["ZARN_WEB_SITE"])
 
 

@@ -42,13 +42,15 @@ void WebPage::run_once(const ProgramMain& program) {
 
 WebPage::KeyOutcome WebPage::key_down(const WebKeyDown& down) {
   if (is_fullscreen_toggle(web_key_press(down))) return KeyOutcome::fullscreen_toggle;
-  if (machine_ == nullptr) {
-    replay_wanted_ = true;
-    return KeyOutcome::taken;
-  }
+  // A key the PC keyboard does not deliver (Shift alone, Caps Lock) neither reaches the run nor
+  // starts a new one.
   const auto event = translate_web_key(down);
   if (!event) return KeyOutcome::not_taken;
-  machine_->type(*event);
+  if (machine_ == nullptr) {
+    replay_wanted_ = true;
+  } else {
+    machine_->type(*event);
+  }
   return KeyOutcome::taken;
 }
 

@@ -29,7 +29,8 @@ class WebPage {
   enum class KeyOutcome { not_taken = 0, taken = 1, fullscreen_toggle = 2 };
 
   // From the page's script, between two turns of the program. Alt-Enter switches the page to and
-  // from fullscreen by the desktop's rule, and reaches neither the run nor the offer to replay.
+  // from fullscreen by the desktop's rule, and reaches neither the run nor the offer to replay;
+  // a key the PC keyboard delivers goes to the run, or takes the offer.
   KeyOutcome key_down(const WebKeyDown& down);
   void pointer_down();
   void resize(int width, int height);

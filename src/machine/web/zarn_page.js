@@ -15,9 +15,6 @@ var Module = (function () {
   const AUDIO_LATENCY_S = 0.05;
   // How long the audio runs on after the last sound.
   const AUDIO_IDLE_MS = 1500;
-  // Keys that only modify others: they neither reach the game nor start a new run.
-  const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock',
-                                'NumLock', 'ScrollLock', 'Fn']);
 
   // The speaker through WebAudio: one band-limited square-wave oscillator, its pitch and a
   // switch in front of it changed at the times the program gave, ahead of time, so tone
@@ -185,15 +182,16 @@ var Module = (function () {
   window.addEventListener('keydown', function (event) {
     if (!machine) return;
     speaker.start();
-    if (modifierKeys.has(event.key)) return;
     const outcome = machine.keyDown(event.code, event.key, modifiers(event));
     if (outcome === KEY_FULLSCREEN_TOGGLE) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
       return;
     }
+    // The browser keeps the keys that are not the game's, Shift alone or Caps Lock among them.
+    if (outcome !== KEY_TAKEN) return;
+    event.preventDefault();
     note(timings.keys, event.timeStamp);
-    if (outcome === KEY_TAKEN) event.preventDefault();
     wakeSoon();
   });
 
