@@ -6,7 +6,7 @@ and prints the results against their targets.
   binary_report.py thread-delta BEFORE ELAPSED_US < AFTER
 
 A trace line is "WHAT NS ..." as the SDL machine writes it when ZARN_TRACE is set (see
-src/machine/sdl/trace.h); every time is in nanoseconds of CLOCK_MONOTONIC."""
+src/machines/sdl/trace.h); every time is in nanoseconds of CLOCK_MONOTONIC."""
 
 import bisect
 import statistics

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "draw/box.h"
-#include "machine/picture/picture_scaler.h"
-#include "machine/video_memory.h"
+#include "machines/picture/picture_scaler.h"
+#include "pc/video_memory.h"
 #include "screen/screen.h"
 
 namespace {
@@ -14,7 +14,7 @@ using namespace zarn;
 
 // A tap's redraw: the whole bar, 21 x 151 pixels.
 void BM_FullBarFill(benchmark::State& state) {
-  machine::VideoMemory video;
+  pc::VideoMemory video;
   screen::Screen screen(video, true);
   screen.set_display_mode();
   for (auto _ : state) {
@@ -25,7 +25,7 @@ void BM_FullBarFill(benchmark::State& state) {
 BENCHMARK(BM_FullBarFill);
 
 void BM_PrintLine40(benchmark::State& state) {
-  machine::VideoMemory video;
+  pc::VideoMemory video;
   screen::Screen screen(video, true);
   screen.set_display_mode();
   const std::string line(40, 'Z');
@@ -38,13 +38,13 @@ BENCHMARK(BM_PrintLine40);
 
 // One frame from the canvas to the window's pixels at a given window size.
 void BM_CanvasToWindow(benchmark::State& state) {
-  machine::Frame frame;
+  pc::Frame frame;
   for (std::size_t i = 0; i < frame.canvas.pixels.size(); ++i) {
     frame.canvas.pixels[i] = static_cast<std::uint8_t>(i % 4);
   }
   const auto width = static_cast<int>(state.range(0));
   const auto height = static_cast<int>(state.range(1));
-  machine::PictureScaler scaler;
+  machines::picture::PictureScaler scaler;
   scaler.set_output_size(width, height);
   std::vector<std::uint32_t> window(static_cast<std::size_t>(width) *
                                     static_cast<std::size_t>(height));
@@ -62,14 +62,14 @@ void BM_TapPresent(benchmark::State& state) {
   const bool only_changed_rows = state.range(0) == 1;
   constexpr int kWidth = 960;
   constexpr int kHeight = 720;
-  machine::VideoMemory video;
+  pc::VideoMemory video;
   screen::Screen screen(video, true);
   screen.set_display_mode();
-  machine::PictureScaler scaler;
+  machines::picture::PictureScaler scaler;
   scaler.set_output_size(kWidth, kHeight);
   std::vector<std::uint32_t> window(static_cast<std::size_t>(kWidth) * kHeight);
-  machine::Frame frame;
-  machine::CanvasRows rows;
+  pc::Frame frame;
+  pc::CanvasRows rows;
   video.take_if_changed(frame, &rows);
   scaler.render(frame, window.data(), kWidth);
   float height = 0.0f;
@@ -77,7 +77,7 @@ void BM_TapPresent(benchmark::State& state) {
     if (height >= 150.0f) {  // a new match: not a tap's cost
       state.PauseTiming();
       height = 0.0f;
-      video.draw([](machine::Canvas& canvas) { canvas.pixels.fill(0); });
+      video.draw([](pc::Canvas& canvas) { canvas.pixels.fill(0); });
       video.take_if_changed(frame, &rows);
       scaler.render(frame, window.data(), kWidth);
       state.ResumeTiming();
@@ -87,7 +87,7 @@ void BM_TapPresent(benchmark::State& state) {
     video.take_if_changed(frame, &rows);
     if (only_changed_rows) {
       scaler.retake_rows(frame, rows);
-      const machine::PictureRect strip = scaler.strip_showing(rows);
+      const machines::picture::PictureRect strip = scaler.strip_showing(rows);
       scaler.draw_rows(strip.y, strip.height,
                        window.data() + static_cast<std::ptrdiff_t>(strip.y) * kWidth, kWidth);
     } else {

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/states.h"
-#include "machine/headless/headless_machine.h"
+#include "machines/headless/headless_machine.h"
 #include "program/program.h"
 
 namespace {
@@ -12,7 +12,7 @@ using namespace zarn;
 // 40001 passes on the virtual clock, which never sleeps.
 void BM_MatchPollingPass(benchmark::State& state) {
   constexpr int kPassesPerMatch = 40001;
-  machine::headless::HeadlessMachine machine;
+  machines::headless::HeadlessMachine machine;
   program::Program program(machine);
   program.screen.set_display_mode();
   program.game.timed_play = 1;

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "errors/program_end.h"
-#include "machine/headless/headless_machine.h"
+#include "machines/headless/headless_machine.h"
 #include "program/program.h"
 
 namespace {
 
-using zarn::machine::KeyEvent;
+using zarn::pc::KeyEvent;
 
 void require(bool condition) {
   if (!condition) std::abort();
@@ -36,7 +36,7 @@ KeyEvent key_from(std::uint8_t kind, std::uint8_t code) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  zarn::machine::headless::HeadlessMachine machine;
+  zarn::machines::headless::HeadlessMachine machine;
   const bool redirected = (data[0] & 1) != 0;
   const auto start_row = static_cast<std::int16_t>(1 + data[1] % 25);
   if (redirected) {
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const zarn::screen::TextCursor cursor = program.screen.cursor();
       require(cursor.row >= 1 && cursor.row <= 25 && cursor.column >= 1 && cursor.column <= 41);
     }
-  } catch (const zarn::machine::headless::WaitingForKey&) {
+  } catch (const zarn::machines::headless::WaitingForKey&) {
   } catch (const zarn::errors::ProgramEnd& end) {
     // Ctrl-C or the break key, or the end of redirected input.
     require(end.cause == zarn::errors::EndCause::break_key ||

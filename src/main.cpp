@@ -1,15 +1,15 @@
 #include <cstdio>
 #include <exception>
 
-#include "machine/posix/process_start.h"
-#include "machine/sdl/sdl_machine.h"
+#include "machines/posix/process_start.h"
+#include "machines/sdl/run_on_sdl.h"
 #include "program/run_program.h"
 
 int main() {
-  zarn::machine::posix::prepare_process();
+  zarn::machines::posix::prepare_process();
   try {
-    zarn::machine::sdl::SdlMachine machine;
-    return machine.run([](zarn::machine::Machine& m) { return zarn::program::run_program(m); });
+    return zarn::machines::sdl::run_on_sdl(
+        [](zarn::pc::Machine& machine) { return zarn::program::run_program(machine); });
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "zarn: %s\n", failure.what());
     return 1;

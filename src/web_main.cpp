@@ -2,10 +2,10 @@
 // here and gives the browser its turn in every wait; the page calls the machine in between.
 #include <memory>
 
-#include "machine/web/web_page.h"
+#include "machines/web/web_page.h"
 #include "program/run_program.h"
 
 int main() {
-  const auto page = std::make_unique<zarn::machine::web::WebPage>();
-  page->play([](zarn::machine::Machine& machine) { return zarn::program::run_program(machine); });
+  const auto page = std::make_unique<zarn::machines::web::WebPage>();
+  page->play([](zarn::pc::Machine& machine) { return zarn::program::run_program(machine); });
 }

@@ -11,13 +11,13 @@ namespace zarn::draw {
 
 namespace {
 
-constexpr int kRight = machine::kCanvasWidth - 1;
-constexpr int kBottom = machine::kCanvasHeight - 1;
+constexpr int kRight = pc::kCanvasWidth - 1;
+constexpr int kBottom = pc::kCanvasHeight - 1;
 
 // Draws the edges of an outline, each from its first end to its second, cut to the canvas.
 class OutlinePen {
  public:
-  OutlinePen(machine::Canvas& canvas, std::uint8_t colour, std::uint16_t style)
+  OutlinePen(pc::Canvas& canvas, std::uint8_t colour, std::uint16_t style)
       : canvas_(canvas), colour_(colour), mask_(style) {}
 
   void horizontal(int y, int from_x, int to_x) { edge(Axis::horizontal, y, from_x, to_x); }
@@ -52,12 +52,12 @@ class OutlinePen {
     return top;
   }
 
-  machine::Canvas& canvas_;
+  pc::Canvas& canvas_;
   std::uint8_t colour_;
   std::uint16_t mask_;
 };
 
-void fill(machine::Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+void fill(pc::Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t colour) {
   int left = std::min(x1, x2);
   int right = std::max(x1, x2);
   int top = std::min(y1, y2);
@@ -80,7 +80,7 @@ void draw_box(screen::Screen& screen, std::int16_t x1, std::int16_t y1, std::int
     errors::raise_error(errors::kIllegalFunctionCall, where);
   }
   const auto colour_number = static_cast<std::uint8_t>(colour & 3u);
-  screen.video().draw([&](machine::Canvas& canvas) {
+  screen.video().draw([&](pc::Canvas& canvas) {
     if (kind == BoxKind::filled) {
       fill(canvas, x1, y1, x2, y2, colour_number);
       return;

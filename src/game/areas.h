@@ -3,7 +3,7 @@
 #include "game/game_state.h"
 #include "keyboard/key_reading.h"
 #include "keyboard/line_entry.h"
-#include "machine/machine.h"
+#include "pc/machine.h"
 #include "screen/screen.h"
 #include "sound/tones.h"
 
@@ -12,7 +12,7 @@ namespace zarn::game {
 // What the game's states work with: the program's areas, owned by the top level, and the
 // state the screens share.
 struct Areas {
-  machine::Machine& machine;
+  pc::Machine& machine;
   screen::Screen& screen;
   keyboard::KeyReader& keys;
   keyboard::LineEntry& line_entry;

@@ -73,7 +73,7 @@ void count_down(Areas& areas) {
 void play(Areas& areas) {
   GameState& game = areas.game;
   screen::Screen& screen = areas.screen;
-  machine::Clock& clock = areas.machine.clock();
+  pc::Clock& clock = areas.machine.clock();
   game.tick = 0;
   for (;;) {
     const std::string key = areas.keys.poll_key();
@@ -92,13 +92,13 @@ void play(Areas& areas) {
       return;
     }
     game.tick += 1;
-    clock.spend(machine::Work::poll_pass, 1);
+    clock.spend(pc::Work::poll_pass, 1);
     // The passes that would find no key before the time test is due are spent asleep, ended
     // by a key: the pass that takes it is the one that would have taken it.
     if (game.tick <= kTimeLimitPasses) {
       const auto empty_passes = static_cast<std::uint32_t>(kTimeLimitPasses - game.tick) + 1;
-      game.tick += static_cast<float>(
-          areas.keys.spend_until_key(clock, machine::Work::poll_pass, empty_passes));
+      game.tick +=
+          static_cast<float>(areas.keys.spend_until_key(clock, pc::Work::poll_pass, empty_passes));
     }
   }
 }

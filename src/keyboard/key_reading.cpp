@@ -1,18 +1,18 @@
 #include "keyboard/key_reading.h"
 
 #include "errors/program_end.h"
-#include "machine/pc_keys.h"
+#include "pc/pc_key_codes.h"
 
 namespace zarn::keyboard {
 
 namespace {
 
-using machine::KeyEvent;
+using pc::KeyEvent;
 
 }  // namespace
 
 bool is_recognised_extended(std::uint8_t code) {
-  namespace k = machine::pc_key;
+  namespace k = pc::pc_key;
   // Alt with a letter: the three letter rows of the PC keyboard.
   if ((code >= k::kAltQ && code <= k::kAltP) || (code >= k::kAltA && code <= k::kAltL) ||
       (code >= k::kAltZ && code <= k::kAltM)) {
@@ -63,8 +63,7 @@ std::string KeyReader::poll_key() {
   return {};
 }
 
-std::uint32_t KeyReader::spend_until_key(machine::Clock& clock, machine::Work work,
-                                         std::uint32_t count) {
+std::uint32_t KeyReader::spend_until_key(pc::Clock& clock, pc::Work work, std::uint32_t count) {
   if (!console_.stdin_is_console()) return 0;
   return clock.spend_until_key(work, count);
 }

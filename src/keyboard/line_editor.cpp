@@ -5,7 +5,7 @@
 #include "errors/report_break.h"
 #include "errors/run_time_error.h"
 #include "keyboard/key_reading.h"
-#include "machine/pc_keys.h"
+#include "pc/pc_key_codes.h"
 #include "screen/control_codes.h"
 
 namespace zarn::keyboard {
@@ -14,7 +14,7 @@ namespace {
 
 namespace control = screen::control;
 using control::ctrl;
-using machine::KeyEvent;
+using pc::KeyEvent;
 using screen::kColumns;
 using screen::kWindowRows;
 
@@ -48,7 +48,7 @@ bool is_word_character(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-namespace extended = machine::pc_key;
+namespace extended = pc::pc_key;
 
 bool is_plain_function_key(std::uint8_t code) {
   return (code >= extended::kF1 && code <= extended::kF10) || code == extended::kF11 ||
@@ -57,8 +57,8 @@ bool is_plain_function_key(std::uint8_t code) {
 
 }  // namespace
 
-LineEditor::LineEditor(screen::Screen& screen, machine::Keyboard& keyboard,
-                       machine::Console& console, Bell bell)
+LineEditor::LineEditor(screen::Screen& screen, pc::Keyboard& keyboard, pc::Console& console,
+                       Bell bell)
     : screen_(screen), keyboard_(keyboard), console_(console), bell_(std::move(bell)) {}
 
 std::string LineEditor::edit_line(const errors::CallSite& where) {

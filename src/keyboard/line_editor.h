@@ -6,7 +6,7 @@
 #include <string>
 
 #include "errors/call_site.h"
-#include "machine/machine.h"
+#include "pc/machine.h"
 #include "screen/screen.h"
 
 namespace zarn::keyboard {
@@ -21,18 +21,17 @@ class LineEditor {
  public:
   using Bell = std::function<void()>;
 
-  LineEditor(screen::Screen& screen, machine::Keyboard& keyboard, machine::Console& console,
-             Bell bell);
+  LineEditor(screen::Screen& screen, pc::Keyboard& keyboard, pc::Console& console, Bell bell);
 
   std::string edit_line(const errors::CallSite& where = errors::CallSite::current());
 
  private:
   enum class Flow { go_on, done };
 
-  std::optional<machine::KeyEvent> next_waiting_key();
-  machine::KeyEvent wait_for_key();
+  std::optional<pc::KeyEvent> next_waiting_key();
+  pc::KeyEvent wait_for_key();
   [[noreturn]] void report_end_of_input();
-  Flow handle(machine::KeyEvent key);
+  Flow handle(pc::KeyEvent key);
   Flow handle_character(std::uint8_t code);
   Flow handle_extended(std::uint8_t code);
 
@@ -49,8 +48,8 @@ class LineEditor {
   void toggle_cursor_mark();
 
   screen::Screen& screen_;
-  machine::Keyboard& keyboard_;
-  machine::Console& console_;
+  pc::Keyboard& keyboard_;
+  pc::Console& console_;
   Bell bell_;
 
   // One entry's state.

@@ -18,7 +18,7 @@ constexpr std::uint32_t kPromptPauseSteps = 200 * 1000;
 
 // Report text goes to the screen at the text cursor, or to standard output when redirected.
 void write_output(Program& program, std::string_view text) {
-  machine::Console& console = program.machine.console();
+  pc::Console& console = program.machine.console();
   const bool to_screen = console.stdout_is_console();
   for (const char c : text) {
     if (to_screen) {
@@ -30,10 +30,10 @@ void write_output(Program& program, std::string_view text) {
 }
 
 void prompt(Program& program) {
-  machine::Machine& machine = program.machine;
+  pc::Machine& machine = program.machine;
   write_output(program, screen::control::kNewLine);
   write_output(program, "Hit any key to return to system");
-  machine.clock().spend(machine::Work::prompt_step, kPromptPauseSteps);
+  machine.clock().spend(pc::Work::prompt_step, kPromptPauseSteps);
   machine.keyboard().discard_typed();
   machine.keyboard().wait();
   write_output(program, screen::control::kNewLine);
@@ -67,11 +67,11 @@ int end_sequence(Program& program, const ProgramEnd& end) {
       program.machine.keyboard().discard_typed();
       write_output(program, "*Break*");
     }
-    const machine::Console& console = program.machine.console();
+    const pc::Console& console = program.machine.console();
     if (last_error != 0 && console.stdin_is_console() && console.stdout_is_console()) {
       prompt(program);
     }
-  } catch (const machine::ShutdownRequested&) {
+  } catch (const pc::ShutdownRequested&) {
     // The window was closed while the report waited for its key.
   }
   return status;

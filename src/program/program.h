@@ -5,7 +5,7 @@
 #include "keyboard/key_reading.h"
 #include "keyboard/line_editor.h"
 #include "keyboard/line_entry.h"
-#include "machine/machine.h"
+#include "pc/machine.h"
 #include "screen/control_codes.h"
 #include "screen/screen.h"
 #include "sound/tones.h"
@@ -16,7 +16,7 @@ namespace zarn::program {
 struct Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
-  explicit Program(machine::Machine& machine_in)
+  explicit Program(pc::Machine& machine_in)
       : machine(machine_in),
         screen(machine_in.video(), machine_in.has_colour_display()),
         keys(machine_in.keyboard(), machine_in.console()),
@@ -27,7 +27,7 @@ struct Program {
     screen.set_bell([this] { tones.ring_bell(); });
   }
 
-  machine::Machine& machine;
+  pc::Machine& machine;
   screen::Screen screen;
   keyboard::KeyReader keys;
   keyboard::LineEditor line_editor;

@@ -26,7 +26,7 @@ ProgramEnd out_of_memory(const CallSite& where = CallSite::current()) {
 
 }  // namespace
 
-int run_program(machine::Machine& machine) {
+int run_program(pc::Machine& machine) {
   Program program(machine);
   if (!machine.reserve_memory(kTextStorageBytes) || !machine.reserve_memory(kToneQueueBytes)) {
     return end_sequence(program, out_of_memory());
@@ -35,7 +35,7 @@ int run_program(machine::Machine& machine) {
     game::run_game(program.areas);
   } catch (const ProgramEnd& end) {
     return end_sequence(program, end);
-  } catch (const machine::ShutdownRequested&) {
+  } catch (const pc::ShutdownRequested&) {
     return end_sequence(program, ProgramEnd{EndCause::window_closed});
   } catch (const std::bad_alloc&) {
     // No room for a text while the game runs.

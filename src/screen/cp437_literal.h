@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "machine/cp437.h"
-#include "machine/utf8.h"
+#include "base/utf8.h"
+#include "pc/cp437.h"
 
 namespace zarn::screen {
 
@@ -20,9 +20,9 @@ struct Cp437Literal {
   consteval Cp437Literal(const char (&utf8)[N]) {  // NOLINT(google-explicit-constructor)
     const std::string_view text(utf8, N - 1);
     for (std::size_t in = 0; in < text.size();) {
-      const auto code_point = machine::next_code_point(text, in);
+      const auto code_point = base::next_code_point(text, in);
       if (!code_point) throw "malformed UTF-8";
-      const auto code = machine::cp437_from_code_point(*code_point);
+      const auto code = pc::cp437_from_code_point(*code_point);
       if (!code) throw "character outside code page 437";
       bytes[size++] = static_cast<char>(*code);
     }

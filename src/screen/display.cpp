@@ -8,23 +8,23 @@ namespace zarn::screen {
 namespace {
 
 // Background 0, palette 1, bright: light cyan, light magenta and white on black.
-constexpr machine::ColourSetting kFourColourModeColours{machine::PcColour::black, 1, true};
+constexpr pc::ColourSetting kFourColourModeColours{pc::PcColour::black, 1, true};
 
 }  // namespace
 
-Screen::Screen(machine::VideoMemory& video, bool colour_display)
+Screen::Screen(pc::VideoMemory& video, bool colour_display)
     : video_(video), colour_display_(colour_display) {
   video_.set_colours(kStartUpTextColours);
-  video_.set_mode(machine::VideoMode::start_up_text);
+  video_.set_mode(pc::VideoMode::start_up_text);
 }
 
 void Screen::set_display_mode(const errors::CallSite& where) {
   if (four_colour_mode_) return;
   if (!colour_display_) errors::raise_error(errors::kIllegalFunctionCall, where);
   four_colour_mode_ = true;
-  video_.draw([](machine::Canvas& canvas) { canvas.pixels.fill(kFillColour); });
+  video_.draw([](pc::Canvas& canvas) { canvas.pixels.fill(kFillColour); });
   video_.set_colours(kFourColourModeColours);
-  video_.set_mode(machine::VideoMode::four_colour);
+  video_.set_mode(pc::VideoMode::four_colour);
   cursor_ = {};
 }
 
@@ -35,12 +35,12 @@ void Screen::set_colours(std::int16_t background, std::int16_t palette,
     errors::raise_error(errors::kIllegalFunctionCall, where);
   }
   const int reduced_background = background % 16;
-  video_.set_colours({static_cast<machine::PcColour>(reduced_background),
+  video_.set_colours({static_cast<pc::PcColour>(reduced_background),
                       static_cast<std::uint8_t>(palette % 2), reduced_background >= 8});
 }
 
 void Screen::clear_screen() {
-  video_.draw([](machine::Canvas& canvas) { canvas.pixels.fill(kFillColour); });
+  video_.draw([](pc::Canvas& canvas) { canvas.pixels.fill(kFillColour); });
   cursor_ = {};
   if (key_bar_) draw_key_bar();
 }

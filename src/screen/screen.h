@@ -5,7 +5,7 @@
 #include <string_view>
 #include "errors/call_site.h"
 
-#include "machine/machine.h"
+#include "pc/machine.h"
 
 namespace zarn::screen {
 
@@ -25,7 +25,7 @@ struct TextCursor {
 };
 
 // The colours the start-up text display shows: light grey on black.
-inline constexpr machine::ColourSetting kStartUpTextColours{machine::PcColour::black, 1, false};
+inline constexpr pc::ColourSetting kStartUpTextColours{pc::PcColour::black, 1, false};
 
 // The display as the program drives it: mode, colours, the text grid over the canvas and its
 // cursor, and the function-key bar on row 25.
@@ -33,7 +33,7 @@ class Screen {
  public:
   using Bell = std::function<void()>;
 
-  Screen(machine::VideoMemory& video, bool colour_display);
+  Screen(pc::VideoMemory& video, bool colour_display);
 
   // Sounds when a text holds code 7.
   void set_bell(Bell bell) { bell_ = std::move(bell); }
@@ -44,7 +44,7 @@ class Screen {
                    const errors::CallSite& where = errors::CallSite::current());
   void clear_screen();
   bool in_four_colour_mode() const { return four_colour_mode_; }
-  machine::VideoMemory& video() { return video_; }
+  pc::VideoMemory& video() { return video_; }
 
   // Text output.
   void print_line(std::string_view text);
@@ -79,7 +79,7 @@ class Screen {
   void draw_key_bar();
   void ring_bell() const;
 
-  machine::VideoMemory& video_;
+  pc::VideoMemory& video_;
   bool colour_display_;
   bool four_colour_mode_ = false;
   bool key_bar_ = false;

@@ -28,7 +28,7 @@ void Screen::ring_bell() const {
 
 void Screen::draw_glyph(int row, int column, std::uint8_t code) {
   const Glyph& glyph = kGlyphs[code];
-  video_.draw([&](machine::Canvas& canvas) {
+  video_.draw([&](pc::Canvas& canvas) {
     for (int line = 0; line < kGlyphSize; ++line) {
       std::uint8_t* pixel = canvas.row(cell_y(row) + line) + cell_x(column);
       const std::uint8_t bits = glyph[static_cast<std::size_t>(line)];
@@ -41,7 +41,7 @@ void Screen::draw_glyph(int row, int column, std::uint8_t code) {
 
 void Screen::xor_cell(int row, int column, bool lower_half_only) {
   const int first_line = lower_half_only ? kCellSize / 2 : 0;
-  video_.draw([&](machine::Canvas& canvas) {
+  video_.draw([&](pc::Canvas& canvas) {
     for (int line = first_line; line < kCellSize; ++line) {
       std::uint8_t* pixel = canvas.row(cell_y(row) + line) + cell_x(column);
       for (int bit = 0; bit < kCellSize; ++bit) pixel[bit] ^= kTextColour;
@@ -50,8 +50,8 @@ void Screen::xor_cell(int row, int column, bool lower_half_only) {
 }
 
 void Screen::scroll_window() {
-  video_.draw([](machine::Canvas& canvas) {
-    constexpr int kRowBytes = machine::kCanvasWidth * kCellSize;
+  video_.draw([](pc::Canvas& canvas) {
+    constexpr int kRowBytes = pc::kCanvasWidth * kCellSize;
     std::memmove(canvas.row(0), canvas.row(kCellSize),
                  static_cast<std::size_t>(kRowBytes * (kWindowRows - 1)));
     std::memset(canvas.row(cell_y(kWindowRows)), kFillColour, kRowBytes);
@@ -91,9 +91,9 @@ void Screen::write_character(std::uint8_t code) {
       cursor_ = {};
       return;
     case control::kClearWindow:
-      video_.draw([](machine::Canvas& canvas) {
+      video_.draw([](pc::Canvas& canvas) {
         std::memset(canvas.row(0), kFillColour,
-                    static_cast<std::size_t>(machine::kCanvasWidth * kCellSize * kWindowRows));
+                    static_cast<std::size_t>(pc::kCanvasWidth * kCellSize * kWindowRows));
       });
       cursor_ = {};
       return;

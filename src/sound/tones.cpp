@@ -33,8 +33,7 @@ float round_half_even(float value) {
 
 }  // namespace
 
-Tones::Tones(machine::Speaker& speaker, machine::ToneClock& clock)
-    : speaker_(speaker), clock_(clock) {}
+Tones::Tones(pc::Speaker& speaker, pc::ToneClock& clock) : speaker_(speaker), clock_(clock) {}
 
 Tones::~Tones() {
   stop_tones();
@@ -60,8 +59,7 @@ void Tones::play_tone(std::int16_t frequency, float duration_ticks, const errors
 
   std::uint16_t divisor = kInaudibleDivisor;
   if (frequency >= kLowestFrequency) {
-    divisor =
-        static_cast<std::uint16_t>(machine::kTimerInputHz / static_cast<std::uint32_t>(frequency));
+    divisor = static_cast<std::uint16_t>(pc::kTimerInputHz / static_cast<std::uint32_t>(frequency));
   } else if (frequency != 0) {
     errors::raise_error(errors::kIllegalFunctionCall, where);
   }

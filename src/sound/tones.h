@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/fixed_ring.h"
 #include "errors/call_site.h"
-#include "machine/fixed_ring.h"
-#include "machine/tone_clock.h"
+#include "pc/tone_clock.h"
 
 namespace zarn::sound {
 
@@ -16,7 +16,7 @@ namespace zarn::sound {
 // read off the timeline at the current period, so no clock has to tick. Program's thread only.
 class Tones {
  public:
-  Tones(machine::Speaker& speaker, machine::ToneClock& clock);
+  Tones(pc::Speaker& speaker, pc::ToneClock& clock);
   ~Tones();
   Tones(const Tones&) = delete;
   Tones& operator=(const Tones&) = delete;
@@ -62,10 +62,10 @@ class Tones {
   void forget_ended(std::uint64_t period);
   void append(std::uint16_t length, std::uint16_t divisor);
 
-  machine::Speaker& speaker_;
-  machine::ToneClock& clock_;
+  pc::Speaker& speaker_;
+  pc::ToneClock& clock_;
   // The tones not yet ended, oldest first, back to back from the sounding one on.
-  machine::FixedRing<Span, kQueueCapacity + 1> timeline_;
+  base::FixedRing<Span, kQueueCapacity + 1> timeline_;
 };
 
 }  // namespace zarn::sound

@@ -24,7 +24,7 @@ class BoxTest : public ScreenTest {
   }
   // The pixels of a colour inside a rectangle, both ends included.
   int count_in(int left, int top, int right, int bottom, std::uint8_t colour) const {
-    const machine::Canvas c = canvas();
+    const pc::Canvas c = canvas();
     int count = 0;
     for (int y = top; y <= bottom; ++y) {
       for (int x = left; x <= right; ++x) count += c.at(x, y) == colour;
@@ -40,7 +40,7 @@ TEST_F(BoxTest, BarOfHeightThreeSetsEightyFourPixels) {
 }
 
 TEST_F(BoxTest, TrackOutlineIsAFrameWithItsInsideUntouched) {
-  video.draw([](machine::Canvas& c) { c.at(60, 75) = 3; });
+  video.draw([](pc::Canvas& c) { c.at(60, 75) = 3; });
   box(50, 0, 70, 150, BoxKind::outline, 2);
   EXPECT_EQ(count_pixels(canvas(), 2), 2 * 21 + 2 * 151 - 4);
   EXPECT_EQ(count_in(50, 0, 50, 150, 2), 151);
@@ -52,7 +52,7 @@ TEST_F(BoxTest, TrackOutlineIsAFrameWithItsInsideUntouched) {
 
 TEST_F(BoxTest, FullBarCoversTheFrameExactly) {
   box(50, 0, 70, 150, BoxKind::outline, 1);
-  const machine::Canvas outline = canvas();
+  const pc::Canvas outline = canvas();
   real_box(50, 0, 70.0f, 150.0f, 1);
   EXPECT_EQ(count_pixels(canvas(), 1), 21 * 151);
   for (int y = 0; y < 200; ++y) {
@@ -68,7 +68,7 @@ TEST_F(BoxTest, CornerOrderDoesNotMatterWithASolidMask) {
   for (const BoxKind kind : {BoxKind::outline, BoxKind::filled}) {
     screen.clear_screen();
     box(10, 20, 30, 45, kind);
-    const machine::Canvas first = canvas();
+    const pc::Canvas first = canvas();
     for (const auto& [x1, y1, x2, y2] :
          {std::tuple{30, 45, 10, 20}, std::tuple{10, 45, 30, 20}, std::tuple{30, 20, 10, 45}}) {
       screen.clear_screen();
@@ -117,7 +117,7 @@ TEST_F(BoxTest, BoxesWhollyOffTheCanvasDrawNothing) {
 }
 
 TEST_F(BoxTest, BoxReplacesOtherColoursAndNothingElse) {
-  video.draw([](machine::Canvas& c) {
+  video.draw([](pc::Canvas& c) {
     c.at(15, 15) = 2;
     c.at(40, 40) = 3;
   });
@@ -130,7 +130,7 @@ TEST_F(BoxTest, StyleMaskStartsAtBitFifteenAndCarriesAcrossEdges) {
   // One bit in sixteen: the first pixel of the first edge, (x1, y2), then every sixteenth pixel
   // counted through the edges in their order.
   box(0, 0, 9, 9, BoxKind::outline, 1, static_cast<std::int16_t>(0x8000));
-  const machine::Canvas c = canvas();
+  const pc::Canvas c = canvas();
   EXPECT_EQ(c.at(0, 9), 1) << "edge (x1,y2)-(x2,y2) starts the mask";
   EXPECT_EQ(c.at(6, 0), 1) << "the 17th pixel: the 7th of the second edge";
   EXPECT_EQ(c.at(0, 2), 1) << "the 33rd pixel: the 3rd of the fourth edge";
@@ -138,7 +138,7 @@ TEST_F(BoxTest, StyleMaskStartsAtBitFifteenAndCarriesAcrossEdges) {
 }
 
 TEST_F(BoxTest, NeedsTheGraphicsMode) {
-  machine::VideoMemory other;
+  pc::VideoMemory other;
   screen::Screen text_screen(other, true);
   EXPECT_EQ(raised_error([&] {
               draw::draw_box(text_screen, std::int16_t{0}, std::int16_t{0}, std::int16_t{5},

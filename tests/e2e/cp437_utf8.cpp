@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/cp437.h"
+#include "pc/cp437.h"
 
 namespace zarn::e2e {
 
@@ -36,7 +36,7 @@ char32_t code_point_of(std::uint8_t code) {
   if (code < 0x20) return kCp437LowCodePoints[code];
   if (code == 0x7F) return kUnreadableCell;
   if (code < 0x80) return code;
-  return machine::kCp437HighCodePoints[static_cast<std::size_t>(code - 0x80)];
+  return pc::kCp437HighCodePoints[static_cast<std::size_t>(code - 0x80)];
 }
 
 }  // namespace

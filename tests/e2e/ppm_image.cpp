@@ -55,7 +55,7 @@ RgbImage read_ppm(std::istream& in) {
 
   image.pixels.resize(static_cast<std::size_t>(image.width) *
                       static_cast<std::size_t>(image.height));
-  for (machine::Rgb& pixel : image.pixels) {
+  for (pc::Rgb& pixel : image.pixels) {
     pixel.red = read_sample(in, max_value);
     pixel.green = read_sample(in, max_value);
     pixel.blue = read_sample(in, max_value);
@@ -65,7 +65,7 @@ RgbImage read_ppm(std::istream& in) {
 
 void write_ppm(std::ostream& out, const RgbImage& image) {
   out << "P6\n" << image.width << ' ' << image.height << "\n255\n";
-  for (const machine::Rgb& pixel : image.pixels) {
+  for (const pc::Rgb& pixel : image.pixels) {
     out.put(static_cast<char>(pixel.red));
     out.put(static_cast<char>(pixel.green));
     out.put(static_cast<char>(pixel.blue));

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "machine/palette.h"
+#include "pc/palette.h"
 
 namespace zarn::e2e {
 
@@ -12,9 +12,9 @@ namespace zarn::e2e {
 struct RgbImage {
   int width = 0;
   int height = 0;
-  std::vector<machine::Rgb> pixels;
+  std::vector<pc::Rgb> pixels;
 
-  machine::Rgb at(int x, int y) const {
+  pc::Rgb at(int x, int y) const {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                   static_cast<std::size_t>(x)];
   }

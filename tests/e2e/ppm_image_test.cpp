@@ -25,7 +25,7 @@ TEST(Ppm, ReadsCommentsAndSixteenBitSamples) {
   for (const char byte : {'\xFF', '\xFF', '\x80', '\x00', '\x00', '\x00'}) file.put(byte);
   const RgbImage image = read_ppm(file);
   ASSERT_EQ(image.pixels.size(), 1u);
-  EXPECT_EQ(image.pixels[0], (machine::Rgb{255, 128, 0}));
+  EXPECT_EQ(image.pixels[0], (pc::Rgb{255, 128, 0}));
 }
 
 TEST(Ppm, RejectsMalformedFiles) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-using zarn::machine::PcColour;
+using zarn::pc::PcColour;
 
 struct Options {
   std::string screenshot;
@@ -119,8 +119,7 @@ void save(const std::string& path, const zarn::e2e::RgbImage& image) {
 
 int run(const Options& options) {
   const zarn::e2e::RgbImage screenshot = load(options.screenshot);
-  if (screenshot.width < zarn::machine::kCanvasWidth ||
-      screenshot.height < zarn::machine::kCanvasHeight) {
+  if (screenshot.width < zarn::pc::kCanvasWidth || screenshot.height < zarn::pc::kCanvasHeight) {
     throw std::runtime_error("the screenshot is smaller than the canvas");
   }
   const zarn::e2e::CanvasReading reading = zarn::e2e::read_canvas(screenshot);

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <limits>
 
-#include "machine/picture/picture_scaler.h"
+#include "machines/picture/picture_scaler.h"
 
 namespace zarn::e2e {
 
 namespace {
 
-using machine::kCanvasHeight;
-using machine::kCanvasWidth;
-using machine::PcColour;
+using pc::kCanvasHeight;
+using pc::kCanvasWidth;
+using pc::PcColour;
 
-int distance_squared(machine::Rgb a, machine::Rgb b) {
+int distance_squared(pc::Rgb a, pc::Rgb b) {
   const int red = a.red - b.red;
   const int green = a.green - b.green;
   const int blue = a.blue - b.blue;
@@ -26,11 +26,11 @@ std::size_t index_of(PcColour colour) {
 
 }  // namespace
 
-NearestColour nearest_pc_colour(machine::Rgb rgb) {
+NearestColour nearest_pc_colour(pc::Rgb rgb) {
   std::size_t best = 0;
   int best_distance = std::numeric_limits<int>::max();
-  for (std::size_t i = 0; i < machine::kPcColourRgb.size(); ++i) {
-    const int distance = distance_squared(rgb, machine::kPcColourRgb[i]);
+  for (std::size_t i = 0; i < pc::kPcColourRgb.size(); ++i) {
+    const int distance = distance_squared(rgb, pc::kPcColourRgb[i]);
     if (distance < best_distance) {
       best = i;
       best_distance = distance;
@@ -40,7 +40,8 @@ NearestColour nearest_pc_colour(machine::Rgb rgb) {
 }
 
 PictureRect picture_rect_for(int window_width, int window_height) {
-  const machine::PictureRect rect = machine::picture_rect(window_width, window_height);
+  const machines::picture::PictureRect rect =
+      machines::picture::picture_rect(window_width, window_height);
   return {rect.x, rect.y, rect.width, rect.height};
 }
 
@@ -92,8 +93,8 @@ std::optional<PcColour> most_common(const ColourCounts& counts) {
   return static_cast<PcColour>(found - counts.begin());
 }
 
-machine::Canvas ink_canvas(const CanvasReading& reading, PcColour ink) {
-  machine::Canvas canvas;
+pc::Canvas ink_canvas(const CanvasReading& reading, PcColour ink) {
+  pc::Canvas canvas;
   for (std::size_t i = 0; i < canvas.pixels.size(); ++i) {
     canvas.pixels[i] = reading.pixels[i] == ink ? 3 : 0;
   }
@@ -103,7 +104,7 @@ machine::Canvas ink_canvas(const CanvasReading& reading, PcColour ink) {
 RgbImage canvas_image(const CanvasReading& reading) {
   RgbImage image{kCanvasWidth, kCanvasHeight, {}};
   image.pixels.reserve(reading.pixels.size());
-  for (const PcColour colour : reading.pixels) image.pixels.push_back(machine::rgb_of(colour));
+  for (const PcColour colour : reading.pixels) image.pixels.push_back(pc::rgb_of(colour));
   return image;
 }
 

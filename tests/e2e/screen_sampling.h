@@ -3,18 +3,18 @@
 #include <array>
 #include <optional>
 
-#include "machine/canvas.h"
-#include "machine/palette.h"
+#include "pc/canvas.h"
+#include "pc/palette.h"
 #include "ppm_image.h"
 
 namespace zarn::e2e {
 
 // The PC colour closest to an RGB value, and whether it is that colour exactly.
 struct NearestColour {
-  machine::PcColour colour;
+  pc::PcColour colour;
   bool exact;
 };
-NearestColour nearest_pc_colour(machine::Rgb rgb);
+NearestColour nearest_pc_colour(pc::Rgb rgb);
 
 using ColourCounts = std::array<int, 16>;
 
@@ -30,12 +30,12 @@ PictureRect picture_rect_for(int window_width, int window_height);
 // The 320x200 canvas read back from a screenshot of the window, one PC colour per pixel.
 struct CanvasReading {
   PictureRect picture{};
-  std::array<machine::PcColour, machine::kCanvasWidth * machine::kCanvasHeight> pixels{};
+  std::array<pc::PcColour, pc::kCanvasWidth * pc::kCanvasHeight> pixels{};
   ColourCounts counts{};
   int inexact_samples = 0;  // samples that were not exactly one of the 16 colours
 
-  machine::PcColour at(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y * machine::kCanvasWidth + x)];
+  pc::PcColour at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y * pc::kCanvasWidth + x)];
   }
 };
 
@@ -57,11 +57,11 @@ struct CanvasRect {
 ColourCounts region_counts(const CanvasReading& reading, const CanvasRect& rect);
 
 // The most common colour of a count; nullopt if nothing was counted.
-std::optional<machine::PcColour> most_common(const ColourCounts& counts);
+std::optional<pc::PcColour> most_common(const ColourCounts& counts);
 
 // The canvas with colour number 3 where the reading shows the ink colour and 0 elsewhere, as the
 // text grid reader expects.
-machine::Canvas ink_canvas(const CanvasReading& reading, machine::PcColour ink);
+pc::Canvas ink_canvas(const CanvasReading& reading, pc::PcColour ink);
 
 // The reading as a 320x200 picture in the exact PC colours.
 RgbImage canvas_image(const CanvasReading& reading);

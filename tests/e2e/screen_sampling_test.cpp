@@ -8,13 +8,13 @@
 namespace zarn::e2e {
 namespace {
 
-using machine::kCanvasHeight;
-using machine::kCanvasWidth;
-using machine::PcColour;
+using pc::kCanvasHeight;
+using pc::kCanvasWidth;
+using pc::PcColour;
 
 TEST(NearestPcColour, EveryColourIsItselfExactly) {
-  for (std::size_t i = 0; i < machine::kPcColourRgb.size(); ++i) {
-    const NearestColour nearest = nearest_pc_colour(machine::kPcColourRgb[i]);
+  for (std::size_t i = 0; i < pc::kPcColourRgb.size(); ++i) {
+    const NearestColour nearest = nearest_pc_colour(pc::kPcColourRgb[i]);
     EXPECT_EQ(static_cast<std::size_t>(nearest.colour), i);
     EXPECT_TRUE(nearest.exact);
   }
@@ -22,7 +22,7 @@ TEST(NearestPcColour, EveryColourIsItselfExactly) {
 
 TEST(NearestPcColour, NearbyShadesAreInexact) {
   const struct {
-    machine::Rgb rgb;
+    pc::Rgb rgb;
     PcColour expected;
   } cases[] = {
       {{0x00, 0x00, 0xA0}, PcColour::blue},
@@ -47,13 +47,13 @@ PcColour pattern_at(int x, int y) {
 RgbImage render(int width, int height, PcColour border, PcColour (*canvas)(int, int)) {
   const PictureRect picture = picture_rect_for(width, height);
   RgbImage image{width, height, {}};
-  image.pixels.assign(static_cast<std::size_t>(width * height), machine::rgb_of(border));
+  image.pixels.assign(static_cast<std::size_t>(width * height), pc::rgb_of(border));
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       const int canvas_x = (2 * x + 1) * kCanvasWidth / (2 * picture.width);
       const int canvas_y = (2 * y + 1) * kCanvasHeight / (2 * picture.height);
       image.pixels[static_cast<std::size_t>((picture.y + y) * width + picture.x + x)] =
-          machine::rgb_of(canvas(canvas_x, canvas_y));
+          pc::rgb_of(canvas(canvas_x, canvas_y));
     }
   }
   return image;
@@ -150,8 +150,8 @@ TEST(CanvasImage, ShowsTheExactColours) {
   const RgbImage image = canvas_image(reading);
   ASSERT_EQ(image.width, kCanvasWidth);
   ASSERT_EQ(image.height, kCanvasHeight);
-  EXPECT_EQ(image.at(5, 7), machine::rgb_of(pattern_at(5, 7)));
-  EXPECT_EQ(image.at(319, 199), machine::rgb_of(pattern_at(319, 199)));
+  EXPECT_EQ(image.at(5, 7), pc::rgb_of(pattern_at(5, 7)));
+  EXPECT_EQ(image.at(319, 199), pc::rgb_of(pattern_at(319, 199)));
 }
 
 }  // namespace

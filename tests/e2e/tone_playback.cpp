@@ -14,14 +14,14 @@
 #include <string_view>
 #include <thread>
 
-#include "machine/sdl/audio_path.h"
-#include "machine/stop_signal.h"
-#include "machine/tone_periods.h"
+#include "machines/sdl/audio_path.h"
+#include "machines/threaded/stop_signal.h"
+#include "pc/tone_periods.h"
 #include "sound/tones.h"
 
 namespace {
 
-using zarn::machine::sdl::AudioOutput;
+using zarn::machines::sdl::AudioOutput;
 
 // The stream is running steadily before the first tone: some servers take a second or two
 // between the first callback and the next.
@@ -45,7 +45,7 @@ bool wait_while(Waiting waiting) {
   return true;
 }
 
-int play_countdown(zarn::machine::sdl::AudioPath& audio) {
+int play_countdown(zarn::machines::sdl::AudioPath& audio) {
   const bool steady = wait_while([&] {
     return audio.output().state() == AudioOutput::State::open &&
            audio.output().callbacks() < kSteadyCallbacks;
@@ -69,12 +69,12 @@ int play_countdown(zarn::machine::sdl::AudioPath& audio) {
   return 0;
 }
 
-int play_first_tone(zarn::machine::sdl::AudioPath& audio) {
+int play_first_tone(zarn::machines::sdl::AudioPath& audio) {
   if (!wait_while([&] { return audio.output().state() != AudioOutput::State::closed; })) {
     std::printf("the device was not closed after a silence\n");
     return 1;
   }
-  zarn::machine::RealToneClock& clock = audio.tone_clock();
+  zarn::machines::threaded::RealToneClock& clock = audio.tone_clock();
   zarn::sound::Tones tones(audio.speaker(), clock);
   const std::uint64_t first = clock.current_period() + 1;
   tones.play_tone(400, kHalfCountdownTicks);
@@ -83,8 +83,7 @@ int play_first_tone(zarn::machine::sdl::AudioPath& audio) {
   tones.play_tone(500, kHalfCountdownTicks);
   tones.wait_for_silence();
   std::this_thread::sleep_for(kDrain);
-  const auto distance =
-      zarn::machine::start_of_period(second) - zarn::machine::start_of_period(first);
+  const auto distance = zarn::pc::start_of_period(second) - zarn::pc::start_of_period(first);
   std::printf("opens %d\n", audio.output().opens());
   std::printf("start_distance_s %.6f\n", std::chrono::duration<double>(distance).count());
   return 0;
@@ -96,8 +95,8 @@ int main(int argc, char** argv) {
   const bool first_tone = argc > 1 && std::string_view(argv[1]) == "first-tone";
   // The countdown is played into a stream that has run steadily, without a silence that would
   // close the device first.
-  zarn::machine::StopSignal stop;  // never requested: the tones play to their end
-  zarn::machine::sdl::AudioPath audio(
+  zarn::machines::threaded::StopSignal stop;  // never requested: the tones play to their end
+  zarn::machines::sdl::AudioPath audio(
       stop, first_tone ? AudioOutput::kSilenceBeforeClose : std::chrono::minutes(1));
   audio.open_audio();
   wait_while([&] { return audio.output().state() == AudioOutput::State::starting; });

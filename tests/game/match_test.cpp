@@ -3,14 +3,14 @@
 #include <string>
 
 #include "game/states.h"
-#include "machine/headless/headless_machine.h"
+#include "machines/headless/headless_machine.h"
 #include "program/program.h"
 #include "support/text_grid.h"
 
 namespace zarn::testing {
 namespace {
 
-using machine::KeyEvent;
+using pc::KeyEvent;
 
 class MatchTest : public ::testing::Test {
  protected:
@@ -22,17 +22,17 @@ class MatchTest : public ::testing::Test {
   }
 
   void type(const std::string& keys) { machine.type_text(keys); }
-  machine::Canvas canvas() { return machine.video().snapshot().canvas; }
+  pc::Canvas canvas() { return machine.video().snapshot().canvas; }
   std::string row(int number) { return read_row_trimmed(canvas(), number); }
   // The height of a bar: the rows from the top filled across the whole track.
   int filled_rows(int left) {
-    const machine::Canvas c = canvas();
+    const pc::Canvas c = canvas();
     int rows = 0;
     while (rows < 200 && c.at(left + 10, rows) != 0 && c.at(left + 1, rows) != 0) ++rows;
     return rows;
   }
 
-  machine::headless::HeadlessMachine machine;
+  machines::headless::HeadlessMachine machine;
   program::Program program{machine};
 };
 
@@ -45,7 +45,7 @@ TEST_F(MatchTest, FiftyTapsOfTheSpaceBarWin) {
   EXPECT_EQ(program.game.bar1_height, 150);
   EXPECT_EQ(program.game.bar2_height, 0);
   EXPECT_EQ(filled_rows(50), 151) << "the bar covers y = 0 to 150";
-  const machine::Canvas c = canvas();
+  const pc::Canvas c = canvas();
   EXPECT_EQ(c.at(50, 150), 1);
   EXPECT_EQ(c.at(70, 151), 0);
   EXPECT_EQ(c.at(250, 75), 2) << "player 2's outline";
@@ -70,14 +70,14 @@ TEST_F(MatchTest, PlayerTwoWinsWithZeroAndOtherKeysChangeNothing) {
 TEST_F(MatchTest, KeysTypedBeforeTheCountdownEndsCountAsTaps) {
   type(std::string(3, ' '));
   machine.clock().set_time_limit(machine.clock().now() + std::chrono::seconds(60));
-  EXPECT_THROW(game::run_match(program.areas), machine::headless::TimeLimitReached);
+  EXPECT_THROW(game::run_match(program.areas), machines::headless::TimeLimitReached);
   EXPECT_EQ(program.game.bar1_height, 9);
   EXPECT_EQ(filled_rows(50), 10);
 }
 
 TEST_F(MatchTest, UntimedPlayWaitsForAWinForever) {
   machine.clock().set_time_limit(machine.clock().now() + std::chrono::minutes(15));
-  EXPECT_THROW(game::run_match(program.areas), machine::headless::TimeLimitReached);
+  EXPECT_THROW(game::run_match(program.areas), machines::headless::TimeLimitReached);
   EXPECT_LE(program.game.tick, 40001) << "the pass counter starts again past 40000";
   EXPECT_EQ(row(23), "");
 }

@@ -12,9 +12,9 @@
 namespace zarn::testing {
 namespace {
 
-using machine::KeyEvent;
-using machine::PcColour;
-using machine::headless::HeadlessMachine;
+using machines::headless::HeadlessMachine;
+using pc::KeyEvent;
+using pc::PcColour;
 
 std::vector<std::string> grid(HeadlessMachine& machine) {
   return read_grid(machine.video().snapshot().canvas);
@@ -42,7 +42,7 @@ std::size_t expect_asked_again(const std::vector<std::string>& rows, std::size_t
   return row + 1;
 }
 
-machine::ColourSetting colours(HeadlessMachine& machine) {
+pc::ColourSetting colours(HeadlessMachine& machine) {
   return machine.video().colours();
 }
 
@@ -56,7 +56,7 @@ TEST(MainMenuTest, AnyOtherKeyShowsTheTitleAndMenuAgain) {
     machine.keyboard().type(key);
     EXPECT_EQ(run_until_waiting(machine), std::nullopt);
     EXPECT_EQ(grid(machine), expected) << "after key " << int(key.code);
-    EXPECT_EQ(colours(machine), (machine::ColourSetting{PcColour::blue, 1, false}));
+    EXPECT_EQ(colours(machine), (pc::ColourSetting{PcColour::blue, 1, false}));
   }
 }
 
@@ -97,7 +97,7 @@ TEST(OptionsTest, EveryOtherKeyShowsTheNoticeThenTheTitle) {
 struct DisplayCase {
   std::string entry;
   enum class Then { title, menu_alone, notice } then;
-  machine::ColourSetting colours;
+  pc::ColourSetting colours;
 };
 
 class DisplayQuestionTest : public ::testing::TestWithParam<DisplayCase> {};
@@ -125,8 +125,8 @@ TEST_P(DisplayQuestionTest, EachClassOfNumber) {
   EXPECT_EQ(colours(machine), c.colours) << c.entry;
 }
 
-constexpr machine::ColourSetting kStart{PcColour::blue, 1, false};
-constexpr machine::ColourSetting kSecond{PcColour::blue, 0, false};
+constexpr pc::ColourSetting kStart{PcColour::blue, 1, false};
+constexpr pc::ColourSetting kSecond{PcColour::blue, 0, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, DisplayQuestionTest,

@@ -7,12 +7,12 @@ namespace zarn::testing {
 namespace {
 
 TEST(TitleTest, StartShowsTheTitleOnBlueWithLightGreyText) {
-  machine::headless::HeadlessMachine machine;
+  machines::headless::HeadlessMachine machine;
   ASSERT_EQ(run_until_waiting(machine), std::nullopt);
-  const machine::Frame frame = machine.video().snapshot();
-  EXPECT_EQ(frame.mode, machine::VideoMode::four_colour);
-  EXPECT_EQ(frame.colours, (machine::ColourSetting{machine::PcColour::blue, 1, false}));
-  EXPECT_EQ(machine::shown_colour(frame.colours, 3), machine::PcColour::light_grey);
+  const pc::Frame frame = machine.video().snapshot();
+  EXPECT_EQ(frame.mode, pc::VideoMode::four_colour);
+  EXPECT_EQ(frame.colours, (pc::ColourSetting{pc::PcColour::blue, 1, false}));
+  EXPECT_EQ(pc::shown_colour(frame.colours, 3), pc::PcColour::light_grey);
   EXPECT_EQ(read_row(frame.canvas, 1), std::string(14, ' ') + "THE ZARN" + std::string(18, ' '));
   EXPECT_EQ(read_row_trimmed(frame.canvas, 2),
             std::string(9, ' ') + "Jeu de rapidit\x82 pour deux");

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "errors/program_end.h"
-#include "machine/headless/headless_machine.h"
-#include "machine/work_costs.h"
+#include "machines/headless/headless_machine.h"
+#include "pc/work_costs.h"
 
 namespace zarn::testing {
 namespace {
 
-using machine::KeyEvent;
+using pc::KeyEvent;
 using namespace std::string_literals;
 
 class KeyReadingTest : public ::testing::Test {
@@ -21,7 +21,7 @@ class KeyReadingTest : public ::testing::Test {
     for (const KeyEvent& event : events) machine.keyboard().type(event);
   }
 
-  machine::headless::HeadlessMachine machine;
+  machines::headless::HeadlessMachine machine;
   keyboard::KeyReader keys{machine.keyboard(), machine.console()};
 };
 
@@ -110,8 +110,8 @@ TEST_P(IdleWorkTest, WorkEndsWhereAPollWouldFindAKey) {
   const IdleCase c = GetParam();
   if (c.redirected) machine.console().redirect_stdin("x");
   if (c.key_typed) machine.type_text(" ");
-  EXPECT_EQ(keys.spend_until_key(machine.clock(), machine::Work::poll_pass, 100), c.spent);
-  EXPECT_EQ(machine.clock().now(), machine::cost_of(machine::Work::poll_pass, c.spent));
+  EXPECT_EQ(keys.spend_until_key(machine.clock(), pc::Work::poll_pass, 100), c.spent);
+  EXPECT_EQ(machine.clock().now(), pc::cost_of(pc::Work::poll_pass, c.spent));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IdleWorkTest,

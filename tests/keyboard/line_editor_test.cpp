@@ -5,8 +5,8 @@
 #include <string>
 
 #include "errors/program_end.h"
-#include "machine/headless/headless_machine.h"
-#include "machine/pc_keys.h"
+#include "machines/headless/headless_machine.h"
+#include "machines/keys/key_table.h"
 #include "program/program.h"
 #include "support/keys.h"
 #include "support/text_grid.h"
@@ -15,7 +15,7 @@ namespace zarn::testing {
 namespace {
 
 using namespace key;
-using namespace machine::pc_key;
+using namespace pc::pc_key;
 
 class LineEditorTest : public ::testing::Test {
  protected:
@@ -28,9 +28,9 @@ class LineEditorTest : public ::testing::Test {
     type(keys);
     return program.line_editor.edit_line();
   }
-  machine::Canvas canvas() { return machine.video().snapshot().canvas; }
+  pc::Canvas canvas() { return machine.video().snapshot().canvas; }
   std::string row(int number) { return read_row_trimmed(canvas(), number); }
-  machine::headless::HeadlessMachine machine;
+  machines::headless::HeadlessMachine machine;
   program::Program program{machine};
 };
 
@@ -161,7 +161,7 @@ TEST_F(LineEditorTest, LongLineOnTheLastRowScrollsAndTheAnchorMovesUp) {
 
 TEST_F(LineEditorTest, CursorMarkShowsOnlyWhileWaiting) {
   type(Keys("ab"));
-  EXPECT_THROW(program.line_editor.edit_line(), machine::headless::WaitingForKey);
+  EXPECT_THROW(program.line_editor.edit_line(), machines::headless::WaitingForKey);
   // The wait ended without a key; the mark came off again and the cells show the line.
   EXPECT_EQ(row(1), "ab");
   EXPECT_EQ(read_cell(canvas(), 1, 3), ' ');
@@ -171,15 +171,15 @@ TEST_F(LineEditorTest, CursorMarkIsAWholeCellOrItsLowerHalf) {
   // The ink in the cursor's cell each time the editor waits: overwrite, then insert.
   std::vector<int> inked;
   machine.keyboard().set_wait_observer([&] {
-    const machine::Canvas c = canvas();
+    const pc::Canvas c = canvas();
     int count = 0;
     for (int y = 0; y < 8; ++y) {
       for (int x = 8; x < 16; ++x) count += c.at(x, y) == 3;
     }
     inked.push_back(count);
   });
-  machine.keyboard().type_when_waiting(machine::KeyEvent::extended(kIns));
-  machine.keyboard().type_when_waiting(machine::KeyEvent::character(kEnter));
+  machine.keyboard().type_when_waiting(pc::KeyEvent::extended(kIns));
+  machine.keyboard().type_when_waiting(pc::KeyEvent::character(kEnter));
   EXPECT_EQ(edit(Keys("a")), "a");
   EXPECT_EQ(inked, (std::vector<int>{64, 32}));
   EXPECT_EQ(read_cell(canvas(), 1, 2), ' ') << "no mark once the entry is done";
@@ -250,7 +250,7 @@ TEST_P(LineEditorSourceTest, GivesTheLine) {
   machine.type_text(c.bytes);
   EXPECT_EQ(program.line_editor.edit_line(), c.from_keyboard) << "from the keyboard";
 
-  machine::headless::HeadlessMachine piped;
+  machines::headless::HeadlessMachine piped;
   program::Program piped_program{piped};
   piped_program.screen.set_display_mode();
   piped.console().redirect_stdin(c.bytes);

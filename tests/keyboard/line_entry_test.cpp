@@ -7,7 +7,7 @@
 
 #include "errors/program_end.h"
 #include "errors/run_time_error.h"
-#include "machine/headless/headless_machine.h"
+#include "machines/headless/headless_machine.h"
 #include "program/program.h"
 #include "support/text_grid.h"
 
@@ -31,7 +31,7 @@ class LineEntryEndOfInputTest : public ::testing::TestWithParam<EndOfInputCase> 
 
 TEST_P(LineEntryEndOfInputTest, IsReportedAtTheCallerAfterWhatWasTyped) {
   const EndOfInputCase& c = GetParam();
-  machine::headless::HeadlessMachine machine;
+  machines::headless::HeadlessMachine machine;
   program::Program program{machine};
   program.screen.set_display_mode();
   machine.console().redirect_stdin(c.input);

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "machine/headless/headless_machine.h"
+#include "machines/headless/headless_machine.h"
 #include "program/program.h"
 #include "support/game_run.h"
 #include "support/text_grid.h"
@@ -15,8 +15,8 @@ namespace {
 
 using errors::EndCause;
 using errors::ProgramEnd;
-using machine::KeyEvent;
-using machine::headless::HeadlessMachine;
+using machines::headless::HeadlessMachine;
+using pc::KeyEvent;
 
 std::string screen_row(HeadlessMachine& machine, int row) {
   return read_row_trimmed(machine.video().snapshot().canvas, row);
@@ -181,10 +181,10 @@ TEST(StartUpTest, NoRoomForTheStartUpStorageIsOutOfMemory) {
   machine.set_memory(100);
   machine.keyboard().type_when_waiting(KeyEvent::character(' '));
   EXPECT_EQ(run_until_waiting(machine), 7);
-  const machine::Canvas canvas = machine.video().snapshot().canvas;
+  const pc::Canvas canvas = machine.video().snapshot().canvas;
   EXPECT_EQ(read_row_trimmed(canvas, 2).substr(0, 31), "Out of memory in module ZARN20 ");
   EXPECT_EQ(read_row_trimmed(canvas, 5), "Hit any key to return to system");
-  EXPECT_EQ(machine.video().mode(), machine::VideoMode::start_up_text) << "the game never began";
+  EXPECT_EQ(machine.video().mode(), pc::VideoMode::start_up_text) << "the game never began";
 }
 
 TEST(StartUpTest, ADisplayWithoutColourFailsAtTheFirstFourColourScreen) {
@@ -193,7 +193,7 @@ TEST(StartUpTest, ADisplayWithoutColourFailsAtTheFirstFourColourScreen) {
   machine.console().redirect_stdout();
   EXPECT_EQ(run_until_waiting(machine), 5);
   EXPECT_EQ(machine.console().stdout_bytes().substr(0, 33), "\r\nIllegal function call in module");
-  EXPECT_EQ(machine.video().mode(), machine::VideoMode::start_up_text) << "the title never showed";
+  EXPECT_EQ(machine.video().mode(), pc::VideoMode::start_up_text) << "the title never showed";
 }
 
 TEST(StartUpTest, KeysTypedBeforeStartAnswerTheFirstRead) {

@@ -5,8 +5,8 @@
 namespace zarn::testing {
 namespace {
 
-using machine::ColourSetting;
-using machine::PcColour;
+using pc::ColourSetting;
+using pc::PcColour;
 
 struct ColourCase {
   int background;
@@ -24,10 +24,10 @@ TEST_P(SetColoursTest, ReducesBackgroundAndPalette) {
   screen.set_colours(static_cast<std::int16_t>(c.background), static_cast<std::int16_t>(c.palette));
   const ColourSetting shown = video.colours();
   EXPECT_EQ(shown, c.expected);
-  EXPECT_EQ(machine::shown_colour(shown, 0), c.expected.background);
-  EXPECT_EQ(machine::shown_colour(shown, 1), c.colour1);
-  EXPECT_EQ(machine::shown_colour(shown, 2), c.colour2);
-  EXPECT_EQ(machine::shown_colour(shown, 3), c.colour3);
+  EXPECT_EQ(pc::shown_colour(shown, 0), c.expected.background);
+  EXPECT_EQ(pc::shown_colour(shown, 1), c.colour1);
+  EXPECT_EQ(pc::shown_colour(shown, 2), c.colour2);
+  EXPECT_EQ(pc::shown_colour(shown, 3), c.colour3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,17 +87,17 @@ TEST_F(ScreenTest, SetColoursRefusesValuesOutsideAByte) {
 
 TEST_F(ScreenTest, ModeStartsBlackWithTheBrightSecondPalette) {
   EXPECT_EQ(video.colours(), (ColourSetting{PcColour::black, 1, true}));
-  EXPECT_EQ(video.mode(), machine::VideoMode::four_colour);
+  EXPECT_EQ(video.mode(), pc::VideoMode::four_colour);
   EXPECT_EQ(count_pixels(canvas(), 0), 320 * 200);
 }
 
 TEST_F(ScreenTest, RecolouringChangesNoPixel) {
   screen.print_line("THE ZARN");
-  video.draw([](machine::Canvas& c) { c.at(100, 100) = 1; });
-  const machine::Canvas before = canvas();
+  video.draw([](pc::Canvas& c) { c.at(100, 100) = 1; });
+  const pc::Canvas before = canvas();
   screen.set_colours(17, 0);
   EXPECT_EQ(canvas().pixels, before.pixels);
-  EXPECT_EQ(machine::shown_colour(video.colours(), 3), PcColour::brown);
+  EXPECT_EQ(pc::shown_colour(video.colours(), 3), PcColour::brown);
 }
 
 TEST_F(ScreenTest, SecondDisplayModeLeavesTheScreenAlone) {
@@ -131,19 +131,19 @@ TEST_F(ScreenTest, KeyBarSurvivesClearScreenAndClosesRowTwentyFive) {
 }
 
 TEST(DisplayModeTest, FailsOnADisplayWithoutColour) {
-  machine::VideoMemory video;
+  pc::VideoMemory video;
   screen::Screen screen(video, false);
   EXPECT_EQ(raised_error([&] { screen.set_display_mode(); }), 5);
-  EXPECT_EQ(video.mode(), machine::VideoMode::start_up_text);
+  EXPECT_EQ(video.mode(), pc::VideoMode::start_up_text);
 }
 
 TEST(DisplayModeTest, ClearScreenBlanksTheStartUpDisplay) {
-  machine::VideoMemory video;
-  video.draw([](machine::Canvas& c) { c.pixels.fill(3); });
+  pc::VideoMemory video;
+  video.draw([](pc::Canvas& c) { c.pixels.fill(3); });
   screen::Screen screen(video, true);
   screen.clear_screen();
   EXPECT_EQ(count_pixels(video.snapshot().canvas, 0), 320 * 200);
-  EXPECT_EQ(video.mode(), machine::VideoMode::start_up_text);
+  EXPECT_EQ(video.mode(), pc::VideoMode::start_up_text);
 }
 
 }  // namespace

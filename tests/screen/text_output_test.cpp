@@ -44,7 +44,7 @@ TEST_P(TabToTest, MovesForwardOrToTheNextRow) {
   const TabCase c = GetParam();
   screen.move_cursor(5, static_cast<std::int16_t>(c.start_column));
   // Paint rows 5 and 6 so that every blank written shows.
-  video.draw([](machine::Canvas& canvas) {
+  video.draw([](pc::Canvas& canvas) {
     for (int y = 32; y < 48; ++y) {
       for (int x = 0; x < 320; ++x) canvas.at(x, y) = 1;
     }
@@ -168,14 +168,14 @@ TEST_F(TextOutputTest, ACharacterReplacesItsWholeCell) {
   screen.print_line("Prêt ?   "_cp437);
   EXPECT_EQ(row(22), std::string(14, ' ') + "Pr\x88t ?");
 
-  video.draw([](machine::Canvas& canvas) {
+  video.draw([](pc::Canvas& canvas) {
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 24; ++x) canvas.at(x, y) = 2;
     }
   });
   screen.move_cursor(1, 2);
   screen.write_text("A");
-  const machine::Canvas after = canvas();
+  const pc::Canvas after = canvas();
   EXPECT_EQ(read_cell(after, 1, 2), 'A');
   EXPECT_EQ(after.at(0, 0), 2) << "the cell to the left keeps the box";
   EXPECT_EQ(after.at(16, 0), 2) << "the cell to the right keeps the box";
@@ -242,7 +242,7 @@ TEST_F(TextOutputTest, BellRingsWithoutMovingAndOtherControlCodesAreGlyphs) {
       "a\x07"
       "b\x08\x01");
   EXPECT_EQ(rings, 1);
-  const machine::Canvas shown = canvas();
+  const pc::Canvas shown = canvas();
   EXPECT_EQ(read_cell(shown, 1, 1), 'a');
   EXPECT_EQ(read_cell(shown, 1, 2), 'b');
   EXPECT_EQ(read_cell(shown, 1, 3), '\x08');

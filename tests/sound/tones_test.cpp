@@ -9,14 +9,14 @@
 
 #include "errors/program_end.h"
 #include "errors/run_time_error.h"
-#include "machine/headless/headless_machine.h"
+#include "machines/headless/headless_machine.h"
 #include "program/program.h"
 #include "support/speaker_change_print.h"
 
 namespace zarn::testing {
 namespace {
 
-using machine::SpeakerChange;
+using pc::SpeakerChange;
 
 constexpr std::uint16_t k400Hz = 2982;
 constexpr std::uint16_t k500Hz = 2386;
@@ -52,7 +52,7 @@ class TonesTest : public ::testing::Test {
     return period();
   }
 
-  machine::headless::HeadlessMachine machine;
+  machines::headless::HeadlessMachine machine;
   sound::Tones tones{machine.speaker(), machine.tone_clock()};
 };
 
@@ -70,12 +70,12 @@ TEST_F(TonesTest, AToneReturnsAtOnceAndSoundsFromTheNextPeriodForItsLength) {
 TEST_F(TonesTest, BusyWorkOfTheProgramAdvancesTheTones) {
   tones.play_tone(400, kCountdownTicks);
   // 10000 pause counts: half a second, about 291 periods.
-  machine.clock().spend(machine::Work::pause_step, 10000);
+  machine.clock().spend(pc::Work::pause_step, 10000);
   EXPECT_EQ(period(), 291u);
   EXPECT_EQ(changes(), (std::vector{on(1, k400Hz)}));
-  machine.clock().spend(machine::Work::pause_step, 10000);
+  machine.clock().spend(pc::Work::pause_step, 10000);
   EXPECT_EQ(changes(), (std::vector{on(1, k400Hz)}));
-  machine.clock().spend(machine::Work::pause_step, 10000);
+  machine.clock().spend(pc::Work::pause_step, 10000);
   EXPECT_EQ(changes(), (std::vector{on(1, k400Hz), off(601)}));
 }
 
@@ -114,10 +114,10 @@ TEST_F(TonesTest, ACallBeforeTheFirstToneIsTakenQueuesBehindItWithoutWaiting) {
 
 TEST_F(TonesTest, TheCountdownWithShortPausesIsOneUnbrokenSound) {
   tones.play_tone(400, kCountdownTicks);
-  machine.clock().spend(machine::Work::pause_step, 10000);
+  machine.clock().spend(pc::Work::pause_step, 10000);
   tones.play_tone(500, kCountdownTicks);
   EXPECT_EQ(period(), 600u);
-  machine.clock().spend(machine::Work::pause_step, 10000);
+  machine.clock().spend(pc::Work::pause_step, 10000);
   tones.play_tone(600, kCountdownTicks);
   EXPECT_EQ(period(), 1200u);
   advance(1000);
@@ -136,7 +136,7 @@ TEST_F(TonesTest, APauseLongerThanAToneLeavesASilence) {
 TEST_F(TonesTest, ZeroDurationSilencesAtOnceAndEmptiesTheQueueWhateverTheFrequency) {
   const std::int16_t frequencies[] = {400, 0, 36, 1, -5, 32767, -32768};
   for (const std::int16_t frequency : frequencies) {
-    machine::headless::HeadlessMachine fresh;
+    machines::headless::HeadlessMachine fresh;
     sound::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
     fresh_tones.play_tone(400, kCountdownTicks);
     fresh_tones.play_tone(500, kCountdownTicks);
@@ -165,7 +165,7 @@ TEST_F(TonesTest, DurationsBecomeLengthsInPeriods) {
       {65535.0f, 65535},  // the count itself is cut to 65535 first
   };
   for (const auto& c : cases) {
-    machine::headless::HeadlessMachine fresh;
+    machines::headless::HeadlessMachine fresh;
     sound::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
     fresh_tones.play_tone(400, c.duration_ticks);
     EXPECT_EQ(fresh.tone_clock().current_period(), 0u) << c.duration_ticks;
@@ -195,7 +195,7 @@ TEST_F(TonesTest, FrequenciesBecomePitchesOrFailAfterTheWait) {
       {0, kInaudible}, {36, 0},     {1, 0},        {-1, 0},       {-32768, 0},
   };
   for (const auto& c : cases) {
-    machine::headless::HeadlessMachine fresh;
+    machines::headless::HeadlessMachine fresh;
     sound::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
     fresh_tones.play_tone(1000, kCountdownTicks);
     fresh.tone_clock().advance_periods(1);
@@ -260,7 +260,7 @@ TEST_F(TonesTest, BadDurationsFailAtOnceWithoutWaiting) {
 
 TEST_F(TonesTest, TheLongestDurationsAreAccepted) {
   for (const float duration : {65535.0f, 65534.5f, 65535.49f}) {
-    machine::headless::HeadlessMachine fresh;
+    machines::headless::HeadlessMachine fresh;
     sound::Tones fresh_tones(fresh.speaker(), fresh.tone_clock());
     fresh_tones.play_tone(400, duration);
     fresh.tone_clock().advance_periods(70000);
@@ -298,7 +298,7 @@ TEST_F(TonesTest, TheBellWaitsForTheToneBeforeIt) {
 }
 
 TEST(ProgramTones, TheScreensBellCodeRingsTheBell) {
-  machine::headless::HeadlessMachine machine;
+  machines::headless::HeadlessMachine machine;
   program::Program program(machine);
   program.screen.write_character(7);
   EXPECT_EQ(machine.speaker().changes(), (std::vector{on(1, 1491), off(151)}));

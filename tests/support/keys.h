@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/key_event.h"
+#include "pc/key_event.h"
 #include "screen/control_codes.h"
 
 namespace zarn::testing {
@@ -18,33 +18,33 @@ class Keys {
 
   Keys& add(std::string_view text) {
     for (const char c : text)
-      events_.push_back(machine::KeyEvent::character(static_cast<std::uint8_t>(c)));
+      events_.push_back(pc::KeyEvent::character(static_cast<std::uint8_t>(c)));
     return *this;
   }
   Keys& ext(std::uint8_t code) {
-    events_.push_back(machine::KeyEvent::extended(code));
+    events_.push_back(pc::KeyEvent::extended(code));
     return *this;
   }
   Keys& ctrl(char letter) {
-    events_.push_back(machine::KeyEvent::character(screen::control::ctrl(letter)));
+    events_.push_back(pc::KeyEvent::character(screen::control::ctrl(letter)));
     return *this;
   }
   Keys& code(std::uint8_t character_code) {
-    events_.push_back(machine::KeyEvent::character(character_code));
+    events_.push_back(pc::KeyEvent::character(character_code));
     return *this;
   }
   Keys& brk() {
-    events_.push_back(machine::KeyEvent::break_key());
+    events_.push_back(pc::KeyEvent::break_key());
     return *this;
   }
 
-  const std::vector<machine::KeyEvent>& events() const { return events_; }
+  const std::vector<pc::KeyEvent>& events() const { return events_; }
 
  private:
-  std::vector<machine::KeyEvent> events_;
+  std::vector<pc::KeyEvent> events_;
 };
 
-// The control codes that keys of their own type; the extended codes are machine::pc_key's.
+// The control codes that keys of their own type; the extended codes are pc::pc_key's.
 namespace key {
 inline constexpr std::uint8_t kEnter = screen::control::kCarriageReturn;
 inline constexpr std::uint8_t kBackspace = screen::control::kBackspace;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "errors/program_end.h"
-#include "machine/video_memory.h"
+#include "pc/video_memory.h"
 #include "screen/screen.h"
 #include "support/text_grid.h"
 
@@ -16,11 +16,11 @@ class ScreenTest : public ::testing::Test {
  protected:
   ScreenTest() { screen.set_display_mode(); }
 
-  machine::Canvas canvas() const { return video.snapshot().canvas; }
+  pc::Canvas canvas() const { return video.snapshot().canvas; }
   std::string row(int number) const { return read_row_trimmed(canvas(), number); }
   screen::TextCursor cursor() const { return screen.cursor(); }
 
-  machine::VideoMemory video;
+  pc::VideoMemory video;
   screen::Screen screen{video, true};
 };
 

@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "machine/speaker_change.h"
+#include "pc/speaker_change.h"
 
-namespace zarn::machine {
+namespace zarn::pc {
 
 // Readable failures: "period 601 on 2982" or "period 1201 off".
 inline void PrintTo(const SpeakerChange& change, std::ostream* out) {
@@ -12,4 +12,4 @@ inline void PrintTo(const SpeakerChange& change, std::ostream* out) {
   if (change.on) *out << change.divisor;
 }
 
-}  // namespace zarn::machine
+}  // namespace zarn::pc

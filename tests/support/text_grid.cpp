@@ -27,7 +27,7 @@ const std::map<screen::Glyph, char>& glyph_codes() {
 
 }  // namespace
 
-char read_cell(const machine::Canvas& canvas, int row, int column) {
+char read_cell(const pc::Canvas& canvas, int row, int column) {
   screen::Glyph shape{};
   for (int line = 0; line < 8; ++line) {
     std::uint8_t bits = 0;
@@ -46,25 +46,25 @@ char read_cell(const machine::Canvas& canvas, int row, int column) {
   return found == codes.end() ? kUnreadable : found->second;
 }
 
-std::string read_row(const machine::Canvas& canvas, int row) {
+std::string read_row(const pc::Canvas& canvas, int row) {
   std::string text;
   for (int column = 1; column <= 40; ++column) text += read_cell(canvas, row, column);
   return text;
 }
 
-std::string read_row_trimmed(const machine::Canvas& canvas, int row) {
+std::string read_row_trimmed(const pc::Canvas& canvas, int row) {
   std::string text = read_row(canvas, row);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 
-std::vector<std::string> read_grid(const machine::Canvas& canvas) {
+std::vector<std::string> read_grid(const pc::Canvas& canvas) {
   std::vector<std::string> rows;
   for (int row = 1; row <= 25; ++row) rows.push_back(read_row_trimmed(canvas, row));
   return rows;
 }
 
-int count_pixels(const machine::Canvas& canvas, std::uint8_t colour_number) {
+int count_pixels(const pc::Canvas& canvas, std::uint8_t colour_number) {
   int count = 0;
   for (const std::uint8_t pixel : canvas.pixels) count += pixel == colour_number ? 1 : 0;
   return count;

@@ -7,20 +7,20 @@
 namespace zarn::icon {
 namespace {
 
-using machine::PcColour;
-using machine::rgb_of;
+using pc::PcColour;
+using pc::rgb_of;
 
 // Blue background, palette 1 not bright: colour numbers 0 to 3 show blue, cyan, magenta and
 // light grey.
-machine::Frame blue_frame() {
-  machine::Frame frame;
+pc::Frame blue_frame() {
+  pc::Frame frame;
   frame.colours = {PcColour::blue, 1, false};
-  frame.mode = machine::VideoMode::four_colour;
+  frame.mode = pc::VideoMode::four_colour;
   return frame;
 }
 
 TEST(IconImageTest, OneToOneShowsEachPixelsColour) {
-  machine::Frame frame = blue_frame();
+  pc::Frame frame = blue_frame();
   frame.canvas.at(10, 20) = 1;
   frame.canvas.at(11, 20) = 2;
   frame.canvas.at(10, 21) = 3;
@@ -32,12 +32,12 @@ TEST(IconImageTest, OneToOneShowsEachPixelsColour) {
 }
 
 TEST(IconImageTest, EachPixelIsTheAverageOfTheAreaItCovers) {
-  machine::Frame frame = blue_frame();
+  pc::Frame frame = blue_frame();
   frame.canvas.at(0, 0) = 3;  // light grey 0xAAAAAA beside three blue 0x0000AA
   const struct {
     CanvasRegion region;
     int size;
-    machine::Rgb expected;
+    pc::Rgb expected;
   } cases[] = {
       {{0, 0, 2, 2}, 1, {0x2B, 0x2B, 0xAA}},  // a quarter of 0xAA, rounded
       {{0, 0, 2, 1}, 1, {0x55, 0x55, 0xAA}},
@@ -63,12 +63,12 @@ TEST(IconImageTest, ScalesToTheSizeAsked) {
 TEST(IconImageTest, TheRegionIsSquareAtFourByThree) {
   // 320 x 200 shown at 4:3: a canvas row is 6/5 of a column.
   EXPECT_EQ(kIconRegion.width * 5, kIconRegion.height * 6);
-  EXPECT_LE(kIconRegion.x + kIconRegion.width, machine::kCanvasWidth);
-  EXPECT_LE(kIconRegion.y + kIconRegion.height, machine::kCanvasHeight);
+  EXPECT_LE(kIconRegion.x + kIconRegion.width, pc::kCanvasWidth);
+  EXPECT_LE(kIconRegion.y + kIconRegion.height, pc::kCanvasHeight);
 }
 
 TEST(MatchPictureTest, ShowsBothBarsPartlyFilledInTheStartColours) {
-  const machine::Frame frame = match_in_progress();
+  const pc::Frame frame = match_in_progress();
   EXPECT_EQ(frame.colours.background, PcColour::blue);
   const auto& canvas = frame.canvas;
   // Player 1's bar reaches y = 102 after 34 taps, player 2's y = 63 after 21.

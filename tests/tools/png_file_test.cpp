@@ -71,7 +71,7 @@ TEST(PngFileTest, HoldsHeaderRowsAndEndInThatOrder) {
 }
 
 TEST(PngFileTest, LargePicturesAreCompressed) {
-  const RgbImage image{256, 256, std::vector<machine::Rgb>(256 * 256, {0x00, 0x00, 0xAA})};
+  const RgbImage image{256, 256, std::vector<pc::Rgb>(256 * 256, {0x00, 0x00, 0xAA})};
   const std::string png = encode_png(image);
   EXPECT_LT(png.size(), 4096u);
   const std::vector<Chunk> chunks = chunks_of(png);
@@ -82,7 +82,7 @@ TEST(PngFileTest, LargePicturesAreCompressed) {
 TEST(PngFileTest, RefusesWhatIsNotAPicture) {
   const RgbImage cases[] = {
       {0, 0, {}},
-      {2, 2, std::vector<machine::Rgb>(3)},
+      {2, 2, std::vector<pc::Rgb>(3)},
       {-1, 1, {}},
   };
   for (const RgbImage& image : cases) {

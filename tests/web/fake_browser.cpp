@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "machine/web/browser.h"
+#include "machines/web/browser.h"
 
-namespace zarn::machine::web {
+namespace zarn::machines::web {
 
 namespace {
 
@@ -36,7 +36,7 @@ bool FakeBrowser::key_wakes_before(double until_ms) {
   if (!key_at_ms || *key_at_ms > until_ms) return false;
   now_ms = std::max(now_ms, *key_at_ms);
   key_at_ms.reset();
-  keys_.push(KeyEvent::character(' '));
+  keys_.push(pc::KeyEvent::character(' '));
   return true;
 }
 
@@ -52,20 +52,20 @@ void FakeBrowser::wait_for_page() {
   if (!key_wakes_before(now_ms + 60'000)) throw std::runtime_error("waited for a key forever");
 }
 
-}  // namespace zarn::machine::web
+}  // namespace zarn::machines::web
 
 extern "C" {
 
 double zarn_web_now_ms() {
-  return zarn::machine::web::fake().read_clock();
+  return zarn::machines::web::fake().read_clock();
 }
 
 void zarn_web_sleep(double ms) {
-  zarn::machine::web::fake().sleep(ms);
+  zarn::machines::web::fake().sleep(ms);
 }
 
 void zarn_web_wait_for_page() {
-  zarn::machine::web::fake().wait_for_page();
+  zarn::machines::web::fake().wait_for_page();
 }
 
 }  // extern "C"

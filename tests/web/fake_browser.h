@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "machine/web/web_keyboard.h"
+#include "machines/web/web_keyboard.h"
 
-namespace zarn::machine::web {
+namespace zarn::machines::web {
 
 // The page's side of the web machine for tests on the desktop: a clock that moves only when
 // read or slept on, and a key that arrives at a given time and wakes the program's wait.
@@ -38,4 +38,4 @@ class FakeBrowser {
   WebKeyboard& keys_;
 };
 
-}  // namespace zarn::machine::web
+}  // namespace zarn::machines::web

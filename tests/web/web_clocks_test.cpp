@@ -6,11 +6,11 @@
 #include <ostream>
 
 #include "fake_browser.h"
-#include "machine/web/web_clock.h"
-#include "machine/web/web_tone_clock.h"
-#include "machine/work_costs.h"
+#include "machines/web/web_clock.h"
+#include "machines/web/web_tone_clock.h"
+#include "pc/work_costs.h"
 
-namespace zarn::machine::web {
+namespace zarn::machines::web {
 namespace {
 
 constexpr std::uint64_t kPeriod = 600;
@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Readings, ToneClockWaitTest,
                                            PeriodRace{0.01, 0.02}, PeriodRace{0.2, 0.05},
                                            PeriodRace{0.0, 0.05}, PeriodRace{-1.0, 0.05}));
 
-double cost_ms(Work work, std::uint32_t count) {
-  return std::chrono::duration<double, std::milli>(cost_of(work, count)).count();
+double cost_ms(pc::Work work, std::uint32_t count) {
+  return std::chrono::duration<double, std::milli>(pc::cost_of(work, count)).count();
 }
 
 class SpendTest : public ::testing::TestWithParam<std::optional<double>> {};
@@ -66,9 +66,9 @@ TEST_P(SpendTest, LastsItsCostWhateverKeyComes) {
   const double start = browser.now_ms;
   if (GetParam()) browser.key_at_ms = start + *GetParam();
 
-  clock.spend(Work::pause_step, 10000);
+  clock.spend(pc::Work::pause_step, 10000);
 
-  EXPECT_GE(browser.now_ms - start, cost_ms(Work::pause_step, 10000) - 1.0);
+  EXPECT_GE(browser.now_ms - start, cost_ms(pc::Work::pause_step, 10000) - 1.0);
   EXPECT_EQ(keys.has_events(), GetParam().has_value()) << "the key stays typed";
   EXPECT_EQ(browser.page_waits, 0);
 }
@@ -90,15 +90,15 @@ TEST_P(SpendUntilKeyTest, SpendsThePassesUpToTheKey) {
   const double start = browser.now_ms;
   if (GetParam().key_after_ms) {
     if (*GetParam().key_after_ms < 0) {
-      keys.push(KeyEvent::character(' '));
+      keys.push(pc::KeyEvent::character(' '));
     } else {
       browser.key_at_ms = start + *GetParam().key_after_ms;
     }
   }
 
-  EXPECT_EQ(clock.spend_until_key(Work::poll_pass, 400), GetParam().passes_spent);
+  EXPECT_EQ(clock.spend_until_key(pc::Work::poll_pass, 400), GetParam().passes_spent);
   if (!GetParam().key_after_ms) {
-    EXPECT_GE(browser.now_ms - start, cost_ms(Work::poll_pass, 400));
+    EXPECT_GE(browser.now_ms - start, cost_ms(pc::Work::poll_pass, 400));
   }
   EXPECT_EQ(browser.page_waits, 0);
 }
@@ -109,4 +109,4 @@ INSTANTIATE_TEST_SUITE_P(KeyTimes, SpendUntilKeyTest,
                                            KeyDuringPasses{10.0, 40}, KeyDuringPasses{99.9, 400}));
 
 }  // namespace
-}  // namespace zarn::machine::web
+}  // namespace zarn::machines::web

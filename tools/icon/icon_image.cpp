@@ -19,7 +19,7 @@ std::uint8_t channel(double sum, double area) {
 
 }  // namespace
 
-RgbImage scaled_region(const machine::Frame& frame, CanvasRegion region, int width, int height) {
+RgbImage scaled_region(const pc::Frame& frame, CanvasRegion region, int width, int height) {
   RgbImage image{width, height, {}};
   image.pixels.reserve(static_cast<std::size_t>(width * height));
   const double step_x = static_cast<double>(region.width) / width;
@@ -32,13 +32,13 @@ RgbImage scaled_region(const machine::Frame& frame, CanvasRegion region, int wid
       const double right = left + step_x;
       std::array<double, 3> sum{};
       double area = 0;
-      for (int row = static_cast<int>(top); row < bottom && row < machine::kCanvasHeight; ++row) {
+      for (int row = static_cast<int>(top); row < bottom && row < pc::kCanvasHeight; ++row) {
         const double share_y = overlap(row, top, bottom);
-        for (int column = static_cast<int>(left); column < right && column < machine::kCanvasWidth;
+        for (int column = static_cast<int>(left); column < right && column < pc::kCanvasWidth;
              ++column) {
           const double share = share_y * overlap(column, left, right);
-          const machine::Rgb rgb =
-              machine::rgb_of(machine::shown_colour(frame.colours, frame.canvas.at(column, row)));
+          const pc::Rgb rgb =
+              pc::rgb_of(pc::shown_colour(frame.colours, frame.canvas.at(column, row)));
           sum[0] += share * rgb.red;
           sum[1] += share * rgb.green;
           sum[2] += share * rgb.blue;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/palette.h"
-#include "machine/video_memory.h"
+#include "pc/palette.h"
+#include "pc/video_memory.h"
 
 namespace zarn::icon {
 
@@ -12,9 +12,9 @@ namespace zarn::icon {
 struct RgbImage {
   int width = 0;
   int height = 0;
-  std::vector<machine::Rgb> pixels;
+  std::vector<pc::Rgb> pixels;
 
-  machine::Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  pc::Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 // A part of the canvas, in canvas pixels.
@@ -32,6 +32,6 @@ inline constexpr CanvasRegion kIconRegion{40, 0, 240, 200};
 
 // The region of a frame in the colours it shows, scaled to `width` x `height` pixels: each
 // pixel is the average of the canvas area it covers.
-RgbImage scaled_region(const machine::Frame& frame, CanvasRegion region, int width, int height);
+RgbImage scaled_region(const pc::Frame& frame, CanvasRegion region, int width, int height);
 
 }  // namespace zarn::icon

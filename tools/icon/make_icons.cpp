@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const zarn::machine::Frame frame = zarn::icon::match_in_progress();
+    const zarn::pc::Frame frame = zarn::icon::match_in_progress();
     const std::string folder = argv[1];
     for (int i = 2; i < argc; ++i) {
       const int size = parse_size(argv[i]);

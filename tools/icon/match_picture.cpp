@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "game/states.h"
-#include "machine/headless/headless_machine.h"
+#include "machines/headless/headless_machine.h"
 #include "program/program.h"
 
 namespace zarn::icon {
@@ -17,8 +17,8 @@ constexpr auto kPlayTime = std::chrono::seconds(10);
 
 }  // namespace
 
-machine::Frame match_in_progress() {
-  machine::headless::HeadlessMachine machine;
+pc::Frame match_in_progress() {
+  machines::headless::HeadlessMachine machine;
   program::Program program(machine);
   program.screen.set_display_mode();
   program.screen.set_colours(1, 1);
@@ -29,7 +29,7 @@ machine::Frame match_in_progress() {
   machine.clock().set_time_limit(machine.clock().now() + kPlayTime);
   try {
     game::run_match(program.areas);
-  } catch (const machine::headless::TimeLimitReached&) {
+  } catch (const machines::headless::TimeLimitReached&) {
     // The match is still going on: the picture we want.
   }
   return machine.video().snapshot();

@@ -38,7 +38,7 @@ std::string scanlines(const RgbImage& image) {
   for (int y = 0; y < image.height; ++y) {
     raw += static_cast<char>(kNoFilter);
     for (int x = 0; x < image.width; ++x) {
-      const machine::Rgb rgb = image.at(x, y);
+      const pc::Rgb rgb = image.at(x, y);
       raw += static_cast<char>(rgb.red);
       raw += static_cast<char>(rgb.green);
       raw += static_cast<char>(rgb.blue);

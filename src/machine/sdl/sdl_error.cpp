@@ -1,9 +1,0 @@
-#include "machine/sdl/sdl_error.h"
-
-#include <SDL.h>
-
-namespace zarn::machine::sdl {
-
-SdlError::SdlError(const std::string& what) : std::runtime_error(what + ": " + SDL_GetError()) {}
-
-}  // namespace zarn::machine::sdl

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "machines/sdl/stream_filler.h"
+#include "machines/threaded/speaker_change_queue.h"
+
+namespace zarn::machines::sdl {
+
+// The speaker through SDL audio: 48000 Hz, mono, 16-bit. A thread of its own, the keeper, makes
+// every call that may block on a sound server: it opens the device when a tone is due and
+// closes it after a short silence, so that a silent game wakes no audio thread. Without a
+// device the game plays silent, its timing unchanged, and says so once on standard error.
+//
+// Threads: the program's thread schedules changes into the queue and calls sound_due(); the
+// keeper opens and closes the device; SDL's audio thread runs the callback. The session's mutex
+// guards its flags only; the keeper may take the queue's lock inside it, nobody the other way.
+class AudioOutput {
+ public:
+  using SteadyClock = std::chrono::steady_clock;
+
+  enum class State : std::uint8_t { not_started, starting, open, closed, unavailable };
+
+  // The device is closed after this long with nothing sounding or due.
+  static constexpr std::chrono::milliseconds kSilenceBeforeClose{1500};
+  // How long the end of the program waits for the device to be given back.
+  static constexpr std::chrono::milliseconds kCloseTimeout{500};
+
+  // `epoch` is the start of the tone clock's period 0.
+  explicit AudioOutput(SteadyClock::time_point epoch,
+                       std::chrono::milliseconds silence_before_close = kSilenceBeforeClose);
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  // Where the speaker's changes go.
+  threaded::SpeakerChangeQueue& changes() { return session_->changes; }
+  // From the program's thread, after scheduling a switch-on: opens the device if it is closed.
+  void sound_due();
+
+  // Starts the keeper, which tries the device once at once; later calls do nothing.
+  void start();
+  // Ends the keeper, giving the device back; false when it was still held up in the sound
+  // server after kCloseTimeout and was left behind, SDL's audio with it.
+  bool close();
+
+  State state() const;
+  // For diagnostics: since the device was last opened, changes that arrived after their place
+  // in the stream had been rendered, moves of the stream's mapping to the wall clock, and
+  // callbacks; and how many times it has been opened.
+  std::uint64_t late_changes() const { return session_->late_changes.load(); }
+  int reanchors() const { return session_->reanchors.load(); }
+  std::uint64_t callbacks() const { return session_->callbacks.load(); }
+  int opens() const { return session_->opens.load(); }
+
+ private:
+  // Shared with the keeper, which may outlive the output when a sound server holds it up.
+  struct Session {
+    Session(SteadyClock::time_point epoch, std::chrono::milliseconds silence)
+        : filler(changes, epoch), silence_before_close(silence) {}
+
+    threaded::SpeakerChangeQueue changes;
+    StreamFiller filler;  // the callback's, and the keeper's while the device is closed
+    const std::chrono::milliseconds silence_before_close;
+
+    std::mutex mutex;  // the flags below
+    std::condition_variable wake;
+    State state = State::not_started;
+    bool sound_due = false;
+    bool ending = false;
+    bool finished = false;
+
+    std::atomic<std::int64_t> last_sound_ns = 0;  // steady clock, by the callback
+    std::atomic<std::uint64_t> late_changes = 0;
+    std::atomic<int> reanchors = 0;
+    std::atomic<std::uint64_t> callbacks = 0;
+    std::atomic<int> opens = 0;
+    SDL_AudioDeviceID device = 0;  // the keeper's
+  };
+
+  static void keep(const std::shared_ptr<Session>& session);
+  static bool open_device(Session& session);
+  static void close_device(Session& session);
+  static void SDLCALL callback(void* session, Uint8* stream, int length);
+
+  std::shared_ptr<Session> session_;
+  std::thread keeper_;
+};
+
+}  // namespace zarn::machines::sdl

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "machines/sdl/audio_output.h"
+#include "machines/threaded/real_speaker.h"
+#include "machines/threaded/real_tone_clock.h"
+
+namespace zarn::machines::sdl {
+
+// The real machine's speaker and tone clock: the program's thread schedules the speaker's
+// changes with their periods, and SDL audio renders them.
+class AudioPath {
+ public:
+  // The output closes its device after a silence of `silence_before_close`.
+  explicit AudioPath(threaded::StopSignal& stop, std::chrono::milliseconds silence_before_close =
+                                                     AudioOutput::kSilenceBeforeClose)
+      : tone_clock_(stop), output_(tone_clock_.epoch(), silence_before_close) {}
+  AudioPath(const AudioPath&) = delete;
+  AudioPath& operator=(const AudioPath&) = delete;
+
+  pc::Speaker& speaker() { return speaker_; }
+  threaded::RealToneClock& tone_clock() { return tone_clock_; }
+  const AudioOutput& output() const { return output_; }
+
+  // Tries the audio device: after the first frame is on screen, which it would only delay.
+  // Later calls do nothing.
+  void open_audio() { output_.start(); }
+  // Gives the audio device back (before SDL itself goes); false when a sound server held it
+  // up and SDL's audio must be left as it is.
+  bool close_audio() { return output_.close(); }
+
+ private:
+  threaded::RealToneClock tone_clock_;
+  AudioOutput output_;
+  threaded::RealSpeaker speaker_{output_.changes(), [this] { output_.sound_due(); }};
+};
+
+}  // namespace zarn::machines::sdl

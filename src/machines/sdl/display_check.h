@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zarn::machines::sdl {
+
+// What decides whether the video driver SDL started on is a display a player can see.
+struct DisplayChoice {
+  const char* started_driver;    // SDL's current video driver
+  const char* requested_driver;  // SDL_VIDEODRIVER as the user set it, or null
+  const char* x11_display;       // DISPLAY, or null
+  const char* wayland_display;   // WAYLAND_DISPLAY, or null
+};
+
+// SDL falls back to drivers that draw nowhere (offscreen, dummy) when no display answers: the
+// game would wait for keys nobody can type into a window nobody can see. Returns why there is
+// no display when that happened without the user asking for such a driver.
+std::optional<std::string> missing_display(const DisplayChoice& choice);
+
+}  // namespace zarn::machines::sdl

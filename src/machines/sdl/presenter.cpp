@@ -1,0 +1,135 @@
+#include "machines/sdl/presenter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "machines/sdl/sdl_error.h"
+#include "machines/sdl/window_area.h"
+
+namespace zarn::machines::sdl {
+
+namespace {
+
+bool is_32_bit_rgb(const SDL_PixelFormat& format) {
+  return format.format == SDL_PIXELFORMAT_ARGB8888 || format.format == SDL_PIXELFORMAT_RGB888;
+}
+
+}  // namespace
+
+Presenter::Presenter() {
+  // The window's surface in plain memory (shared with the X server), never through OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  window_ = SDL_CreateWindow("THE ZARN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kDefaultWindowWidth, kDefaultWindowHeight,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) throw SdlError("cannot open the window");
+  SDL_SetWindowMinimumSize(window_, pc::kCanvasWidth, pc::kCanvasHeight);
+  SDL_AddEventWatch(&Presenter::note_window_change, this);
+}
+
+Presenter::~Presenter() {
+  SDL_DelEventWatch(&Presenter::note_window_change, this);
+  SDL_DestroyWindow(window_);
+}
+
+int Presenter::note_window_change(void* presenter, SDL_Event* event) {
+  // Every change of the window's size, place or visible part comes with a window event.
+  if (event->type == SDL_WINDOWEVENT || event->type == SDL_DISPLAYEVENT) {
+    static_cast<Presenter*>(presenter)->window_changed_ = true;
+  }
+  return 0;
+}
+
+bool Presenter::refresh_window_area(const SDL_Surface& surface) {
+  // Asking the X server takes three round trips: only when something may have changed.
+  if (!window_changed_.exchange(false) && surface.w == assumed_width_ &&
+      surface.h == assumed_height_) {
+    return false;
+  }
+  assumed_width_ = surface.w;
+  assumed_height_ = surface.h;
+  window_area_ = window_area(window_, surface.w, surface.h);
+  return true;
+}
+
+void Presenter::present(const pc::Frame& frame, pc::CanvasRows changed) {
+  // Whatever returns early leaves the surface for a whole redraw.
+  const bool was_current = std::exchange(surface_current_, false);
+  // A window too large for SDL's surface (on a 32-bit screen, beyond about 23000x23000) is left
+  // undrawn until it is smaller again.
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (!surface_fits(width, height, SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(window_)))) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;  // minimised, say: the next present tries again
+  const bool window_may_have_changed = refresh_window_area(*surface);
+  scaler_.set_output_size(window_area_.width, window_area_.height);
+  // Only what lies on the screen is drawn, and only what SDL's surface holds can be.
+  const picture::PictureRect area =
+      picture::intersection(window_area_.on_screen, {0, 0, surface->w, surface->h});
+  if (area.width == 0 || area.height == 0) return;
+  // A tap changes a strip of the canvas: scaling and sending only that strip is what keeps a
+  // match cheap. Without a new answer from the display server or a new surface size, the area is
+  // the one the last present drew.
+  picture::PictureRect drawn = area;
+  if (was_current && !window_may_have_changed && changed != pc::kAllCanvasRows) {
+    scaler_.retake_rows(frame, changed);
+    drawn = scaler_.strip_showing(changed);
+  } else {
+    scaler_.take_frame(frame, area);
+  }
+  if (drawn.height > 0) {
+    if (is_32_bit_rgb(*surface->format)) {
+      if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+      const int pitch = surface->pitch / 4;
+      auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+      scaler_.draw_rows(drawn.y, drawn.height,
+                        pixels + static_cast<std::ptrdiff_t>(drawn.y) * pitch + drawn.x, pitch);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else if (!draw_through_staging(*surface, drawn)) {
+      return;
+    }
+    const SDL_Rect updated{drawn.x, drawn.y, drawn.width, drawn.height};
+    if (SDL_UpdateWindowSurfaceRects(window_, &updated, 1) != 0) return;
+  }
+  surface_current_ = true;
+}
+
+bool Presenter::draw_through_staging(SDL_Surface& surface, const picture::PictureRect& area) {
+  const int strip_rows = std::max(1, kStagingPixels / area.width);
+  const std::size_t size =
+      static_cast<std::size_t>(area.width) * static_cast<std::size_t>(strip_rows);
+  if (staging_.capacity() > 2 * size)
+    staging_ = std::vector<std::uint32_t>();  // memory follows the window back down
+  staging_.resize(size);
+  SDL_Surface* staged = SDL_CreateRGBSurfaceWithFormatFrom(
+      staging_.data(), area.width, strip_rows, 32, area.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (staged == nullptr) return false;
+  for (int y = area.y; y < area.y + area.height; y += strip_rows) {
+    const int rows = std::min(strip_rows, area.y + area.height - y);
+    scaler_.draw_rows(y, rows, staging_.data(), area.width);
+    SDL_Rect source{0, 0, area.width, rows};
+    SDL_Rect target{area.x, y, area.width, rows};
+    if (SDL_BlitSurface(staged, &source, &surface, &target) != 0) break;
+  }
+  SDL_FreeSurface(staged);
+  return true;
+}
+
+void Presenter::toggle_fullscreen() {
+  window_changed_ = true;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+    restore_windowed_size_ = (flags & SDL_WINDOW_MAXIMIZED) == 0;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  // Where no window manager gives the window its size back, SDL would go on taking it for the
+  // screen's size and draw the picture for that size into the smaller window.
+  if (restore_windowed_size_) SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+}
+
+}  // namespace zarn::machines::sdl

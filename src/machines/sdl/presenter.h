@@ -1,0 +1,63 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "machines/picture/picture_scaler.h"
+#include "machines/sdl/window_area.h"
+#include "pc/video_memory.h"
+
+namespace zarn::machines::sdl {
+
+inline constexpr int kDefaultWindowWidth = 960;  // the canvas at 4:3, three times as wide
+inline constexpr int kDefaultWindowHeight = 720;
+
+// The window and what draws into it. Frames are scaled on the processor straight into the
+// window's own surface: no graphics library is loaded, which keeps start-up quick and memory
+// small, and a whole present costs about a millisecond at the default size; a present after a
+// small change draws and sends only the rows that show it. The picture is fitted to the window's
+// size as the display server has it, and only its part on the screen is drawn.
+class Presenter {
+ public:
+  Presenter();
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+  ~Presenter();
+
+  // Shows the frame; only canvas rows `changed` differ from the frame presented last. The whole
+  // window is drawn again when anything else may have changed (its size, its place on the
+  // screen, what it showed before).
+  void present(const pc::Frame& frame, pc::CanvasRows changed = pc::kAllCanvasRows);
+  void toggle_fullscreen();
+  Uint32 window_id() const { return SDL_GetWindowID(window_); }
+
+ private:
+  static int note_window_change(void* presenter, SDL_Event* event);
+  // Asks the display server for the window again when it may have changed; true when it did.
+  bool refresh_window_area(const SDL_Surface& surface);
+
+  SDL_Window* window_ = nullptr;
+  // The window as the display server last told it, asked again after a window event (which may
+  // come on any thread that sends events) or when SDL's size for it changes.
+  std::atomic<bool> window_changed_ = true;
+  WindowArea window_area_{};
+  int assumed_width_ = 0;
+  int assumed_height_ = 0;
+  picture::PictureScaler scaler_;
+  // Whether the window surface holds the picture of the last present.
+  bool surface_current_ = false;
+  // For a window surface whose pixels are not 32-bit RGB: drawn here a strip of rows at a time,
+  // then converted, so that the memory this takes stays small whatever the window's size.
+  static constexpr int kStagingPixels = 1 << 16;
+  bool draw_through_staging(SDL_Surface& surface, const picture::PictureRect& area);
+  std::vector<std::uint32_t> staging_;
+  // The window's size before fullscreen, given back on leaving it.
+  int windowed_width_ = kDefaultWindowWidth;
+  int windowed_height_ = kDefaultWindowHeight;
+  bool restore_windowed_size_ = false;
+};
+
+}  // namespace zarn::machines::sdl

@@ -1,0 +1,159 @@
+#include "machines/sdl/sdl_machine.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "machines/sdl/display_check.h"
+#include "machines/sdl/key_translation.h"
+#include "machines/sdl/present_pacing.h"
+#include "machines/sdl/presenter.h"
+#include "machines/sdl/sdl_error.h"
+
+namespace zarn::machines::sdl {
+
+namespace {
+
+// Ctrl-C in the starting terminal is the break key; SIGTERM and SIGHUP end the game as closing
+// the window does.
+posix::SignalWatcher::Handlers signal_handlers(threaded::TypeAheadBuffer& keyboard,
+                                               threaded::StopSignal& stop) {
+  return {.interrupt = [&keyboard] { keyboard.push(pc::KeyEvent::break_key()); },
+          .terminate = [&stop] { stop.request(); }};
+}
+
+void require_display() {
+  const auto missing = missing_display({.started_driver = SDL_GetCurrentVideoDriver(),
+                                        .requested_driver = std::getenv("SDL_VIDEODRIVER"),
+                                        .x11_display = std::getenv("DISPLAY"),
+                                        .wayland_display = std::getenv("WAYLAND_DISPLAY")});
+  if (missing) throw std::runtime_error(*missing);
+}
+
+void set_refresh_rate(PresentPacing& pacing, Uint32 window_id) {
+  SDL_DisplayMode mode{};
+  const bool known = SDL_GetWindowDisplayMode(SDL_GetWindowFromID(window_id), &mode) == 0;
+  pacing.set_refresh_rate(known ? mode.refresh_rate : 0);
+}
+
+}  // namespace
+
+SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_, stop_)) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
+  try {
+    require_display();
+    wake_event_ = SDL_RegisterEvents(1);
+    if (wake_event_ == static_cast<Uint32>(-1)) throw SdlError("cannot register an SDL event");
+  } catch (...) {
+    SDL_Quit();
+    throw;
+  }
+  trace_.sdl_started();
+}
+
+SdlMachine::~SdlMachine() {
+  if (audio_.close_audio()) {
+    SDL_Quit();
+  } else {
+    // SDL's audio is held up in a sound server: quitting it would wait for that server.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+}
+
+void SdlMachine::handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter) {
+  const SDL_Keysym& symbol = key.keysym;
+  if (is_fullscreen_toggle(symbol.scancode, symbol.mod)) {
+    if (key.repeat == 0) presenter.toggle_fullscreen();
+    return;
+  }
+  // A key that types text gives no event here: it comes as text input.
+  if (const auto event = translate_key_down(symbol.scancode, symbol.sym, symbol.mod)) {
+    trace_.key(key.timestamp);
+    keyboard_.push(*event);
+  }
+}
+
+void SdlMachine::handle_text_input(const SDL_TextInputEvent& text) {
+  // With Ctrl or the left Alt held, the key-down has already given the key.
+  if ((SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) != 0) return;
+  trace_.key(text.timestamp);
+  for (const pc::KeyEvent event : translate_text_input(text.text)) keyboard_.push(event);
+}
+
+int SdlMachine::run(const ProgramMain& program) {
+  Presenter presenter;
+  trace_.window_made();
+  SDL_StartTextInput();
+  const Uint32 wake_event = wake_event_;
+  auto wake = [wake_event] {
+    SDL_Event event{};
+    event.type = wake_event;
+    SDL_PushEvent(&event);
+  };
+  video_.set_change_listener([this, wake] {
+    trace_.change();
+    wake();
+  });
+
+  std::atomic<bool> finished = false;
+  int status = 0;
+  std::thread program_thread([&] {
+    status = program(*this);
+    finished = true;
+    wake();
+  });
+
+  PresentPacing pacing;
+  set_refresh_rate(pacing, presenter.window_id());
+  pc::Frame frame = video_.snapshot();
+  bool redraw = true;
+  while (!finished) {
+    const auto now = PresentPacing::SteadyClock::now();
+    if (pacing.may_present(now)) {
+      const auto taking = trace_.before_take();
+      pc::CanvasRows changed_rows = pc::kAllCanvasRows;
+      const bool changed = video_.take_if_changed(frame, &changed_rows);
+      if (changed || redraw) {
+        presenter.present(frame, redraw ? pc::kAllCanvasRows : changed_rows);
+        pacing.presented(now);
+        trace_.presented(taking);
+        redraw = false;
+        audio_.open_audio();
+      }
+    }
+    // While presents are held back, a change may be waiting: look again when one may happen.
+    const auto hold_ms = pacing.wait_from(now);
+    SDL_Event event;
+    const int got = hold_ms.count() > 0
+                        ? SDL_WaitEventTimeout(&event, static_cast<int>(hold_ms.count()))
+                        : SDL_WaitEvent(&event);
+    if (got == 0) continue;
+    do {
+      switch (event.type) {
+        case SDL_QUIT:
+          stop_.request();
+          break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+            set_refresh_rate(pacing, presenter.window_id());
+          }
+          redraw = true;
+          break;
+        case SDL_KEYDOWN:
+          handle_key_down(event.key, presenter);
+          break;
+        case SDL_TEXTINPUT:
+          handle_text_input(event.text);
+          break;
+        default:
+          break;
+      }
+    } while (SDL_PollEvent(&event) != 0);
+  }
+  program_thread.join();
+  video_.set_change_listener({});
+  return status;
+}
+
+}  // namespace zarn::machines::sdl

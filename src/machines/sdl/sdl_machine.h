@@ -1,0 +1,81 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "machines/posix/posix_console.h"
+#include "machines/posix/signal_watcher.h"
+#include "machines/sdl/audio_path.h"
+#include "machines/sdl/trace.h"
+#include "machines/threaded/real_time_clock.h"
+#include "machines/threaded/stop_signal.h"
+#include "machines/threaded/type_ahead_buffer.h"
+#include "pc/machine.h"
+
+namespace zarn::machines::sdl {
+
+class Presenter;
+
+// The real machine: an SDL window for the display and keyboard, the wall clock for time, the
+// process's standard streams for the console. The program runs on a thread of its own while the
+// main thread handles SDL's events and presents the display.
+//
+// Threads, and what each one owns:
+// - main thread: SDL itself (start, events, quit), the window and the Presenter; starts the
+//   audio keeper after the first present. Takes frames out of the VideoMemory, puts keys into
+//   the TypeAheadBuffer, requests the stop when the window is closed.
+// - program thread: the program, from start-up to its end sequence, and everything it holds
+//   (the tone queue included); draws into the VideoMemory, schedules speaker changes into the
+//   SpeakerChangeQueue, reads and writes the standard streams. Each of its waits ends on the one
+//   StopSignal: the clock's pacing sleeps, key waits, tone waits, and reads and writes of the
+//   standard streams.
+// - signal watcher: SIGINT puts the break key into the TypeAheadBuffer; SIGTERM and SIGHUP
+//   request the stop.
+// - audio keeper (AudioOutput): SDL's audio, opening the device when a tone is due and closing
+//   it after a silence; left behind at the end if a sound server holds it up.
+// - SDL's audio callback: takes due speaker changes out of the SpeakerChangeQueue and renders
+//   them.
+// Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue, the audio keeper's
+// session and the StopSignal each guard themselves, held only inside their own methods and never
+// two at once, except the keeper's look at the SpeakerChangeQueue inside its session's lock
+// (never the other way round), so no order between them can deadlock. The StopSignal runs its
+// callbacks on the requesting thread (the main thread or the signal watcher), holding none of them.
+class SdlMachine final : public pc::Machine {
+ public:
+  using ProgramMain = std::function<int(pc::Machine&)>;
+
+  // Throws when SDL cannot start or no display answers.
+  SdlMachine();
+  SdlMachine(const SdlMachine&) = delete;
+  SdlMachine& operator=(const SdlMachine&) = delete;
+  ~SdlMachine() override;
+
+  pc::VideoMemory& video() override { return video_; }
+  pc::Keyboard& keyboard() override { return keyboard_; }
+  pc::Clock& clock() override { return clock_; }
+  pc::Console& console() override { return console_; }
+  pc::Speaker& speaker() override { return audio_.speaker(); }
+  pc::ToneClock& tone_clock() override { return audio_.tone_clock(); }
+
+  // Runs the program to its end and returns its exit status.
+  int run(const ProgramMain& program);
+
+ private:
+  void handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter);
+  void handle_text_input(const SDL_TextInputEvent& text);
+
+  // First, so that its start is as close to the start of main as can be.
+  Trace trace_ = Trace::from_environment();
+  pc::VideoMemory video_;
+  threaded::StopSignal stop_;
+  threaded::TypeAheadBuffer keyboard_{stop_};
+  // Before any thread starts. Signals sent earlier wait for it, blocked since main began.
+  posix::SignalWatcher signals_;
+  threaded::RealTimeClock clock_{stop_, keyboard_};
+  posix::PosixConsole console_{stop_};
+  AudioPath audio_{stop_};
+  Uint32 wake_event_ = 0;
+};
+
+}  // namespace zarn::machines::sdl

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "machines/web/web_clock.h"
+#include "machines/web/web_keyboard.h"
+#include "machines/web/web_speaker.h"
+#include "machines/web/web_tone_clock.h"
+#include "pc/machine.h"
+#include "pc/video_memory.h"
+
+namespace zarn::machines::web {
+
+// A page has no standard streams: the screen is the console, and nothing is redirected.
+class PageConsole final : public pc::Console {
+ public:
+  bool stdin_is_console() const override { return true; }
+  bool stdout_is_console() const override { return true; }
+  std::optional<std::uint8_t> read_stdin() override { return std::nullopt; }
+  bool stdin_ready() override { return true; }
+  void write_stdout(std::uint8_t /*byte*/) override {}
+};
+
+// The machine of one run in a page: everything the program sees, on the browser's one thread.
+class WebMachine final : public pc::Machine {
+ public:
+  pc::VideoMemory& video() override { return video_; }
+  pc::Keyboard& keyboard() override { return keyboard_; }
+  pc::Clock& clock() override { return clock_; }
+  pc::Console& console() override { return console_; }
+  pc::Speaker& speaker() override { return speaker_; }
+  pc::ToneClock& tone_clock() override { return tone_clock_; }
+
+  void type(pc::KeyEvent event) { keyboard_.push(event); }
+
+ private:
+  pc::VideoMemory video_;
+  WebKeyboard keyboard_;
+  WebClock clock_{keyboard_};
+  PageConsole console_;
+  WebToneClock tone_clock_;
+  WebSpeaker speaker_{tone_clock_};
+};
+
+}  // namespace zarn::machines::web

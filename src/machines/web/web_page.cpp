@@ -1,0 +1,128 @@
+#include "machines/web/web_page.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "machines/web/browser.h"
+
+namespace zarn::machines::web {
+
+namespace {
+
+// 0xAARRGGBB as the scaler writes it to the R, G, B, A bytes a canvas takes.
+constexpr std::uint32_t rgba_bytes(std::uint32_t argb) {
+  return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+
+}  // namespace
+
+WebPage::WebPage() {
+  zarn_web_attach(this);
+}
+
+void WebPage::play(const ProgramMain& program) {
+  for (;;) {
+    run_once(program);
+    replay_wanted_ = false;
+    zarn_web_offer_replay(true);
+    while (!replay_wanted_) zarn_web_wait_for_page();
+    zarn_web_offer_replay(false);
+  }
+}
+
+void WebPage::run_once(const ProgramMain& program) {
+  const auto machine = std::make_unique<WebMachine>();
+  machine->video().set_change_listener([] { zarn_web_request_frame(); });
+  machine_ = machine.get();
+  zarn_web_request_frame();
+  program(*machine);
+  take_frame();
+  machine_ = nullptr;
+}
+
+WebPage::KeyOutcome WebPage::key_down(const WebKeyDown& down) {
+  if (keys::is_fullscreen_toggle(web_key_press(down))) return KeyOutcome::fullscreen_toggle;
+  // A key the PC keyboard does not deliver (Shift alone, Caps Lock) neither reaches the run nor
+  // starts a new one.
+  const auto event = translate_web_key(down);
+  if (!event) return KeyOutcome::not_taken;
+  if (machine_ == nullptr) {
+    replay_wanted_ = true;
+  } else {
+    machine_->type(*event);
+  }
+  return KeyOutcome::taken;
+}
+
+void WebPage::pointer_down() {
+  if (machine_ == nullptr) replay_wanted_ = true;
+}
+
+void WebPage::resize(int width, int height) {
+  scaler_.set_output_size(width, height);
+  changed_ = pc::kAllCanvasRows;
+  zarn_web_request_frame();
+}
+
+void WebPage::take_frame() {
+  pc::CanvasRows rows;
+  if (machine_ == nullptr || !machine_->video().take_if_changed(frame_, &rows)) return;
+  if (rows.count == 0) return;
+  if (changed_.count == 0) {
+    changed_ = rows;
+  } else {
+    // Takes between two presents add up: the canvas has seen none of them.
+    const int first = std::min(changed_.first, rows.first);
+    const int end = std::max(changed_.first + changed_.count, rows.first + rows.count);
+    changed_ = {first, end - first};
+  }
+}
+
+void WebPage::present() {
+  take_frame();
+  const picture::PictureRect output{0, 0, scaler_.output_width(), scaler_.output_height()};
+  if (output.width <= 0 || output.height <= 0 || changed_.count == 0) return;
+  // A tap changes a few canvas rows: scaling and sending only the strip that shows them is what
+  // keeps a match cheap. The canvas keeps the rest.
+  picture::PictureRect strip = output;
+  // All rows changed is also what a change of colours or mode reports: the border follows it.
+  if (changed_ == pc::kAllCanvasRows) {
+    scaler_.take_frame(frame_, output);
+  } else {
+    scaler_.retake_rows(frame_, changed_);
+    strip = scaler_.strip_showing(changed_);
+  }
+  changed_ = {};
+  if (strip.height <= 0) return;
+  pixels_.resize(static_cast<std::size_t>(strip.width) * static_cast<std::size_t>(strip.height));
+  scaler_.draw_rows(strip.y, strip.height, pixels_.data(), strip.width);
+  for (std::uint32_t& pixel : pixels_) pixel = rgba_bytes(pixel);
+  zarn_web_put_picture(reinterpret_cast<const std::uint8_t*>(pixels_.data()), strip.x, strip.y,
+                       strip.width, strip.height);
+}
+
+}  // namespace zarn::machines::web
+
+// The page's script calls these between the program's turns (web_library.js).
+using zarn::machines::web::WebKeyDown;
+using zarn::machines::web::WebPage;
+
+extern "C" {
+
+int zarn_web_key_down(void* page, const char* code, const char* key, unsigned modifiers) {
+  return static_cast<int>(static_cast<WebPage*>(page)->key_down(WebKeyDown{code, key, modifiers}));
+}
+
+void zarn_web_pointer_down(void* page) {
+  static_cast<WebPage*>(page)->pointer_down();
+}
+
+void zarn_web_resize(void* page, int width, int height) {
+  static_cast<WebPage*>(page)->resize(width, height);
+}
+
+void zarn_web_present(void* page) {
+  static_cast<WebPage*>(page)->present();
+}
+
+}  // extern "C"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "machines/picture/picture_scaler.h"
+#include "machines/web/web_key_translation.h"
+#include "machines/web/web_machine.h"
+#include "pc/video_memory.h"
+
+namespace zarn::machines::web {
+
+// The page around the runs of the program: its canvas, its keys and clicks, and the offer to
+// play again once a run has ended. It outlives every run; the page's script reaches it through
+// the zarn_web_* entry points (web_main.cpp).
+class WebPage {
+ public:
+  using ProgramMain = std::function<int(pc::Machine&)>;
+
+  WebPage();
+  WebPage(const WebPage&) = delete;
+  WebPage& operator=(const WebPage&) = delete;
+
+  // Runs the program, then offers another run, for as long as the page is open.
+  [[noreturn]] void play(const ProgramMain& program);
+
+  // What became of a key-down: the browser acts on the keys the page does not take.
+  enum class KeyOutcome { not_taken = 0, taken = 1, fullscreen_toggle = 2 };
+
+  // From the page's script, between two turns of the program. Alt-Enter switches the page to and
+  // from fullscreen by the desktop's rule, and reaches neither the run nor the offer to replay;
+  // a key the PC keyboard delivers goes to the run, or takes the offer.
+  KeyOutcome key_down(const WebKeyDown& down);
+  void pointer_down();
+  void resize(int width, int height);
+  void present();
+
+ private:
+  void run_once(const ProgramMain& program);
+  void take_frame();
+
+  WebMachine* machine_ = nullptr;  // the run in progress, if any
+  bool replay_wanted_ = false;
+  // The canvas rows of frame_ that the canvas does not show yet: all of them after a resize.
+  pc::CanvasRows changed_ = pc::kAllCanvasRows;
+  pc::Frame frame_;  // the last frame taken, kept on screen after the run ends
+  picture::PictureScaler scaler_;
+  std::vector<std::uint32_t> pixels_;  // the strip being sent
+};
+
+}  // namespace zarn::machines::web

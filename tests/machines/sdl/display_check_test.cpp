@@ -1,0 +1,39 @@
+#include "machines/sdl/display_check.h"
+
+#include <gtest/gtest.h>
+
+namespace zarn::machines::sdl {
+namespace {
+
+TEST(DisplayCheck, RefusesADriverThatDrawsNowhereUnlessTheUserAskedForIt) {
+  struct Case {
+    DisplayChoice choice;
+    std::optional<std::string> missing;
+  };
+  const Case cases[] = {
+      {{"x11", nullptr, ":0", nullptr}, std::nullopt},
+      {{"wayland", nullptr, nullptr, "wayland-0"}, std::nullopt},
+      {{"KMSDRM", nullptr, nullptr, nullptr}, std::nullopt},
+      {{"offscreen", "offscreen", nullptr, nullptr}, std::nullopt},
+      {{"dummy", "dummy", ":0", nullptr}, std::nullopt},
+      {{"offscreen", nullptr, nullptr, nullptr},
+       "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {{"offscreen", "", "", ""},
+       "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {{"offscreen", nullptr, ":99", nullptr},
+       "no display to open the window on: cannot connect to DISPLAY=:99"},
+      {{"dummy", nullptr, nullptr, "wayland-1"},
+       "no display to open the window on: cannot connect to WAYLAND_DISPLAY=wayland-1"},
+      {{"evdev", nullptr, ":1", "wayland-0"},
+       "no display to open the window on: cannot connect to DISPLAY=:1 or "
+       "WAYLAND_DISPLAY=wayland-0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(missing_display(c.choice), c.missing)
+        << c.choice.started_driver << " requested "
+        << (c.choice.requested_driver == nullptr ? "(unset)" : c.choice.requested_driver);
+  }
+}
+
+}  // namespace
+}  // namespace zarn::machines::sdl
