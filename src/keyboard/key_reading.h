@@ -7,9 +7,6 @@
 
 namespace zarn::keyboard {
 
-// Whether the PC keyboard delivers this extended key code; reads pass over the others.
-bool is_recognised_extended(std::uint8_t code);
-
 // The single-key reads of the type-ahead buffer, or of standard input when it is redirected.
 class KeyReader {
  public:

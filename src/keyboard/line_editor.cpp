@@ -5,14 +5,14 @@
 #include "errors/report_break.h"
 #include "errors/run_time_error.h"
 #include "keyboard/key_reading.h"
+#include "pc/control_codes.h"
 #include "pc/pc_key_codes.h"
-#include "screen/control_codes.h"
 
 namespace zarn::keyboard {
 
 namespace {
 
-namespace control = screen::control;
+namespace control = pc::control;
 using control::ctrl;
 using pc::KeyEvent;
 using screen::kColumns;
@@ -96,7 +96,7 @@ std::optional<KeyEvent> LineEditor::next_waiting_key() {
     return KeyEvent::character(*byte);
   }
   while (const auto key = keyboard_.poll()) {
-    if (key->kind != KeyEvent::Kind::extended || is_recognised_extended(key->code)) return key;
+    if (key->kind != KeyEvent::Kind::extended || pc::is_recognised_extended(key->code)) return key;
   }
   return std::nullopt;
 }
@@ -109,7 +109,7 @@ KeyEvent LineEditor::wait_for_key() {
   }
   for (;;) {
     const KeyEvent key = keyboard_.wait();
-    if (key.kind != KeyEvent::Kind::extended || is_recognised_extended(key.code)) return key;
+    if (key.kind != KeyEvent::Kind::extended || pc::is_recognised_extended(key.code)) return key;
   }
 }
 

@@ -24,4 +24,35 @@ inline constexpr std::uint8_t kCtrlPgUp = 132, kF11 = 133, kF12 = 134, kShiftF11
                               kAltF12 = 140;
 }  // namespace pc_key
 
+// The extended codes the keyboard delivers, as runs of consecutive codes; the key reader takes
+// these and passes over any other, and the front ends' key table gives no other.
+struct ExtendedCodeRun {
+  std::uint8_t first;
+  std::uint8_t last;
+};
+inline constexpr ExtendedCodeRun kRecognisedExtendedCodes[] = {
+    {pc_key::kCtrl2, pc_key::kCtrl2},
+    {pc_key::kShiftTab, pc_key::kShiftTab},
+    // Alt with a letter: the three letter rows.
+    {pc_key::kAltQ, pc_key::kAltP},
+    {pc_key::kAltA, pc_key::kAltL},
+    {pc_key::kAltZ, pc_key::kAltM},
+    {pc_key::kF1, pc_key::kF10},
+    // The cursor and editing keys; the keypad's centre key, minus and plus are not among them.
+    {pc_key::kHome, pc_key::kPgUp},
+    {pc_key::kLeft, pc_key::kLeft},
+    {pc_key::kRight, pc_key::kRight},
+    {pc_key::kEnd, pc_key::kDel},
+    // F1 to F10 with Shift, Ctrl and Alt, Ctrl with PrtSc and the cursor keys, Alt with the digit
+    // row, Ctrl-PgUp, and F11, F12 in all four forms.
+    {pc_key::kShiftF1, pc_key::kAltF12},
+};
+
+constexpr bool is_recognised_extended(std::uint8_t code) {
+  for (const auto& run : kRecognisedExtendedCodes) {
+    if (code >= run.first && code <= run.last) return true;
+  }
+  return false;
+}
+
 }  // namespace zarn::pc

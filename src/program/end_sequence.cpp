@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "pc/control_codes.h"
 #include "program/error_report.h"
-#include "screen/control_codes.h"
 
 namespace zarn::program {
 
@@ -31,12 +31,12 @@ void write_output(Program& program, std::string_view text) {
 
 void prompt(Program& program) {
   pc::Machine& machine = program.machine;
-  write_output(program, screen::control::kNewLine);
+  write_output(program, pc::control::kNewLine);
   write_output(program, "Hit any key to return to system");
   machine.clock().spend(pc::Work::prompt_step, kPromptPauseSteps);
   machine.keyboard().discard_typed();
   machine.keyboard().wait();
-  write_output(program, screen::control::kNewLine);
+  write_output(program, pc::control::kNewLine);
 }
 
 }  // namespace

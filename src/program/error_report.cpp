@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "errors/message_catalogue.h"
-#include "screen/control_codes.h"
+#include "pc/control_codes.h"
 
 namespace zarn::program {
 
@@ -25,7 +25,7 @@ void append_hex4(std::string& out, std::uint16_t value) {
 
 std::string error_report(ErrorNumber number, CodeLocation location) {
   std::string report;
-  report += screen::control::kNewLine;
+  report += pc::control::kNewLine;
   report += message_text(number);
   report += " in ";
   report += "module ";
@@ -34,7 +34,7 @@ std::string error_report(ErrorNumber number, CodeLocation location) {
   append_hex4(report, location.unit);
   report += ':';
   append_hex4(report, location.offset);
-  report += screen::control::kNewLine;
+  report += pc::control::kNewLine;
   return report;
 }
 

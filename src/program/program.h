@@ -5,8 +5,8 @@
 #include "keyboard/key_reading.h"
 #include "keyboard/line_editor.h"
 #include "keyboard/line_entry.h"
+#include "pc/control_codes.h"
 #include "pc/machine.h"
-#include "screen/control_codes.h"
 #include "screen/screen.h"
 #include "sound/tones.h"
 
@@ -21,7 +21,7 @@ struct Program {
         screen(machine_in.video(), machine_in.has_colour_display()),
         keys(machine_in.keyboard(), machine_in.console()),
         line_editor(screen, machine_in.keyboard(), machine_in.console(),
-                    [this] { screen.write_character(screen::control::kBell); }),
+                    [this] { screen.write_character(pc::control::kBell); }),
         line_entry(screen, line_editor),
         tones(machine_in.speaker(), machine_in.tone_clock()) {
     screen.set_bell([this] { tones.ring_bell(); });

@@ -2,13 +2,15 @@
 #include <cstring>
 
 #include "errors/run_time_error.h"
-#include "screen/control_codes.h"
+#include "pc/control_codes.h"
 #include "screen/glyphs.h"
 #include "screen/screen.h"
 
 namespace zarn::screen {
 
 namespace {
+
+namespace control = pc::control;
 
 constexpr int kPendingWrapColumn = kColumns + 1;
 constexpr int kTabStop = 8;

@@ -7,6 +7,7 @@
 
 #include "errors/program_end.h"
 #include "machines/headless/headless_machine.h"
+#include "pc/pc_key_codes.h"
 #include "pc/work_costs.h"
 
 namespace zarn::testing {
@@ -70,7 +71,7 @@ TEST_F(KeyReadingTest, UnrecognisedExtendedKeysAreDiscardedByBothReads) {
 TEST(RecognisedExtendedTest, CodesOfThePcKeyboard) {
   std::string recognised;
   for (int code = 0; code < 256; ++code) {
-    if (keyboard::is_recognised_extended(static_cast<std::uint8_t>(code))) {
+    if (pc::is_recognised_extended(static_cast<std::uint8_t>(code))) {
       recognised += std::to_string(code) + " ";
     }
   }

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/control_codes.h"
 #include "pc/key_event.h"
-#include "screen/control_codes.h"
 
 namespace zarn::testing {
 
@@ -26,7 +26,7 @@ class Keys {
     return *this;
   }
   Keys& ctrl(char letter) {
-    events_.push_back(pc::KeyEvent::character(screen::control::ctrl(letter)));
+    events_.push_back(pc::KeyEvent::character(pc::control::ctrl(letter)));
     return *this;
   }
   Keys& code(std::uint8_t character_code) {
@@ -46,10 +46,10 @@ class Keys {
 
 // The control codes that keys of their own type; the extended codes are pc::pc_key's.
 namespace key {
-inline constexpr std::uint8_t kEnter = screen::control::kCarriageReturn;
-inline constexpr std::uint8_t kBackspace = screen::control::kBackspace;
-inline constexpr std::uint8_t kTab = screen::control::kTab;
-inline constexpr std::uint8_t kEsc = screen::control::kEscape;
+inline constexpr std::uint8_t kEnter = pc::control::kCarriageReturn;
+inline constexpr std::uint8_t kBackspace = pc::control::kBackspace;
+inline constexpr std::uint8_t kTab = pc::control::kTab;
+inline constexpr std::uint8_t kEsc = pc::control::kEscape;
 }  // namespace key
 
 }  // namespace zarn::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "pc/control_codes.h"
 #include "pc/cp437.h"
 
 namespace zarn::machines::keys {
@@ -11,6 +12,7 @@ namespace {
 using Gives = std::optional<pc::KeyEvent>;
 using K = PhysicalKey;
 namespace k = pc::pc_key;
+namespace c = pc::control;
 
 constexpr Gives none = std::nullopt;
 constexpr Gives ch(std::uint8_t code) {
@@ -42,27 +44,27 @@ constexpr std::uint8_t offset(PhysicalKey key, PhysicalKey first) {
 // Character keys alone or with Shift type through their text; Ctrl with a letter follows the
 // layout and is not in the table; Alt goes by the key's position, as the PC's scan codes do.
 constexpr Row kRows[] = {
-    {K::enter, ch(13), ch(13), ch(10), none},
-    {K::keypad_enter, ch(13), ch(13), ch(10), none},
-    {K::backspace, ch(8), ch(8), ch(127), none},
-    {K::tab, ch(9), ext(k::kShiftTab), none, none},
-    {K::escape, ch(27), ch(27), ch(27), none},
-    {K::space, none, none, ch(32), ch(32)},
-    {K::left_bracket, none, none, ch(27), none},
-    {K::backslash, none, none, ch(28), none},
-    {K::right_bracket, none, none, ch(29), none},
+    {K::enter, ch(c::kCarriageReturn), ch(c::kCarriageReturn), ch(c::kLineFeed), none},
+    {K::keypad_enter, ch(c::kCarriageReturn), ch(c::kCarriageReturn), ch(c::kLineFeed), none},
+    {K::backspace, ch(c::kBackspace), ch(c::kBackspace), ch(c::kDelete), none},
+    {K::tab, ch(c::kTab), ext(k::kShiftTab), none, none},
+    {K::escape, ch(c::kEscape), ch(c::kEscape), ch(c::kEscape), none},
+    {K::space, none, none, ch(' '), ch(' ')},
+    {K::left_bracket, none, none, ch(c::ctrl('[')), none},
+    {K::backslash, none, none, ch(c::ctrl('\\')), none},
+    {K::right_bracket, none, none, ch(c::ctrl(']')), none},
 
     {K::digit_1, none, none, none, ext(k::kAlt1)},
     {K::digit_2, none, none, ext(k::kCtrl2), ext(k::kAlt1 + 1)},
     {K::digit_3, none, none, none, ext(k::kAlt1 + 2)},
     {K::digit_4, none, none, none, ext(k::kAlt1 + 3)},
     {K::digit_5, none, none, none, ext(k::kAlt1 + 4)},
-    {K::digit_6, none, none, ch(30), ext(k::kAlt1 + 5)},
+    {K::digit_6, none, none, ch(c::ctrl('^')), ext(k::kAlt1 + 5)},
     {K::digit_7, none, none, none, ext(k::kAlt1 + 6)},
     {K::digit_8, none, none, none, ext(k::kAlt1 + 7)},
     {K::digit_9, none, none, none, ext(k::kAlt1 + 8)},
     {K::digit_0, none, none, none, ext(k::kAlt1 + 9)},
-    {K::minus, none, none, ch(31), ext(k::kAlt1 + 10)},
+    {K::minus, none, none, ch(c::ctrl('_')), ext(k::kAlt1 + 10)},
     {K::equals, none, none, none, ext(k::kAltEquals)},
 
     {K::home, ext(k::kHome), ext(k::kHome), ext(k::kCtrlHome), none},
@@ -138,6 +140,11 @@ Gives function_key(PhysicalKey key, const HeldModifiers& held) {
   return ext(static_cast<std::uint8_t>(base + n));
 }
 
+// A character that shows: neither a control code nor the delete code.
+constexpr bool is_printable(char32_t code_point) {
+  return code_point >= ' ' && code_point != pc::control::kDelete;
+}
+
 // The letter that Ctrl goes with: the layout's, or on a layout without Latin letters (Cyrillic,
 // say) the letter at the key's position.
 std::optional<int> control_letter(const KeyPress& press) {
@@ -147,9 +154,7 @@ std::optional<int> control_letter(const KeyPress& press) {
   return std::nullopt;
 }
 
-}  // namespace
-
-bool key_press_is_text(const KeyPress& press) {
+bool is_text(const KeyPress& press) {
   if (press.held.ctrl || press.held.alt) return false;
   const Row* row = find_row(press.key);
   switch (row == nullptr ? Keypad::no : row->keypad) {
@@ -160,11 +165,11 @@ bool key_press_is_text(const KeyPress& press) {
     case Keypad::no:
       break;
   }
-  return press.layout_character >= ' ' && press.layout_character != 0x7F;
+  return is_printable(press.layout_character);
 }
 
-std::optional<pc::KeyEvent> pc_key_event(const KeyPress& press) {
-  if (key_press_is_text(press)) return std::nullopt;
+// The PC key event of a key-down that is not text.
+Gives pc_key_event(const KeyPress& press) {
   const HeldModifiers& held = press.held;
   if (held.ctrl && !held.alt) {
     if (const auto letter = control_letter(press)) {
@@ -182,14 +187,26 @@ std::optional<pc::KeyEvent> pc_key_event(const KeyPress& press) {
   return held.alt ? row->alt : held.ctrl ? row->ctrl : held.shift ? row->shift : row->plain;
 }
 
-std::optional<pc::KeyEvent> pc_typed_character(char32_t code_point) {
-  if (code_point < ' ' || code_point == 0x7F) return none;
-  if (const auto code = pc::cp437_from_code_point(code_point)) return ch(*code);
-  return none;
+}  // namespace
+
+KeyMeaning meaning_of(const KeyPress& press) {
+  using Kind = KeyMeaning::Kind;
+  const bool takes_text = !press.held.ctrl && !press.held.alt;
+  if (press.held.alt && (press.key == K::enter || press.key == K::keypad_enter)) {
+    return {.kind = Kind::fullscreen_toggle, .event = none, .takes_text = takes_text};
+  }
+  if (is_text(press)) {
+    const Gives typed = press.typed != 0 ? pc_typed_character(press.typed) : none;
+    return {.kind = Kind::text, .event = typed, .takes_text = takes_text};
+  }
+  const Gives event = pc_key_event(press);
+  return {.kind = event ? Kind::pc_key : Kind::nothing, .event = event, .takes_text = takes_text};
 }
 
-bool is_fullscreen_toggle(const KeyPress& press) {
-  return press.held.alt && (press.key == K::enter || press.key == K::keypad_enter);
+std::optional<pc::KeyEvent> pc_typed_character(char32_t code_point) {
+  if (!is_printable(code_point)) return none;
+  if (const auto code = pc::cp437_from_code_point(code_point)) return ch(*code);
+  return none;
 }
 
 }  // namespace zarn::machines::keys

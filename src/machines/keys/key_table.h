@@ -116,29 +116,41 @@ struct KeyPress {
   // The printable character the key types under the layout without Shift (lower case for a
   // letter), or 0 when it types none.
   char32_t layout_character = 0;
+  // The printable character the keystroke typed, with the layout, Shift, Caps Lock and dead keys
+  // applied, where the front end has it with the key-down (a browser's `key`); 0 where it comes
+  // after the key-down as text of its own (SDL's text input) or the key types none.
+  char32_t typed = 0;
   HeldModifiers held;
   friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
 
-// Front ends report a key that types a printable character twice, as a key-down and as the text
-// it typed, with the layout, Shift, Caps Lock and dead keys applied. Such a key-down is text:
-// its character comes from the text alone. Every other key event is built from the key-down,
-// so each keystroke gives exactly one event.
+// What a key-down is: the one question a front end asks the table of each keystroke.
+struct KeyMeaning {
+  enum class Kind : std::uint8_t {
+    nothing,            // a modifier alone, or a key the PC keyboard does not deliver
+    pc_key,             // `event`, built from the key and the modifiers
+    text,               // a printable character: `event` when the press carried it (and code page
+                        // 437 has it), else it is the text the front end reports next
+    fullscreen_toggle,  // Alt-Enter (either Enter key): never reaches the program
+  };
+  Kind kind = Kind::nothing;
+  std::optional<pc::KeyEvent> event;
+  // Whether a text the front end reports for this keystroke is its character. Not with Ctrl or
+  // Alt held: the key-down has given the key, and the text the system may make of it too would
+  // give it twice.
+  bool takes_text = true;
+  friend bool operator==(const KeyMeaning&, const KeyMeaning&) = default;
+};
 
-// Whether this key-down types a printable character and is left to its text: a character key,
-// or a keypad key on its NumLock side, with neither Ctrl nor Alt held.
-bool key_press_is_text(const KeyPress& press);
-
-// The PC key event of a key-down, auto-repeats included; none for a key the PC keyboard does
-// not deliver, for a modifier alone, and for a key-down that is text.
-std::optional<pc::KeyEvent> pc_key_event(const KeyPress& press);
+// Front ends report a key that types a printable character as a key-down and as the text it
+// typed, with the layout, Shift, Caps Lock and dead keys applied: such a key-down is text, and
+// its character comes from the text. A character key, or a keypad key on its NumLock side, is
+// text when neither Ctrl nor Alt is held. Every other PC key event is built from the key-down,
+// so each keystroke gives exactly one event, auto-repeats included.
+KeyMeaning meaning_of(const KeyPress& press);
 
 // The PC key event of a typed character: its code page 437 code; none for a control character
 // or a character outside the code page.
 std::optional<pc::KeyEvent> pc_typed_character(char32_t code_point);
-
-// Alt-Enter (either Enter key), which switches to and from full screen instead of reaching the
-// program.
-bool is_fullscreen_toggle(const KeyPress& press);
 
 }  // namespace zarn::machines::keys

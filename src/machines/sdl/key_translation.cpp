@@ -76,25 +76,17 @@ bool types_character(SDL_Keycode keycode) {
   return keycode >= ' ' && keycode != SDLK_DELETE && (keycode & SDLK_SCANCODE_MASK) == 0;
 }
 
-keys::KeyPress key_press(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 modifiers) {
+}  // namespace
+
+keys::KeyPress sdl_key_press(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 modifiers) {
   const auto any = [modifiers](int mask) { return (modifiers & mask) != 0; };
   return {.key = physical_key(scancode),
           .layout_character = types_character(keycode) ? static_cast<char32_t>(keycode) : 0,
+          .typed = 0,
           .held = {.shift = any(KMOD_SHIFT),
                    .ctrl = any(KMOD_CTRL),
                    .alt = any(KMOD_LALT),
                    .num_lock = any(KMOD_NUM)}};
-}
-
-}  // namespace
-
-bool key_down_is_text(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 modifiers) {
-  return keys::key_press_is_text(key_press(scancode, keycode, modifiers));
-}
-
-std::optional<pc::KeyEvent> translate_key_down(SDL_Scancode scancode, SDL_Keycode keycode,
-                                               Uint16 modifiers) {
-  return keys::pc_key_event(key_press(scancode, keycode, modifiers));
 }
 
 std::vector<pc::KeyEvent> translate_text_input(std::string_view utf8) {
@@ -107,8 +99,16 @@ std::vector<pc::KeyEvent> translate_text_input(std::string_view utf8) {
   return events;
 }
 
-bool is_fullscreen_toggle(SDL_Scancode scancode, Uint16 modifiers) {
-  return keys::is_fullscreen_toggle(key_press(scancode, SDLK_UNKNOWN, modifiers));
+keys::KeyMeaning SdlKeystrokes::key_down(SDL_Scancode scancode, SDL_Keycode keycode,
+                                         Uint16 modifiers) {
+  const keys::KeyMeaning meaning = keys::meaning_of(sdl_key_press(scancode, keycode, modifiers));
+  text_is_taken_ = meaning.takes_text;
+  return meaning;
+}
+
+std::vector<pc::KeyEvent> SdlKeystrokes::text_input(std::string_view utf8) const {
+  if (!text_is_taken_) return {};
+  return translate_text_input(utf8);
 }
 
 }  // namespace zarn::machines::sdl

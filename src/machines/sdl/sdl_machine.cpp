@@ -63,22 +63,26 @@ SdlMachine::~SdlMachine() {
 
 void SdlMachine::handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter) {
   const SDL_Keysym& symbol = key.keysym;
-  if (is_fullscreen_toggle(symbol.scancode, symbol.mod)) {
-    if (key.repeat == 0) presenter.toggle_fullscreen();
-    return;
-  }
-  // A key that types text gives no event here: it comes as text input.
-  if (const auto event = translate_key_down(symbol.scancode, symbol.sym, symbol.mod)) {
-    trace_.key(key.timestamp);
-    keyboard_.push(*event);
+  const keys::KeyMeaning meaning = keystrokes_.key_down(symbol.scancode, symbol.sym, symbol.mod);
+  switch (meaning.kind) {
+    case keys::KeyMeaning::Kind::fullscreen_toggle:
+      if (key.repeat == 0) presenter.toggle_fullscreen();
+      return;
+    case keys::KeyMeaning::Kind::pc_key:
+      trace_.key(key.timestamp);
+      keyboard_.push(*meaning.event);
+      return;
+    case keys::KeyMeaning::Kind::text:  // its character comes as text input
+    case keys::KeyMeaning::Kind::nothing:
+      return;
   }
 }
 
 void SdlMachine::handle_text_input(const SDL_TextInputEvent& text) {
-  // With Ctrl or the left Alt held, the key-down has already given the key.
-  if ((SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) != 0) return;
+  const std::vector<pc::KeyEvent> events = keystrokes_.text_input(text.text);
+  if (events.empty()) return;
   trace_.key(text.timestamp);
-  for (const pc::KeyEvent event : translate_text_input(text.text)) keyboard_.push(event);
+  for (const pc::KeyEvent event : events) keyboard_.push(event);
 }
 
 int SdlMachine::run(const ProgramMain& program) {

@@ -7,6 +7,7 @@
 #include "machines/posix/posix_console.h"
 #include "machines/posix/signal_watcher.h"
 #include "machines/sdl/audio_path.h"
+#include "machines/sdl/key_translation.h"
 #include "machines/sdl/trace.h"
 #include "machines/threaded/real_time_clock.h"
 #include "machines/threaded/stop_signal.h"
@@ -76,6 +77,8 @@ class SdlMachine final : public pc::Machine {
   posix::PosixConsole console_{stop_};
   AudioPath audio_{stop_};
   Uint32 wake_event_ = 0;
+  // Main thread only.
+  SdlKeystrokes keystrokes_;
 };
 
 }  // namespace zarn::machines::sdl

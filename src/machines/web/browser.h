@@ -13,14 +13,16 @@ double zarn_web_now_ms();
 void zarn_web_sleep(double ms);
 // Gives the browser its turn until a key or a click wakes the program.
 void zarn_web_wait_for_page();
-// Hands the page the machine that its key, click, resize and frame callbacks are for.
-void zarn_web_attach(void* machine);
+// Hands the page the machine that its key, click, resize and frame callbacks are for, and the
+// values of zarn_web_key_down that tell it to keep a key from the browser or to switch to full
+// screen.
+void zarn_web_attach(void* machine, int key_taken, int key_fullscreen_toggle);
 // Asks for one call of zarn_web_present at the next display refresh.
 void zarn_web_request_frame();
 // Shows `width` x `height` RGBA pixels on the page's canvas, their top left at (x, y).
 void zarn_web_put_picture(const std::uint8_t* rgba, int x, int y, int width, int height);
-// From `at_ms` on, the speaker sounds kTimerInputHz / divisor Hz, or nothing for divisor 0.
-void zarn_web_speaker_change(double at_ms, int divisor);
+// From `at_ms` on, the speaker sounds `hz`, or nothing for 0.
+void zarn_web_speaker_change(double at_ms, double hz);
 // Takes back the speaker changes from `from_ms` on that have not yet been heard.
 void zarn_web_speaker_withdraw(double from_ms);
 // Shows or hides the page's offer to play again.

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "base/utf8.h"
+#include "pc/control_codes.h"
 
 namespace zarn::machines::web {
 namespace {
@@ -90,7 +91,7 @@ std::optional<char32_t> printable(std::string_view key) {
   if (key.empty()) return std::nullopt;
   std::size_t at = 0;
   const auto code_point = base::next_code_point(key, at);
-  if (!code_point || at != key.size() || *code_point < ' ' || *code_point == 0x7F) {
+  if (!code_point || at != key.size() || *code_point < ' ' || *code_point == pc::control::kDelete) {
     return std::nullopt;
   }
   return code_point;
@@ -114,19 +115,11 @@ keys::KeyPress web_key_press(const WebKeyDown& down) {
   // AltGr types (some systems report it as Ctrl with Alt): it is neither.
   return {.key = key,
           .layout_character = layout,
+          .typed = typed.value_or(0),
           .held = {.shift = shift,
                    .ctrl = has(web_modifier::kCtrl) && !alt_graph,
                    .alt = has(web_modifier::kAlt) && !alt_graph,
                    .num_lock = num_lock}};
-}
-
-std::optional<pc::KeyEvent> translate_web_key(const WebKeyDown& down) {
-  const keys::KeyPress press = web_key_press(down);
-  if (keys::key_press_is_text(press)) {
-    const auto typed = printable(down.key);
-    return typed ? keys::pc_typed_character(*typed) : std::nullopt;
-  }
-  return keys::pc_key_event(press);
 }
 
 }  // namespace zarn::machines::web

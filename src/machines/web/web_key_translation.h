@@ -9,7 +9,7 @@
 
 namespace zarn::machines::web {
 
-// The modifier bits the page's script sends with a key (web_library.js).
+// The modifiers held with a key, as bits.
 namespace web_modifier {
 inline constexpr std::uint32_t kShift = 1, kCtrl = 2, kAlt = 4, kNumLock = 8, kAltGraph = 16;
 }
@@ -22,11 +22,7 @@ struct WebKeyDown {
   std::uint32_t modifiers = 0;
 };
 
-// The key-down as the PC key table takes it.
+// The key-down as the PC key table takes it: the place from `code`, what it typed from `key`.
 keys::KeyPress web_key_press(const WebKeyDown& down);
-
-// The PC key event of a key-down: a printable character from `key`, the rest from `code` and
-// the modifiers, by the table the desktop uses. None for a key the PC keyboard does not deliver.
-std::optional<pc::KeyEvent> translate_web_key(const WebKeyDown& down);
 
 }  // namespace zarn::machines::web

@@ -17,7 +17,8 @@ constexpr std::uint32_t rgba_bytes(std::uint32_t argb) {
 }  // namespace
 
 WebPage::WebPage() {
-  zarn_web_attach(this);
+  zarn_web_attach(this, static_cast<int>(KeyOutcome::taken),
+                  static_cast<int>(KeyOutcome::fullscreen_toggle));
 }
 
 void WebPage::play(const ProgramMain& program) {
@@ -41,10 +42,13 @@ void WebPage::run_once(const ProgramMain& program) {
 }
 
 WebPage::KeyOutcome WebPage::key_down(const WebKeyDown& down) {
-  if (keys::is_fullscreen_toggle(web_key_press(down))) return KeyOutcome::fullscreen_toggle;
+  const keys::KeyMeaning meaning = keys::meaning_of(web_key_press(down));
+  if (meaning.kind == keys::KeyMeaning::Kind::fullscreen_toggle) {
+    return KeyOutcome::fullscreen_toggle;
+  }
   // A key the PC keyboard does not deliver (Shift alone, Caps Lock) neither reaches the run nor
   // starts a new one.
-  const auto event = translate_web_key(down);
+  const auto event = meaning.event;
   if (!event) return KeyOutcome::not_taken;
   if (machine_ == nullptr) {
     replay_wanted_ = true;
@@ -109,7 +113,12 @@ using zarn::machines::web::WebPage;
 
 extern "C" {
 
-int zarn_web_key_down(void* page, const char* code, const char* key, unsigned modifiers) {
+int zarn_web_key_down(void* page, const char* code, const char* key, bool shift, bool ctrl,
+                      bool alt, bool num_lock, bool alt_graph) {
+  namespace bit = zarn::machines::web::web_modifier;
+  const std::uint32_t modifiers = (shift ? bit::kShift : 0) | (ctrl ? bit::kCtrl : 0) |
+                                  (alt ? bit::kAlt : 0) | (num_lock ? bit::kNumLock : 0) |
+                                  (alt_graph ? bit::kAltGraph : 0);
   return static_cast<int>(static_cast<WebPage*>(page)->key_down(WebKeyDown{code, key, modifiers}));
 }
 

@@ -51,19 +51,30 @@ constexpr SDL_Keycode key_of(SDL_Scancode scancode) {
   return SDL_SCANCODE_TO_KEYCODE(scancode);
 }
 
-// What the desktop delivers: the key-down, unless it is text, then the text.
+// What the desktop delivers: the key-down's key, and the text SDL sends after it if it takes it.
 std::vector<pc::KeyEvent> desktop_events(const SdlKeystroke& stroke) {
-  const auto modifiers = static_cast<Uint16>(stroke.modifiers);
-  if (sdl::key_down_is_text(stroke.scancode, stroke.keycode, modifiers)) {
-    return sdl::translate_text_input(stroke.text);
-  }
-  const auto event = sdl::translate_key_down(stroke.scancode, stroke.keycode, modifiers);
-  return event ? std::vector<pc::KeyEvent>{*event} : std::vector<pc::KeyEvent>{};
+  sdl::SdlKeystrokes keystrokes;
+  const KeyMeaning meaning =
+      keystrokes.key_down(stroke.scancode, stroke.keycode, static_cast<Uint16>(stroke.modifiers));
+  std::vector<pc::KeyEvent> events;
+  if (meaning.kind == KeyMeaning::Kind::pc_key) events.push_back(*meaning.event);
+  for (const pc::KeyEvent event : keystrokes.text_input(stroke.text)) events.push_back(event);
+  return events;
 }
 
 std::vector<pc::KeyEvent> web_events(const WebKeystroke& stroke) {
-  const auto event = web::translate_web_key({stroke.code, stroke.key, stroke.modifiers});
+  const auto event =
+      meaning_of(web::web_key_press({stroke.code, stroke.key, stroke.modifiers})).event;
   return event ? std::vector<pc::KeyEvent>{*event} : std::vector<pc::KeyEvent>{};
+}
+
+bool sdl_toggles_fullscreen(SDL_Scancode scancode, int modifiers) {
+  return meaning_of(sdl::sdl_key_press(scancode, SDLK_UNKNOWN, static_cast<Uint16>(modifiers)))
+             .kind == KeyMeaning::Kind::fullscreen_toggle;
+}
+
+bool web_toggles_fullscreen(const web::WebKeyDown& down) {
+  return meaning_of(web::web_key_press(down)).kind == KeyMeaning::Kind::fullscreen_toggle;
 }
 
 constexpr std::uint32_t kAltGrWeb = wm::kAltGraph | wm::kCtrl | wm::kAlt;
@@ -247,13 +258,12 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Keystrokes, FrontEndKeysTest, ::testing::ValuesIn(kCases), case_name);
 
 TEST(FrontEndKeysTest, BothFrontEndsTakeAltEnterForFullScreen) {
-  EXPECT_TRUE(sdl::is_fullscreen_toggle(SDL_SCANCODE_RETURN, KMOD_LALT));
-  EXPECT_TRUE(is_fullscreen_toggle(web::web_key_press({"NumpadEnter", "Enter", wm::kAlt})));
-  EXPECT_FALSE(is_fullscreen_toggle(web::web_key_press({"Enter", "Enter", 0})));
+  EXPECT_TRUE(sdl_toggles_fullscreen(SDL_SCANCODE_RETURN, KMOD_LALT));
+  EXPECT_TRUE(web_toggles_fullscreen({"NumpadEnter", "Enter", wm::kAlt}));
+  EXPECT_FALSE(web_toggles_fullscreen({"Enter", "Enter", 0}));
   // AltGr is no Alt on either: a browser may report it as Ctrl and Alt held.
-  EXPECT_FALSE(sdl::is_fullscreen_toggle(SDL_SCANCODE_RETURN, KMOD_RALT));
-  EXPECT_FALSE(is_fullscreen_toggle(
-      web::web_key_press({"Enter", "Enter", wm::kCtrl | wm::kAlt | wm::kAltGraph})));
+  EXPECT_FALSE(sdl_toggles_fullscreen(SDL_SCANCODE_RETURN, KMOD_RALT));
+  EXPECT_FALSE(web_toggles_fullscreen({"Enter", "Enter", wm::kCtrl | wm::kAlt | wm::kAltGraph}));
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ std::string describe(const std::optional<pc::KeyEvent>& key) {
   return "?";
 }
 
+keys::KeyMeaning meaning_of_key_down(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 modifiers) {
+  return keys::meaning_of(sdl_key_press(scancode, keycode, modifiers));
+}
+
 struct KeyDownCase {
   const char* what;
   SDL_Scancode scancode;
@@ -54,7 +58,7 @@ struct KeyDownCase {
 
 void expect_key_downs(std::initializer_list<KeyDownCase> cases) {
   for (const auto& c : cases) {
-    EXPECT_EQ(describe(translate_key_down(c.scancode, c.keycode, c.modifiers)),
+    EXPECT_EQ(describe(meaning_of_key_down(c.scancode, c.keycode, c.modifiers).event),
               describe(c.expected))
         << c.what;
   }
@@ -285,7 +289,10 @@ TEST(KeyTranslationTest, KeyDownIsText) {
        false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(key_down_is_text(c.scancode, c.keycode, c.modifiers), c.text) << c.what;
+    EXPECT_EQ(meaning_of_key_down(c.scancode, c.keycode, c.modifiers).kind ==
+                  keys::KeyMeaning::Kind::text,
+              c.text)
+        << c.what;
   }
 }
 
@@ -335,8 +342,50 @@ TEST(KeyTranslationTest, FullscreenToggle) {
       {"Alt-space", SDL_SCANCODE_SPACE, kAlt, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(is_fullscreen_toggle(c.scancode, c.modifiers), c.toggle) << c.what;
+    EXPECT_EQ(meaning_of_key_down(c.scancode, SDLK_UNKNOWN, c.modifiers).kind ==
+                  keys::KeyMeaning::Kind::fullscreen_toggle,
+              c.toggle)
+        << c.what;
   }
+}
+
+// SDL sends the text a keystroke typed after its key-down; the key-down's answer decides whether
+// that text is the keystroke's character or a second copy of the key it gave.
+TEST(KeyTranslationTest, TextInputIsTakenUnlessItsKeyDownGaveTheKey) {
+  const struct {
+    const char* what;
+    SDL_Scancode scancode;
+    SDL_Keycode keycode;
+    Uint16 modifiers;
+    std::string_view text;
+    std::vector<pc::KeyEvent> expected;
+  } cases[] = {
+      {"a letter", SDL_SCANCODE_A, 'a', kNone, "a", {pc::KeyEvent::character('a')}},
+      {"AltGr types", SDL_SCANCODE_2, 0xE9, kAltGr, "~", {pc::KeyEvent::character('~')}},
+      {"Ctrl-a gave the key", SDL_SCANCODE_A, 'a', kCtrl, "a", {}},
+      {"Alt-a gave the key", SDL_SCANCODE_A, 'a', kAlt, "a", {}},
+      {"Ctrl-1 gives nothing, nor does its text", SDL_SCANCODE_1, '1', kCtrl, "1", {}},
+      // A text that an input method sends late, after the next key-down, is still taken.
+      {"after Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, kNone, "e", {pc::KeyEvent::character('e')}},
+      {"after a dead key",
+       SDL_SCANCODE_LEFTBRACKET,
+       SDLK_UNKNOWN,
+       kNone,
+       "ê",
+       {pc::KeyEvent::character(0x88)}},
+  };
+  for (const auto& c : cases) {
+    SdlKeystrokes keystrokes;
+    keystrokes.key_down(c.scancode, c.keycode, c.modifiers);
+    EXPECT_EQ(keystrokes.text_input(c.text), c.expected) << c.what;
+  }
+  SdlKeystrokes keystrokes;
+  EXPECT_EQ(keystrokes.text_input("x"), std::vector{pc::KeyEvent::character('x')})
+      << "before any key-down";
+  keystrokes.key_down(SDL_SCANCODE_A, 'a', kAlt);
+  keystrokes.key_down(SDL_SCANCODE_B, 'b', kNone);
+  EXPECT_EQ(keystrokes.text_input("b"), std::vector{pc::KeyEvent::character('b')})
+      << "a key-down after Alt-a";
 }
 
 }  // namespace

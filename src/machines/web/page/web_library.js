@@ -20,18 +20,22 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  zarn_web_attach: function (page) {
+  // The program hands over the numbers the page acts on: what became of a key-down.
+  zarn_web_attach: function (page, keyTaken, keyFullscreenToggle) {
     Module.zarnPage.attach({
-      keyDown: function (code, key, modifiers) {
+      keyOutcome: { taken: keyTaken, fullscreenToggle: keyFullscreenToggle },
+      keyDown: function (event) {
         // The program may be asleep with its stack unwound: strings go through the heap, not
         // ccall, which would wait for the program to finish.
-        var codeBytes = lengthBytesUTF8(code) + 1;
-        var keyBytes = lengthBytesUTF8(key) + 1;
+        var codeBytes = lengthBytesUTF8(event.code) + 1;
+        var keyBytes = lengthBytesUTF8(event.key) + 1;
         var buffer = _malloc(codeBytes + keyBytes);
-        stringToUTF8(code, buffer, codeBytes);
-        stringToUTF8(key, buffer + codeBytes, keyBytes);
-        // 0: not the game's key, 1: taken, 2: Alt-Enter (WebPage::KeyOutcome).
-        var outcome = _zarn_web_key_down(page, buffer, buffer + codeBytes, modifiers);
+        stringToUTF8(event.code, buffer, codeBytes);
+        stringToUTF8(event.key, buffer + codeBytes, keyBytes);
+        var outcome = _zarn_web_key_down(page, buffer, buffer + codeBytes, event.shiftKey,
+                                         event.ctrlKey, event.altKey,
+                                         event.getModifierState('NumLock'),
+                                         event.getModifierState('AltGraph'));
         _free(buffer);
         return outcome;
       },
@@ -57,8 +61,8 @@ mergeInto(LibraryManager.library, {
                                x, y, width, height);
   },
 
-  zarn_web_speaker_change: function (atMs, divisor) {
-    Module.zarnPage.speaker.change(atMs, divisor);
+  zarn_web_speaker_change: function (atMs, hz) {
+    Module.zarnPage.speaker.change(atMs, hz);
   },
 
   zarn_web_speaker_withdraw: function (fromMs) {

@@ -8,9 +8,6 @@ var Module = (function () {
   const context = canvas.getContext('2d', { alpha: false });
   const replay = document.getElementById('replay');
   const fullscreenButton = document.getElementById('fullscreen');
-  const TIMER_INPUT_HZ = 1193180;
-  // What the program made of a key-down (web_library.js).
-  const KEY_TAKEN = 1, KEY_FULLSCREEN_TOGGLE = 2;
   // How far the audio clock runs behind the page's: room for a change handed over late.
   const AUDIO_LATENCY_S = 0.05;
   // How long the audio runs on after the last sound.
@@ -79,15 +76,14 @@ var Module = (function () {
       return Math.max(0, atMs / 1000 + this.offset);
     },
 
-    // The speaker sounds TIMER_INPUT_HZ / divisor, or nothing for divisor 0, from `time` on the
-    // audio clock.
-    setAt: function (time, divisor) {
-      if (divisor > 0) this.oscillator.frequency.setValueAtTime(TIMER_INPUT_HZ / divisor, time);
-      this.gate.gain.setValueAtTime(divisor > 0 ? 1 : 0, time);
+    // The speaker sounds `hz`, or nothing for 0, from `time` on the audio clock.
+    setAt: function (time, hz) {
+      if (hz > 0) this.oscillator.frequency.setValueAtTime(hz, time);
+      this.gate.gain.setValueAtTime(hz > 0 ? 1 : 0, time);
     },
 
-    apply: function (atMs, divisor) {
-      this.setAt(this.audioTime(atMs), divisor);
+    apply: function (atMs, hz) {
+      this.setAt(this.audioTime(atMs), hz);
       this.suspendWhenQuiet();
     },
 
@@ -106,16 +102,16 @@ var Module = (function () {
         this.quietUntilMs = 0;
         for (const change of changes) {
           this.quietUntilMs = Math.max(this.quietUntilMs, change.atMs);
-          this.setAt(this.onAudioClock(change.atMs), change.divisor);
+          this.setAt(this.onAudioClock(change.atMs), change.hz);
         }
         this.suspendWhenQuiet();
       }, () => { this.resuming = false; });
     },
 
-    change: function (atMs, divisor) {
+    change: function (atMs, hz) {
       if (!this.context) return;
-      if (this.context.state === 'running' && !this.resuming) return this.apply(atMs, divisor);
-      this.pending.push({ atMs: atMs, divisor: divisor });
+      if (this.context.state === 'running' && !this.resuming) return this.apply(atMs, hz);
+      this.pending.push({ atMs: atMs, hz: hz });
       this.resume();
     },
 
@@ -165,12 +161,6 @@ var Module = (function () {
     if (machine) machine.resize(width, height);
   }
 
-  function modifiers(event) {
-    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-           (event.getModifierState('NumLock') ? 8 : 0) |
-           (event.getModifierState('AltGraph') ? 16 : 0);
-  }
-
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
@@ -182,14 +172,14 @@ var Module = (function () {
   window.addEventListener('keydown', function (event) {
     if (!machine) return;
     speaker.start();
-    const outcome = machine.keyDown(event.code, event.key, modifiers(event));
-    if (outcome === KEY_FULLSCREEN_TOGGLE) {
+    const outcome = machine.keyDown(event);
+    if (outcome === machine.keyOutcome.fullscreenToggle) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
       return;
     }
     // The browser keeps the keys that are not the game's, Shift alone or Caps Lock among them.
-    if (outcome !== KEY_TAKEN) return;
+    if (outcome !== machine.keyOutcome.taken) return;
     event.preventDefault();
     note(timings.keys, event.timeStamp);
     wakeSoon();

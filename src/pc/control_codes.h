@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace zarn::screen::control {
+namespace zarn::pc::control {
 
 // The code a control key types: Ctrl with '@', a letter or one of "[\]^_" gives 0 to 31.
 constexpr std::uint8_t ctrl(char key) {
@@ -24,8 +24,10 @@ inline constexpr std::uint8_t kCursorRight = ctrl('\\');
 inline constexpr std::uint8_t kCursorLeft = ctrl(']');
 inline constexpr std::uint8_t kCursorUp = ctrl('^');
 inline constexpr std::uint8_t kCursorDown = ctrl('_');
+// Ctrl-Backspace; no printable character has this code.
+inline constexpr std::uint8_t kDelete = 0x7F;
 
 // The end of a line of console text and of redirected standard output.
 inline constexpr std::string_view kNewLine = "\r\n";
 
-}  // namespace zarn::screen::control
+}  // namespace zarn::pc::control
