@@ -74,16 +74,16 @@ void play(ScreenServices& services) {
   GameState& game = services.game;
   screen::Screen& screen = services.screen;
   pc::Clock& clock = services.machine.clock();
-  game.tick = 0;
+  game.polling_passes = 0;
   for (;;) {
     const std::string key = services.keys.poll_key();
     if (key == kPlayer1.key) {
       if (tap(screen, kPlayer1, game.bar1_height)) return show_winner(screen, kPlayer1);
     } else if (key == kPlayer2.key) {
       if (tap(screen, kPlayer2, game.bar2_height)) return show_winner(screen, kPlayer2);
-    } else if (game.tick > kTimeLimitPasses) {
+    } else if (game.polling_passes > kTimeLimitPasses) {
       if (game.timed_play == 0) {
-        game.tick = 0;
+        game.polling_passes = 0;
         continue;
       }
       // Time is up: the taller bar wins, and equal bars share the win.
@@ -91,13 +91,14 @@ void play(ScreenServices& services) {
       if (game.bar2_height >= game.bar1_height) show_winner(screen, kPlayer2);
       return;
     }
-    game.tick += 1;
+    game.polling_passes += 1;
     clock.spend(pc::Work::poll_pass, 1);
     // The passes that would find no key before the time test is due are spent asleep, ended
     // by a key: the pass that takes it is the one that would have taken it.
-    if (game.tick <= kTimeLimitPasses) {
-      const auto empty_passes = static_cast<std::uint32_t>(kTimeLimitPasses - game.tick) + 1;
-      game.tick += static_cast<float>(
+    if (game.polling_passes <= kTimeLimitPasses) {
+      const auto empty_passes =
+          static_cast<std::uint32_t>(kTimeLimitPasses - game.polling_passes) + 1;
+      game.polling_passes += static_cast<float>(
           services.keys.spend_until_key(clock, pc::Work::poll_pass, empty_passes));
     }
   }

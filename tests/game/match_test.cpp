@@ -78,7 +78,7 @@ TEST_F(MatchTest, KeysTypedBeforeTheCountdownEndsCountAsTaps) {
 TEST_F(MatchTest, UntimedPlayWaitsForAWinForever) {
   machine.clock().set_time_limit(machine.clock().now() + std::chrono::minutes(15));
   EXPECT_THROW(game::run_match(program.services), machines::headless::TimeLimitReached);
-  EXPECT_LE(program.game.tick, 40001) << "the pass counter starts again past 40000";
+  EXPECT_LE(program.game.polling_passes, 40001) << "the pass counter starts again past 40000";
   EXPECT_EQ(row(23), "");
 }
 
@@ -98,7 +98,7 @@ TEST_P(TimedMatchTest, TimeUpGivesTheWinToTheTallerBar) {
   const auto start = machine.clock().now();
   EXPECT_EQ(game::run_match(program.services), game::State::game_over);
   EXPECT_EQ(row(23), c.winner_row);
-  EXPECT_EQ(program.game.tick, 40001);
+  EXPECT_EQ(program.game.polling_passes, 40001);
   // About 2 s of countdown, 10 s of polling and the 1 s pause after the win.
   const auto elapsed = machine.clock().now() - start;
   EXPECT_GT(elapsed, std::chrono::seconds(12));
