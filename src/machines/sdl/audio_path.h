@@ -21,9 +21,10 @@ class AudioPath {
   threaded::RealToneClock& tone_clock() { return tone_clock_; }
   const AudioOutput& output() const { return output_; }
 
-  // Tries the audio device: after the first frame is on screen, which it would only delay.
-  // Later calls do nothing.
-  void open_audio() { output_.start(); }
+  // Starts the audio keeper, which tries the device at once: called after every present, so
+  // that the first frame is on screen before the device is tried, which would only delay it.
+  // Calls after the first do nothing.
+  void start_keeper_once() { output_.start(); }
   // Gives the audio device back (before SDL itself goes); false when a sound server held it
   // up and SDL's audio must be left as it is.
   bool close_audio() { return output_.close(); }
