@@ -10,10 +10,13 @@ namespace zarn::machines::sdl {
 // changes with their periods, and SDL audio renders them.
 class AudioPath {
  public:
-  // The output closes its device after a silence of `silence_before_close`.
-  explicit AudioPath(threaded::StopSignal& stop, std::chrono::milliseconds silence_before_close =
-                                                     AudioOutput::kSilenceBeforeClose)
-      : tone_clock_(stop), output_(tone_clock_.epoch(), silence_before_close) {}
+  // The output closes its device after a silence of `silence_before_close`, and writes each
+  // open to `trace`, when given.
+  explicit AudioPath(
+      threaded::StopSignal& stop,
+      std::chrono::milliseconds silence_before_close = AudioOutput::kSilenceBeforeClose,
+      Trace* trace = nullptr)
+      : tone_clock_(stop), output_(tone_clock_.epoch(), silence_before_close, trace) {}
   AudioPath(const AudioPath&) = delete;
   AudioPath& operator=(const AudioPath&) = delete;
 
