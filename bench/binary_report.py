@@ -30,7 +30,10 @@ KEYS_BEFORE_MATCH = 3
 class Trace:
     def __init__(self, path):
         self.start = self.sdl_ready = self.window_made = None
-        self.drivers = ("unknown", "unknown")
+        self.video_driver = "unknown"
+        # SDL's audio driver at the first open of the device, which may open and close often.
+        self.audio_driver = "none"
+        self.audio_opens = 0
         self.changes = []
         self.presents = []  # (taken, done)
         self.keys = []  # (event, pushed)
@@ -40,8 +43,12 @@ class Trace:
                 self.start = int(rest[0])
             elif what == "sdl":
                 self.sdl_ready = int(rest[0])
-            elif what == "drivers":
-                self.drivers = (rest[0], rest[1])
+            elif what == "video":
+                self.video_driver = rest[0]
+            elif what == "audio":
+                if self.audio_opens == 0:
+                    self.audio_driver = rest[1]
+                self.audio_opens += 1
             elif what == "window":
                 self.window_made = int(rest[0])
             elif what == "change":
@@ -146,7 +153,7 @@ def print_session(facts):
     menu_keys = trace.keys[:menu_count]
     tap_keys = trace.keys[first_tap:first_tap + session["taps"]]
 
-    print(f"THE ZARN, Release, under Xvfb: video {trace.drivers[0]}, audio {trace.drivers[1]}"
+    print(f"THE ZARN, Release, under Xvfb: video {trace.video_driver}, audio {trace.audio_driver}"
           f" ({facts['audio']}, the client's default settings)")
     row("measure", "value", "target", "verdict")
     cpu = facts["cpu"]

@@ -17,7 +17,7 @@ void BM_MatchPollingPass(benchmark::State& state) {
   program.screen.set_display_mode();
   program.game.timed_play = 1;
   for (auto _ : state) {
-    game::run_match(program.areas);
+    game::run_match(program.services);
   }
   state.SetItemsProcessed(state.iterations() * kPassesPerMatch);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/areas.h"
+#include "game/screen_services.h"
 
 namespace zarn::game {
 
 // Walks the states from start on; leaves only by a ProgramEnd.
-[[noreturn]] void run_game(Areas& areas);
+[[noreturn]] void run_game(ScreenServices& services);
 
 }  // namespace zarn::game

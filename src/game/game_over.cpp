@@ -3,16 +3,16 @@
 
 namespace zarn::game {
 
-State run_game_over(Areas& areas) {
-  screen::Screen& screen = areas.screen;
+State run_game_over(ScreenServices& services) {
+  screen::Screen& screen = services.screen;
   screen.clear_screen();
   screen.tab_to(10);
   screen.print_line("Game over");
-  areas.game.bar1_height = 0;
-  areas.game.bar2_height = 0;
+  services.game.bar1_height = 0;
+  services.game.bar2_height = 0;
   for (int i = 0; i < 3; ++i) screen.print_line("");
   screen.print_line("continue ? (o,n)");
-  const std::string key = areas.keys.wait_key();
+  const std::string key = services.keys.wait_key();
   if (key == "o" || key == "O") return State::match;
   if (key == "n" || key == "N") errors::end_program();
   return State::game_over;

@@ -30,7 +30,7 @@ struct GameState {
   float timed_play = 0;
   float bar1_height = 0;
   float bar2_height = 0;
-  float tick = 0;
+  float polling_passes = 0;
 };
 
 }  // namespace zarn::game

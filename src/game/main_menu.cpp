@@ -2,13 +2,13 @@
 
 namespace zarn::game {
 
-State run_main_menu(Areas& areas) {
-  screen::Screen& screen = areas.screen;
+State run_main_menu(ScreenServices& services) {
+  screen::Screen& screen = services.screen;
   screen.print_zoned("1");
   screen.print_line("Jeu");
   screen.print_zoned("2");
   screen.print_line("Options");
-  const std::string key = areas.keys.wait_key();
+  const std::string key = services.keys.wait_key();
   if (key == "2") return State::options;
   if (key == "1") return State::player_names;
   return State::start;

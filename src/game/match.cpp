@@ -53,37 +53,37 @@ void show_winner(screen::Screen& screen, const Player& player) {
   screen.print_line(player.winner_text);
 }
 
-void count_down(Areas& areas) {
-  screen::Screen& screen = areas.screen;
+void count_down(ScreenServices& services) {
+  screen::Screen& screen = services.screen;
   const struct {
     std::string_view text;
     std::int16_t frequency;
   } steps[] = {{"Attention", 400}, {"Prêt ?   "_cp437, 500}, {"Partez ! ", 600}};
   bool first = true;
   for (const auto& step : steps) {
-    if (!first) pause_loop(areas.machine.clock(), kCountdownPause);
+    if (!first) pause_loop(services.machine.clock(), kCountdownPause);
     first = false;
     screen.move_cursor(kNameRow, kCountdownColumn);
     screen.print_line(step.text);
-    areas.tones.play_tone(step.frequency, kCountdownToneTicks);
+    services.tones.play_tone(step.frequency, kCountdownToneTicks);
   }
 }
 
 // Polls until a bar reaches the bottom of its track or, in timed play, time runs out.
-void play(Areas& areas) {
-  GameState& game = areas.game;
-  screen::Screen& screen = areas.screen;
-  pc::Clock& clock = areas.machine.clock();
-  game.tick = 0;
+void play(ScreenServices& services) {
+  GameState& game = services.game;
+  screen::Screen& screen = services.screen;
+  pc::Clock& clock = services.machine.clock();
+  game.polling_passes = 0;
   for (;;) {
-    const std::string key = areas.keys.poll_key();
+    const std::string key = services.keys.poll_key();
     if (key == kPlayer1.key) {
       if (tap(screen, kPlayer1, game.bar1_height)) return show_winner(screen, kPlayer1);
     } else if (key == kPlayer2.key) {
       if (tap(screen, kPlayer2, game.bar2_height)) return show_winner(screen, kPlayer2);
-    } else if (game.tick > kTimeLimitPasses) {
+    } else if (game.polling_passes > kTimeLimitPasses) {
       if (game.timed_play == 0) {
-        game.tick = 0;
+        game.polling_passes = 0;
         continue;
       }
       // Time is up: the taller bar wins, and equal bars share the win.
@@ -91,23 +91,24 @@ void play(Areas& areas) {
       if (game.bar2_height >= game.bar1_height) show_winner(screen, kPlayer2);
       return;
     }
-    game.tick += 1;
+    game.polling_passes += 1;
     clock.spend(pc::Work::poll_pass, 1);
     // The passes that would find no key before the time test is due are spent asleep, ended
     // by a key: the pass that takes it is the one that would have taken it.
-    if (game.tick <= kTimeLimitPasses) {
-      const auto empty_passes = static_cast<std::uint32_t>(kTimeLimitPasses - game.tick) + 1;
-      game.tick +=
-          static_cast<float>(areas.keys.spend_until_key(clock, pc::Work::poll_pass, empty_passes));
+    if (game.polling_passes <= kTimeLimitPasses) {
+      const auto empty_passes =
+          static_cast<std::uint32_t>(kTimeLimitPasses - game.polling_passes) + 1;
+      game.polling_passes += static_cast<float>(
+          services.keys.spend_until_key(clock, pc::Work::poll_pass, empty_passes));
     }
   }
 }
 
 }  // namespace
 
-State run_match(Areas& areas) {
-  screen::Screen& screen = areas.screen;
-  GameState& game = areas.game;
+State run_match(ScreenServices& services) {
+  screen::Screen& screen = services.screen;
+  GameState& game = services.game;
   screen.clear_screen();
   screen.tab_to(15);
   screen.print_line("THE ZARN");
@@ -117,11 +118,11 @@ State run_match(Areas& areas) {
   screen.print_line(game.player1_name);
   screen.move_cursor(kNameRow, kPlayer2.column);
   screen.print_line(game.player2_name);
-  count_down(areas);
+  count_down(services);
   game.bar1_height = 0;
   game.bar2_height = 0;
-  play(areas);
-  pause_loop(areas.machine.clock(), kWinPause);
+  play(services);
+  pause_loop(services.machine.clock(), kWinPause);
   return State::game_over;
 }
 

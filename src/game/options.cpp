@@ -6,8 +6,8 @@ namespace zarn::game {
 
 using namespace screen::literals;
 
-State run_options(Areas& areas) {
-  screen::Screen& screen = areas.screen;
+State run_options(ScreenServices& services) {
+  screen::Screen& screen = services.screen;
   screen.print_line("");
   screen.tab_to(10);
   screen.print_line("Options");
@@ -17,17 +17,17 @@ State run_options(Areas& areas) {
   screen.print_line("Niveau");
   screen.print_zoned("C");
   screen.print_line("Temps");
-  const std::string key = areas.keys.wait_key();
+  const std::string key = services.keys.wait_key();
   if (key == "A" || key == "a") return State::display_question;
   if (key == "C" || key == "c") return State::time_question;
   return State::notice;
 }
 
-State run_display_question(Areas& areas) {
-  screen::Screen& screen = areas.screen;
-  GameState& game = areas.game;
+State run_display_question(ScreenServices& services) {
+  screen::Screen& screen = services.screen;
+  GameState& game = services.game;
   screen.print_line("Affichage 1 ou bien 2 ?");
-  game.display_choice = areas.line_entry.read_number("");
+  game.display_choice = services.line_entry.read_number("");
   if (game.display_choice > 2) {
     screen.clear_screen();
     return State::main_menu;
@@ -48,23 +48,23 @@ State run_display_question(Areas& areas) {
   return State::title;
 }
 
-State run_notice(Areas& areas) {
-  screen::Screen& screen = areas.screen;
+State run_notice(ScreenServices& services) {
+  screen::Screen& screen = services.screen;
   screen.print_line(
       "Désolé mais il s'agit d'une Béta version et ces options ne sont pas actuellement dispo"_cp437);
   screen.print_line("Elles feront partis de la version final");
-  areas.keys.wait_key();
+  services.keys.wait_key();
   screen.clear_screen();
   return State::title;
 }
 
-State run_time_question(Areas& areas) {
-  areas.screen.print_line("Jeu avec du temps ? (o,n)");
-  const std::string key = areas.keys.wait_key();
+State run_time_question(ScreenServices& services) {
+  services.screen.print_line("Jeu avec du temps ? (o,n)");
+  const std::string key = services.keys.wait_key();
   if (key == "O" || key == "o") {
-    areas.game.timed_play = 1;
+    services.game.timed_play = 1;
   } else if (key == "N" || key == "n") {
-    areas.game.timed_play = 0;
+    services.game.timed_play = 0;
   }
   return State::start;
 }

@@ -9,19 +9,19 @@ constexpr std::size_t kNameLength = 8;
 
 }  // namespace
 
-State run_player_names(Areas& areas) {
-  GameState& game = areas.game;
-  screen::Screen& screen = areas.screen;
+State run_player_names(ScreenServices& services) {
+  GameState& game = services.game;
+  screen::Screen& screen = services.screen;
 
   screen.print_line("joueur 1 entre ton nom (joueur 1 si return)");
   game.player1_name = "joueur 1";
-  game.name_entry = areas.line_entry.read_line("");
+  game.name_entry = services.line_entry.read_line("");
   if (!game.name_entry.empty()) game.player1_name = game.name_entry.substr(0, kNameLength);
   screen.print_line("");
 
   screen.print_line("joueur 2 entre ton nom (joueur 2 si return)");
   game.player2_name = "joueur 2";
-  game.name_entry = areas.line_entry.read_line("");
+  game.name_entry = services.line_entry.read_line("");
   if (!game.name_entry.empty()) game.player2_name = game.name_entry.substr(0, kNameLength);
 
   // A display choice made during the run holds for every match, even though the time question

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "game/areas.h"
 #include "game/game_state.h"
+#include "game/screen_services.h"
 
 namespace zarn::game {
 
-State run_start(Areas& areas);
-State run_title(Areas& areas);
-State run_main_menu(Areas& areas);
-State run_options(Areas& areas);
-State run_display_question(Areas& areas);
-State run_notice(Areas& areas);
-State run_time_question(Areas& areas);
-State run_player_names(Areas& areas);
-State run_match(Areas& areas);
-State run_game_over(Areas& areas);
+State run_start(ScreenServices& services);
+State run_title(ScreenServices& services);
+State run_main_menu(ScreenServices& services);
+State run_options(ScreenServices& services);
+State run_display_question(ScreenServices& services);
+State run_notice(ScreenServices& services);
+State run_time_question(ScreenServices& services);
+State run_player_names(ScreenServices& services);
+State run_match(ScreenServices& services);
+State run_game_over(ScreenServices& services);
 
 }  // namespace zarn::game

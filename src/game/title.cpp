@@ -5,16 +5,16 @@ namespace zarn::game {
 
 using namespace screen::literals;
 
-State run_start(Areas& areas) {
-  screen::Screen& screen = areas.screen;
+State run_start(ScreenServices& services) {
+  screen::Screen& screen = services.screen;
   screen.clear_screen();
   screen.set_display_mode();
   screen.set_colours(1, 1);
   return State::title;
 }
 
-State run_title(Areas& areas) {
-  screen::Screen& screen = areas.screen;
+State run_title(ScreenServices& services) {
+  screen::Screen& screen = services.screen;
   screen.tab_to(15);
   screen.print_line("THE ZARN"_cp437);
   screen.tab_to(10);

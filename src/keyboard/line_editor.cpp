@@ -139,7 +139,7 @@ LineEditor::Flow LineEditor::handle(KeyEvent key) {
 }
 
 LineEditor::Flow LineEditor::handle_character(std::uint8_t code) {
-  // Redirected input: a NUL byte rings and a line feed does nothing.
+  // Redirected input: a NUL byte rings (a line feed is taken below, with the typed Ctrl-J).
   if (code == 0) {
     bell_();
     return Flow::go_on;
@@ -176,7 +176,7 @@ LineEditor::Flow LineEditor::handle_character(std::uint8_t code) {
       return Flow::go_on;
     }
     case control::kLineFeed:
-      // Typed, it switches insert off; a line feed of redirected input does nothing (above).
+      // Typed (Ctrl-J), it switches insert off; a line feed of redirected input does nothing.
       if (console_.stdin_is_console()) insert_ = false;
       return Flow::go_on;
     case ctrl('C'):

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/areas.h"
 #include "game/game_state.h"
+#include "game/screen_services.h"
 #include "keyboard/key_reading.h"
 #include "keyboard/line_editor.h"
 #include "keyboard/line_entry.h"
@@ -12,7 +12,7 @@
 
 namespace zarn::program {
 
-// All state of one run, created by the top level; the game sees it through its areas.
+// All state of one run, created by the top level; the game sees it through its services.
 struct Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -34,7 +34,7 @@ struct Program {
   keyboard::LineEntry line_entry;
   sound::Tones tones;
   game::GameState game;
-  game::Areas areas{machine, screen, keys, line_entry, tones, game};
+  game::ScreenServices services{machine, screen, keys, line_entry, tones, game};
 };
 
 }  // namespace zarn::program

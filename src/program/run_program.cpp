@@ -32,7 +32,7 @@ int run_program(pc::Machine& machine) {
     return end_sequence(program, out_of_memory());
   }
   try {
-    game::run_game(program.areas);
+    game::run_game(program.services);
   } catch (const ProgramEnd& end) {
     return end_sequence(program, end);
   } catch (const pc::ShutdownRequested&) {

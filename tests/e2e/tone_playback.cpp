@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   zarn::machines::threaded::StopSignal stop;  // never requested: the tones play to their end
   zarn::machines::sdl::AudioPath audio(
       stop, first_tone ? AudioOutput::kSilenceBeforeClose : std::chrono::minutes(1));
-  audio.open_audio();
+  audio.start_keeper_once();
   wait_while([&] { return audio.output().state() == AudioOutput::State::starting; });
   if (audio.output().state() != AudioOutput::State::open) {
     std::printf("no audio device\n");

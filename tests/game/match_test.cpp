@@ -38,7 +38,7 @@ class MatchTest : public ::testing::Test {
 
 TEST_F(MatchTest, FiftyTapsOfTheSpaceBarWin) {
   type(std::string(50, ' '));
-  EXPECT_EQ(game::run_match(program.areas), game::State::game_over);
+  EXPECT_EQ(game::run_match(program.services), game::State::game_over);
   EXPECT_EQ(read_row(canvas(), 1).substr(14, 8), "THE ZARN");
   EXPECT_EQ(row(22), "    Ann       Partez !       Bob");
   EXPECT_EQ(row(23), "    Winner");
@@ -59,7 +59,7 @@ TEST_F(MatchTest, PlayerTwoWinsWithZeroAndOtherKeysChangeNothing) {
     machine.keyboard().type(KeyEvent::break_key());
   }
   type(std::string(49, ' '));
-  EXPECT_EQ(game::run_match(program.areas), game::State::game_over);
+  EXPECT_EQ(game::run_match(program.services), game::State::game_over);
   EXPECT_EQ(row(23), std::string(29, ' ') + "Winner");
   EXPECT_EQ(read_row(canvas(), 23).substr(29, 8), "Winner  ");
   EXPECT_EQ(program.game.bar2_height, 150);
@@ -70,15 +70,15 @@ TEST_F(MatchTest, PlayerTwoWinsWithZeroAndOtherKeysChangeNothing) {
 TEST_F(MatchTest, KeysTypedBeforeTheCountdownEndsCountAsTaps) {
   type(std::string(3, ' '));
   machine.clock().set_time_limit(machine.clock().now() + std::chrono::seconds(60));
-  EXPECT_THROW(game::run_match(program.areas), machines::headless::TimeLimitReached);
+  EXPECT_THROW(game::run_match(program.services), machines::headless::TimeLimitReached);
   EXPECT_EQ(program.game.bar1_height, 9);
   EXPECT_EQ(filled_rows(50), 10);
 }
 
 TEST_F(MatchTest, UntimedPlayWaitsForAWinForever) {
   machine.clock().set_time_limit(machine.clock().now() + std::chrono::minutes(15));
-  EXPECT_THROW(game::run_match(program.areas), machines::headless::TimeLimitReached);
-  EXPECT_LE(program.game.tick, 40001) << "the pass counter starts again past 40000";
+  EXPECT_THROW(game::run_match(program.services), machines::headless::TimeLimitReached);
+  EXPECT_LE(program.game.polling_passes, 40001) << "the pass counter starts again past 40000";
   EXPECT_EQ(row(23), "");
 }
 
@@ -96,9 +96,9 @@ TEST_P(TimedMatchTest, TimeUpGivesTheWinToTheTallerBar) {
   type(std::string(static_cast<std::size_t>(c.taps1), ' '));
   type(std::string(static_cast<std::size_t>(c.taps2), '0'));
   const auto start = machine.clock().now();
-  EXPECT_EQ(game::run_match(program.areas), game::State::game_over);
+  EXPECT_EQ(game::run_match(program.services), game::State::game_over);
   EXPECT_EQ(row(23), c.winner_row);
-  EXPECT_EQ(program.game.tick, 40001);
+  EXPECT_EQ(program.game.polling_passes, 40001);
   // About 2 s of countdown, 10 s of polling and the 1 s pause after the win.
   const auto elapsed = machine.clock().now() - start;
   EXPECT_GT(elapsed, std::chrono::seconds(12));

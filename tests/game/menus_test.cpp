@@ -215,10 +215,10 @@ TEST(PlayerNamesTest, EnterAloneOnASecondPassGivesTheDefaultsAgain) {
   program::Program program(machine);
   program.screen.set_display_mode();
   machine.type_text("Ann\rBob\r");
-  game::run_player_names(program.areas);
+  game::run_player_names(program.services);
   EXPECT_EQ(program.game.player1_name, "Ann");
   machine.type_text("\r\r");
-  game::run_player_names(program.areas);
+  game::run_player_names(program.services);
   EXPECT_EQ(program.game.player1_name, "joueur 1");
   EXPECT_EQ(program.game.player2_name, "joueur 2");
 }

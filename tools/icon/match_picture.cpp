@@ -28,7 +28,7 @@ pc::Frame match_in_progress() {
   }
   machine.clock().set_time_limit(machine.clock().now() + kPlayTime);
   try {
-    game::run_match(program.areas);
+    game::run_match(program.services);
   } catch (const machines::headless::TimeLimitReached&) {
     // The match is still going on: the picture we want.
   }

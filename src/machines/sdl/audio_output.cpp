@@ -4,6 +4,7 @@
 #include <span>
 
 #include "machines/sdl/quiet_audio_library.h"
+#include "machines/sdl/trace.h"
 
 namespace zarn::machines::sdl {
 
@@ -23,8 +24,8 @@ void report_silent_game(const char* cause) {
 }  // namespace
 
 AudioOutput::AudioOutput(SteadyClock::time_point epoch,
-                         std::chrono::milliseconds silence_before_close)
-    : session_(std::make_shared<Session>(epoch, silence_before_close)) {
+                         std::chrono::milliseconds silence_before_close, Trace* trace)
+    : session_(std::make_shared<Session>(epoch, silence_before_close, trace)) {
   // Until the keeper knows better, a tone may be due before the device is open.
   session_->changes.set_listening(true);
 }
@@ -140,6 +141,10 @@ bool AudioOutput::open_device(Session& session) {
   session.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (session.device == 0) return false;
   ++session.opens;
+  if (session.trace != nullptr) {
+    std::scoped_lock lock(session.mutex);
+    if (!session.ending) session.trace->audio_opened();
+  }
   SDL_PauseAudioDevice(session.device, 0);
   return true;
 }

@@ -15,14 +15,17 @@
 
 namespace zarn::machines::sdl {
 
+class Trace;
+
 // The speaker through SDL audio: 48000 Hz, mono, 16-bit. A thread of its own, the keeper, makes
 // every call that may block on a sound server: it opens the device when a tone is due and
 // closes it after a short silence, so that a silent game wakes no audio thread. Without a
 // device the game plays silent, its timing unchanged, and says so once on standard error.
 //
 // Threads: the program's thread schedules changes into the queue and calls sound_due(); the
-// keeper opens and closes the device; SDL's audio thread runs the callback. The session's mutex
-// guards its flags only; the keeper may take the queue's lock inside it, nobody the other way.
+// keeper opens and closes the device, and writes each open to the trace; SDL's audio thread runs
+// the callback. The session's mutex guards its flags only; the keeper may take the queue's lock
+// and the trace's stream inside it, nobody the other way.
 class AudioOutput {
  public:
   using SteadyClock = std::chrono::steady_clock;
@@ -34,9 +37,11 @@ class AudioOutput {
   // How long the end of the program waits for the device to be given back.
   static constexpr std::chrono::milliseconds kCloseTimeout{500};
 
-  // `epoch` is the start of the tone clock's period 0.
+  // `epoch` is the start of the tone clock's period 0. The keeper writes each open of the
+  // device to `trace`, when given, until close() is called.
   explicit AudioOutput(SteadyClock::time_point epoch,
-                       std::chrono::milliseconds silence_before_close = kSilenceBeforeClose);
+                       std::chrono::milliseconds silence_before_close = kSilenceBeforeClose,
+                       Trace* trace = nullptr);
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
@@ -64,12 +69,15 @@ class AudioOutput {
  private:
   // Shared with the keeper, which may outlive the output when a sound server holds it up.
   struct Session {
-    Session(SteadyClock::time_point epoch, std::chrono::milliseconds silence)
-        : filler(changes, epoch), silence_before_close(silence) {}
+    Session(SteadyClock::time_point epoch, std::chrono::milliseconds silence, Trace* trace_in)
+        : filler(changes, epoch), silence_before_close(silence), trace(trace_in) {}
 
     threaded::SpeakerChangeQueue changes;
     StreamFiller filler;  // the callback's, and the keeper's while the device is closed
     const std::chrono::milliseconds silence_before_close;
+    // The machine's, which may be gone once close() has left the keeper behind: written only
+    // under the mutex, while not ending.
+    Trace* const trace;
 
     std::mutex mutex;  // the flags below
     std::condition_variable wake;

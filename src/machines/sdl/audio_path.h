@@ -10,10 +10,13 @@ namespace zarn::machines::sdl {
 // changes with their periods, and SDL audio renders them.
 class AudioPath {
  public:
-  // The output closes its device after a silence of `silence_before_close`.
-  explicit AudioPath(threaded::StopSignal& stop, std::chrono::milliseconds silence_before_close =
-                                                     AudioOutput::kSilenceBeforeClose)
-      : tone_clock_(stop), output_(tone_clock_.epoch(), silence_before_close) {}
+  // The output closes its device after a silence of `silence_before_close`, and writes each
+  // open to `trace`, when given.
+  explicit AudioPath(
+      threaded::StopSignal& stop,
+      std::chrono::milliseconds silence_before_close = AudioOutput::kSilenceBeforeClose,
+      Trace* trace = nullptr)
+      : tone_clock_(stop), output_(tone_clock_.epoch(), silence_before_close, trace) {}
   AudioPath(const AudioPath&) = delete;
   AudioPath& operator=(const AudioPath&) = delete;
 
@@ -21,9 +24,10 @@ class AudioPath {
   threaded::RealToneClock& tone_clock() { return tone_clock_; }
   const AudioOutput& output() const { return output_; }
 
-  // Tries the audio device: after the first frame is on screen, which it would only delay.
-  // Later calls do nothing.
-  void open_audio() { output_.start(); }
+  // Starts the audio keeper, which tries the device at once: called after every present, so
+  // that the first frame is on screen before the device is tried, which would only delay it.
+  // Calls after the first do nothing.
+  void start_keeper_once() { output_.start(); }
   // Gives the audio device back (before SDL itself goes); false when a sound server held it
   // up and SDL's audio must be left as it is.
   bool close_audio() { return output_.close(); }

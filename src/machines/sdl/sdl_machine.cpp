@@ -123,7 +123,7 @@ int SdlMachine::run(const ProgramMain& program) {
         pacing.presented(now);
         trace_.presented(taking);
         redraw = false;
-        audio_.open_audio();
+        audio_.start_keeper_once();
       }
     }
     // While presents are held back, a change may be waiting: look again when one may happen.

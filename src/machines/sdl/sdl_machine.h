@@ -34,14 +34,19 @@ class Presenter;
 // - signal watcher: SIGINT puts the break key into the TypeAheadBuffer; SIGTERM and SIGHUP
 //   request the stop.
 // - audio keeper (AudioOutput): SDL's audio, opening the device when a tone is due and closing
-//   it after a silence; left behind at the end if a sound server holds it up.
+//   it after a silence; left behind at the end if a sound server holds it up. Writes each open,
+//   with SDL's audio driver, to the Trace.
 // - SDL's audio callback: takes due speaker changes out of the SpeakerChangeQueue and renders
 //   them.
 // Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue, the audio keeper's
 // session and the StopSignal each guard themselves, held only inside their own methods and never
 // two at once, except the keeper's look at the SpeakerChangeQueue inside its session's lock
-// (never the other way round), so no order between them can deadlock. The StopSignal runs its
-// callbacks on the requesting thread (the main thread or the signal watcher), holding none of them.
+// (never the other way round), so no order between them can deadlock. The Trace is written by
+// the main thread, the program thread and the keeper, one line a call under stdio's lock of its
+// stream, which is held for nothing else; the keeper writes inside its session's lock, and not
+// once close() has begun, so that a keeper left behind never writes to a Trace that is gone. The
+// StopSignal runs its callbacks on the requesting thread (the main thread or the signal watcher),
+// holding none of them.
 class SdlMachine final : public pc::Machine {
  public:
   using ProgramMain = std::function<int(pc::Machine&)>;
@@ -75,7 +80,7 @@ class SdlMachine final : public pc::Machine {
   posix::SignalWatcher signals_;
   threaded::RealTimeClock clock_{stop_, keyboard_};
   posix::PosixConsole console_{stop_};
-  AudioPath audio_{stop_};
+  AudioPath audio_{stop_, AudioOutput::kSilenceBeforeClose, &trace_};
   Uint32 wake_event_ = 0;
   // Main thread only.
   SdlKeystrokes keystrokes_;

@@ -35,11 +35,9 @@ void Trace::write_sdl_started() {
   while (ticks == before) ticks = SDL_GetTicks64();
   sdl_ticks_origin_ = SteadyClock::now() - std::chrono::milliseconds(ticks);
   const char* video = SDL_GetCurrentVideoDriver();
-  const char* audio = SDL_GetCurrentAudioDriver();
   std::fprintf(file_.get(), "sdl %" PRId64 " %" PRId64 "\n", nanoseconds_of(ready),
                nanoseconds_of(sdl_ticks_origin_));
-  std::fprintf(file_.get(), "drivers %s %s\n", video == nullptr ? "none" : video,
-               audio == nullptr ? "none" : audio);
+  std::fprintf(file_.get(), "video %s\n", video == nullptr ? "none" : video);
 }
 
 void Trace::write_present(SteadyClock::time_point taken) {
@@ -52,6 +50,12 @@ void Trace::write_key(Uint32 event_timestamp_ms) {
       sdl_ticks_origin_ + std::chrono::milliseconds(event_timestamp_ms);
   std::fprintf(file_.get(), "key %" PRId64 " %" PRId64 "\n", nanoseconds_of(event),
                nanoseconds_of(SteadyClock::now()));
+}
+
+void Trace::write_audio_opened() {
+  const char* audio = SDL_GetCurrentAudioDriver();
+  std::fprintf(file_.get(), "audio %" PRId64 " %s\n", nanoseconds_of(SteadyClock::now()),
+               audio == nullptr ? "none" : audio);
 }
 
 }  // namespace zarn::machines::sdl

@@ -14,12 +14,14 @@ namespace zarn::machines::sdl {
 // in nanoseconds of steady_clock:
 //   start NS                  the machine's construction, the first thing main does
 //   sdl NS ORIGIN_NS          SDL ready, and the moment its event timestamps (ms) count from
-//   drivers VIDEO AUDIO       SDL's video and audio drivers ("none" when not running)
+//   video DRIVER              SDL's video driver
 //   window NS                 the window made
 //   change NS                 the program changed the display while no change was pending
 //   present TAKEN_NS DONE_NS  a frame copied after TAKEN_NS was presented by DONE_NS
 //   key EVENT_NS PUSHED_NS    a key's SDL event time, and the moment before it went into the
 //                             type-ahead buffer
+//   audio NS DRIVER           the audio device opened on SDL's audio driver DRIVER, each time
+//                             the audio keeper opens it (the first after the first present)
 // SDL stamps an event with whole milliseconds, rounded down or up depending on the moment, so
 // an event time is good to within a millisecond either way. Without the variable every call is
 // one branch. The lines are buffered and written at the end.
@@ -38,7 +40,7 @@ class Trace {
 
   bool on() const { return file_ != nullptr; }
 
-  // Once SDL runs: where its event timestamps start on our clock, and its drivers.
+  // Once SDL runs: where its event timestamps start on our clock, and its video driver.
   void sdl_started() {
     if (on()) write_sdl_started();
   }
@@ -58,6 +60,10 @@ class Trace {
   void key(Uint32 event_timestamp_ms) {
     if (on()) write_key(event_timestamp_ms);
   }
+  // From the audio keeper's thread, just after it opened the device.
+  void audio_opened() {
+    if (on()) write_audio_opened();
+  }
 
  private:
   struct FileCloser {
@@ -68,8 +74,10 @@ class Trace {
   void write_sdl_started();
   void write_present(SteadyClock::time_point taken);
   void write_key(Uint32 event_timestamp_ms);
+  void write_audio_opened();
 
-  // stdio locks the stream for each call, so the program's thread may write beside the main one.
+  // stdio locks the stream for each call and each line is one call, so the program's thread and
+  // the audio keeper may write beside the main one.
   std::unique_ptr<std::FILE, FileCloser> file_;
   SteadyClock::time_point sdl_ticks_origin_{};
 };

@@ -1,21 +1,46 @@
 #include "machines/sdl/trace.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "machines/sdl/audio_output.h"
+#include "machines/sdl/sdl_machine.h"
 
 namespace zarn::machines::sdl {
 namespace {
 
+using namespace std::chrono_literals;
+
+constexpr auto kPatience = 5s;
+
+// Waits until `holds`, true unless kPatience passed first.
+template <class Holds>
+bool eventually(Holds holds) {
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+// A line's times, and its words that are no numbers (the drivers).
 struct Line {
   std::string what;
   std::vector<std::int64_t> times;
+  std::vector<std::string> names;
 };
 
 std::vector<Line> read_lines(const std::filesystem::path& path) {
@@ -26,11 +51,23 @@ std::vector<Line> read_lines(const std::filesystem::path& path) {
     std::istringstream words(text);
     Line line;
     words >> line.what;
-    std::int64_t time = 0;
-    while (words >> time) line.times.push_back(time);
+    std::string word;
+    while (words >> word) {
+      if (!word.empty() && std::ranges::all_of(word, [](char c) { return c >= '0' && c <= '9'; })) {
+        line.times.push_back(std::stoll(word));
+      } else {
+        line.names.push_back(word);
+      }
+    }
     lines.push_back(line);
   }
   return lines;
+}
+
+std::vector<std::string> whats(const std::vector<Line>& lines) {
+  std::vector<std::string> what;
+  for (const Line& line : lines) what.push_back(line.what);
+  return what;
 }
 
 class TraceTest : public ::testing::Test {
@@ -60,11 +97,12 @@ TEST_F(TraceTest, WritesEachEventInOrderOnOneClock) {
     const auto taking = trace.before_take();
     trace.presented(taking);
     trace.key(250);
+    trace.audio_opened();
   }
   const auto lines = read_lines(path_);
-  ASSERT_EQ(lines.size(), 6U);
-  const std::vector<std::string> order = {"start", "sdl", "drivers", "change", "present", "key"};
-  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(lines[i].what, order[i]);
+  ASSERT_EQ(whats(lines), (std::vector<std::string>{"start", "sdl", "video", "change", "present",
+                                                    "key", "audio"}));
+  EXPECT_EQ(lines[2].names, std::vector<std::string>{"none"}) << "SDL's video is not running";
 
   const std::int64_t start = lines[0].times.at(0);
   EXPECT_GE(start, std::chrono::nanoseconds(before).count());
@@ -83,6 +121,82 @@ TEST_F(TraceTest, WritesEachEventInOrderOnOneClock) {
   // An SDL timestamp counts milliseconds from the origin.
   EXPECT_EQ(lines[5].times.at(0), origin + 250'000'000);
   EXPECT_LE(presented, lines[5].times.at(1));
+  EXPECT_LE(lines[5].times.at(1), lines[6].times.at(0));
+  EXPECT_EQ(lines[6].names, std::vector<std::string>{"none"}) << "SDL's audio is not running";
+}
+
+// SDL's dummy audio driver: a device that is always there and plays to nobody.
+class AudioTraceTest : public TraceTest {
+ protected:
+  AudioTraceTest() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  ~AudioTraceTest() override { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+TEST_F(AudioTraceTest, NamesTheAudioDriverEachTimeTheKeeperOpensTheDeviceAndNotBefore) {
+  {
+    Trace trace(path_.c_str());
+    trace.sdl_started();
+    AudioOutput output{std::chrono::steady_clock::now(), 100ms, &trace};
+    output.start();
+    ASSERT_TRUE(eventually([&] { return output.state() == AudioOutput::State::open; }));
+    ASSERT_TRUE(eventually([&] { return output.state() == AudioOutput::State::closed; }));
+    output.changes().push({1u << 30, true, 2982});  // far ahead: due, not sounding yet
+    output.sound_due();
+    ASSERT_TRUE(eventually([&] { return output.state() == AudioOutput::State::open; }));
+    EXPECT_EQ(output.opens(), 2);
+    EXPECT_TRUE(output.close());
+  }
+  const auto lines = read_lines(path_);
+  // Written when SDL started, the audio driver would be none: the device opens later.
+  ASSERT_EQ(whats(lines), (std::vector<std::string>{"start", "sdl", "video", "audio", "audio"}));
+  EXPECT_EQ(lines[2].names, std::vector<std::string>{"none"});
+  for (const std::size_t open : {3U, 4U}) {
+    EXPECT_EQ(lines[open].names, std::vector<std::string>{"dummy"}) << "open " << open - 2;
+  }
+  EXPECT_LE(lines[1].times.at(0), lines[3].times.at(0));
+  EXPECT_LT(lines[3].times.at(0), lines[4].times.at(0));
+}
+
+// The whole machine on SDL's dummy drivers, with the trace asked for in its environment.
+class MachineTraceTest : public AudioTraceTest {
+ protected:
+  MachineTraceTest() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("ZARN_TRACE", path_.c_str(), 1);
+  }
+  ~MachineTraceTest() override {
+    unsetenv("ZARN_TRACE");
+    unsetenv("SDL_VIDEODRIVER");
+  }
+};
+
+TEST_F(MachineTraceTest, NamesTheAudioDriverWhenTheDeviceOpensAfterTheFirstPresent) {
+  {
+    SdlMachine machine;
+    // The keeper starts after the first present and opens the device at once. SDL numbers the
+    // devices it opens from 2; the trace is written before the device plays.
+    const int status = machine.run([](pc::Machine&) {
+      const bool played =
+          eventually([] { return SDL_GetAudioDeviceStatus(2) == SDL_AUDIO_PLAYING; });
+      // SDL keeps its error text (an unknown device) per thread; this one must let it go.
+      SDL_TLSCleanup();
+      return played ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "the device never played";
+  }
+  const auto lines = read_lines(path_);
+  // Where the first line of a kind is, or the number of lines when there is none.
+  const auto first = [&lines](const std::string& what) {
+    return static_cast<std::size_t>(std::ranges::find(lines, what, &Line::what) - lines.begin());
+  };
+  const std::size_t video = first("video");
+  const std::size_t present = first("present");
+  const std::size_t audio = first("audio");
+  ASSERT_LT(video, lines.size()) << "no video line";
+  EXPECT_EQ(lines[video].names, std::vector<std::string>{"dummy"});
+  ASSERT_LT(audio, lines.size()) << "no audio line";
+  EXPECT_LT(present, audio) << "the device opens after the first present";
+  EXPECT_EQ(lines[audio].names, std::vector<std::string>{"dummy"});
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 namespace zarn::game {
 
-// What the game's states work with: the program's areas, owned by the top level, and the
-// state the screens share.
-struct Areas {
+// The services a screen uses: the machine and the program's parts, owned by the top level, and
+// the state the screens share.
+struct ScreenServices {
   pc::Machine& machine;
   screen::Screen& screen;
   keyboard::KeyReader& keys;
