@@ -44,7 +44,15 @@ usage() {
 case $1 in
   build) packages=("${build_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
-  test) packages=("${build_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
+  test)
+    # The groups share some packages; each is asked for once.
+    declare -A listed=()
+    packages=()
+    for package in "${build_packages[@]}" "${web_packages[@]}" "${test_packages[@]}"; do
+      [[ -n "${listed[$package]:-}" ]] || packages+=("$package")
+      listed[$package]=1
+    done
+    ;;
   *) usage ;;
 esac
 
