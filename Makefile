@@ -99,7 +99,7 @@ fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
 	./$(FUZZ_BUILD_DIR)/fuzz/line_editor_fuzz -max_len=4096 \
 	  -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD_DIR)/corpus/line_editor
 
-# Before every commit, with no build: formatting, the layers, shellcheck.
+# Before every commit, with no build: formatting, the layers, shellcheck, flake8 and eslint.
 lint: deps-lint
 	scripts/lint.sh $(JOBS)
 

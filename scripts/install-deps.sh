@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, only the missing ones:
 #   install-deps.sh build   what building, installing, packaging and playing the game need
 #   install-deps.sh web     what building the web page needs (no SDL: emscripten and node)
-#   install-deps.sh lint    what `make lint` runs (no compiler: the formatter and the checkers)
+#   install-deps.sh lint    what `make lint` runs (no compiler: formatters and linters)
 #   install-deps.sh test    all of it, and the tools of the tests, benchmarks, fuzzers and checks
 # Packages are installed without their Recommends, so every package something here runs is
 # listed by name, even where a full installation would have brought it along.
@@ -24,8 +24,9 @@ web_packages=(
 
 lint_packages=(
   clang-format shellcheck
-  python3 # the layer check
-  git     # the list of the scripts to check
+  python3 flake8 # the layer check; the Python's linter
+  nodejs eslint  # the JavaScript's linter, and the runtime it runs on
+  git            # the list of the files to check
 )
 
 test_packages=(

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What `make lint` checks, with no build: the formatting of every C++ folder, the layers of
-# src/ and every script by shellcheck. clang-tidy, which needs a configured build, is
+# src/, every script by shellcheck, the Python by flake8 and the JavaScript by eslint (their
+# settings in .flake8 and .eslintrc.json). clang-tidy, which needs a configured build, is
 # scripts/tidy.sh.
 #   scripts/lint.sh [JOBS]
 set -euo pipefail
@@ -19,15 +20,21 @@ python3 scripts/layer_check.py || failed+=(layers)
 
 # The files git tracks, by name or by the interpreter their first line names.
 shell_scripts=()
+python_files=()
+javascript_files=()
 while IFS= read -r -d '' file; do
   case $file in
     *.sh) shell_scripts+=("$file") ;;
+    *.py) python_files+=("$file") ;;
+    *.js) javascript_files+=("$file") ;;
     *.cpp | *.h) ;;
     *)
       first_line=
       IFS= read -r first_line <"$file" 2>/dev/null || true
       if [[ "$first_line" =~ ^#!.*[/\ ](ba|da)?sh$ ]]; then
         shell_scripts+=("$file")
+      elif [[ "$first_line" =~ ^#!.*[/\ ]python3?$ ]]; then
+        python_files+=("$file")
       fi
       ;;
   esac
@@ -37,6 +44,15 @@ echo "lint: shellcheck"
 printf '%s\0' "${shell_scripts[@]}" |
   xargs -0 -n 1 -P "$jobs" shellcheck --external-sources --source-path=SCRIPTDIR ||
   failed+=(shellcheck)
+
+echo "lint: flake8"
+flake8 --jobs="$jobs" "${python_files[@]}" || failed+=(flake8)
+
+echo "lint: eslint"
+# Debian's eslint finds its modules there even where `node` itself comes from elsewhere.
+NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} \
+  eslint --format unix --max-warnings 0 --report-unused-disable-directives \
+  "${javascript_files[@]}" || failed+=(eslint)
 
 if ((${#failed[@]})); then
   echo "lint: failed: ${failed[*]}" >&2
