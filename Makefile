@@ -11,8 +11,8 @@ WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 120
 FUZZ_SMOKE_SECONDS ?= 15
 
-.PHONY: all deps deps-build deps-web deps-test build run test lint bench bench-binary fuzz format clean \
-  install package screenshots web serve-web bench-web
+.PHONY: all deps deps-build deps-web deps-lint deps-test build run test lint tidy bench bench-binary \
+  fuzz format clean install package screenshots web serve-web bench-web
 
 all: build
 
@@ -22,6 +22,9 @@ deps-build:
 
 deps-web:
 	@bash scripts/install-deps.sh web
+
+deps-lint:
+	@bash scripts/install-deps.sh lint
 
 deps-test:
 	@bash scripts/install-deps.sh test
@@ -45,6 +48,7 @@ $(TEST_BUILD_DIR)/build.ninja: | deps-test
 test: deps web $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	$(MAKE) --no-print-directory lint
+	$(MAKE) --no-print-directory tidy
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
@@ -95,9 +99,13 @@ fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
 	./$(FUZZ_BUILD_DIR)/fuzz/line_editor_fuzz -max_len=4096 \
 	  -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD_DIR)/corpus/line_editor
 
-# Formatting, clang-tidy over src/ (with the test build's compile commands), shellcheck.
-lint: deps $(TEST_BUILD_DIR)/build.ninja
-	scripts/lint.sh $(TEST_BUILD_DIR) $(JOBS)
+# Before every commit, with no build: formatting, the layers, shellcheck, flake8 and eslint.
+lint: deps-lint
+	scripts/lint.sh $(JOBS)
+
+# clang-tidy over src/, with the test build's compile commands.
+tidy: deps $(TEST_BUILD_DIR)/build.ninja
+	scripts/tidy.sh $(TEST_BUILD_DIR) $(JOBS)
 
 # The game as a static web page in $(WEB_BUILD_DIR)/site: index.html, zarn.js, zarn.wasm and
 # the page's script. Debian's emscripten runs its optimiser on node, which must find Debian's

@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs, only the missing ones:
 #   install-deps.sh build   what building, installing, packaging and playing the game need
 #   install-deps.sh web     what building the web page needs (no SDL: emscripten and node)
+#   install-deps.sh lint    what `make lint` runs (no compiler: formatters and linters)
 #   install-deps.sh test    all of it, and the tools of the tests, benchmarks, fuzzers and checks
 # Packages are installed without their Recommends, so every package something here runs is
 # listed by name, even where a full installation would have brought it along.
@@ -21,6 +22,13 @@ web_packages=(
   python3           # make serve-web
 )
 
+lint_packages=(
+  clang-format shellcheck
+  python3 flake8 # the layer check; the Python's linter
+  nodejs eslint  # the JavaScript's linter, and the runtime it runs on
+  git            # the list of the files to check
+)
+
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev # the fuzzers: libFuzzer and clang's sanitizer run-times
@@ -29,14 +37,13 @@ test_packages=(
   xvfb xfonts-base evilwm xdotool x11-utils imagemagick
   desktop-file-utils man-db lintian
   pulseaudio pulseaudio-utils # a private sound server, recorded
-  python3                     # the layer check, the lint's file list, the benchmark's report
-  shellcheck clang-format clang-tidy
-  git # the lint's list of the scripts to check
+  python3                     # the layer check, clang-tidy's file list, the benchmark's report
+  clang-tidy
   chromium chromium-driver python3-selenium # the browser the web page's tests play it in
 )
 
 usage() {
-  printf 'usage: %s build|web|test\n' "$0" >&2
+  printf 'usage: %s build|web|lint|test\n' "$0" >&2
   exit 2
 }
 
@@ -44,7 +51,17 @@ usage() {
 case $1 in
   build) packages=("${build_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
-  test) packages=("${build_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
+  lint) packages=("${lint_packages[@]}") ;;
+  test)
+    # The groups share some packages; each is asked for once.
+    declare -A listed=()
+    packages=()
+    for package in "${build_packages[@]}" "${web_packages[@]}" "${lint_packages[@]}" \
+      "${test_packages[@]}"; do
+      [[ -n "${listed[$package]:-}" ]] || packages+=("$package")
+      listed[$package]=1
+    done
+    ;;
   *) usage ;;
 esac
 

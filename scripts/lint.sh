@@ -1,49 +1,58 @@
 #!/usr/bin/env bash
-# What `make lint` checks: the formatting of every C++ folder, clang-tidy with the project's
-# configuration over src/ (as compiled in BUILD_DIR), and shellcheck over every script.
-#   scripts/lint.sh BUILD_DIR [JOBS]
+# What `make lint` checks, with no build: the formatting of every C++ folder, the layers of
+# src/, every script by shellcheck, the Python by flake8 and the JavaScript by eslint (their
+# settings in .flake8 and .eslintrc.json). clang-tidy, which needs a configured build, is
+# scripts/tidy.sh.
+#   scripts/lint.sh [JOBS]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-readonly build_dir=${1:?usage: scripts/lint.sh BUILD_DIR [JOBS]}
-readonly jobs=${2:-4}
+readonly jobs=${1:-4}
 readonly cxx_folders=(src tests bench fuzz tools)
 failed=()
 
 echo "lint: clang-format"
 find "${cxx_folders[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 |
-  xargs -0 clang-format --dry-run -Werror || failed+=(clang-format)
+  xargs -0 -n 16 -P "$jobs" clang-format --dry-run -Werror || failed+=(clang-format)
 
-echo "lint: clang-tidy"
-[[ -f "$build_dir/compile_commands.json" ]] || {
-  echo "lint: no $build_dir/compile_commands.json; configure that build first" >&2
-  exit 2
-}
-# The files of src/ the build compiles (a machine of another platform is checked by its build).
-mapfile -d '' tidy_files < <(python3 - "$build_dir/compile_commands.json" "$PWD/src/" <<'PY'
-import json, os, sys
-entries, src = json.load(open(sys.argv[1])), sys.argv[2]
-files = {os.path.realpath(os.path.join(e["directory"], e["file"])) for e in entries}
-sys.stdout.write("".join(f + "\0" for f in sorted(files) if f.startswith(src)))
-PY
-)
-tidy_log=$(mktemp)
-trap 'rm -f "$tidy_log"' EXIT
-printf '%s\0' "${tidy_files[@]}" |
-  xargs -0 -n 4 -P "$jobs" clang-tidy -p "$build_dir" --quiet --warnings-as-errors='*' \
-    >"$tidy_log" 2>&1 || failed+=(clang-tidy)
-# clang-tidy counts the warnings it filtered out of headers that are not ours; only ours matter.
-grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$tidy_log" || true
-echo "lint: clang-tidy checked ${#tidy_files[@]} files"
+echo "lint: layers"
+python3 scripts/layer_check.py || failed+=(layers)
+
+# The files git tracks, by name or by the interpreter their first line names.
+shell_scripts=()
+python_files=()
+javascript_files=()
+while IFS= read -r -d '' file; do
+  case $file in
+    *.sh) shell_scripts+=("$file") ;;
+    *.py) python_files+=("$file") ;;
+    *.js) javascript_files+=("$file") ;;
+    *.cpp | *.h) ;;
+    *)
+      first_line=
+      IFS= read -r first_line <"$file" 2>/dev/null || true
+      if [[ "$first_line" =~ ^#!.*[/\ ](ba|da)?sh$ ]]; then
+        shell_scripts+=("$file")
+      elif [[ "$first_line" =~ ^#!.*[/\ ]python3?$ ]]; then
+        python_files+=("$file")
+      fi
+      ;;
+  esac
+done < <(git ls-files -z)
 
 echo "lint: shellcheck"
-scripts=()
-while IFS= read -r -d '' file; do
-  if [[ "$file" == *.sh ]] || head -n 1 "$file" | grep -q -E '^#!.*\b(ba|da)?sh$'; then
-    scripts+=("$file")
-  fi
-done < <(git ls-files -z)
-shellcheck --external-sources --source-path=SCRIPTDIR "${scripts[@]}" || failed+=(shellcheck)
+printf '%s\0' "${shell_scripts[@]}" |
+  xargs -0 -n 1 -P "$jobs" shellcheck --external-sources --source-path=SCRIPTDIR ||
+  failed+=(shellcheck)
+
+echo "lint: flake8"
+flake8 --jobs="$jobs" "${python_files[@]}" || failed+=(flake8)
+
+echo "lint: eslint"
+# Debian's eslint finds its modules there even where `node` itself comes from elsewhere.
+NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} \
+  eslint --format unix --max-warnings 0 --report-unused-disable-directives \
+  "${javascript_files[@]}" || failed+=(eslint)
 
 if ((${#failed[@]})); then
   echo "lint: failed: ${failed[*]}" >&2

@@ -217,6 +217,7 @@ def options_run(page):
     page.wait_text("title2", 10, TITLE, ink=LIGHT_GREY)
     page.type_text("2")
     page.wait_text("options", 5, OPTIONS, ink=LIGHT_GREY)
+
     def audio_state():
         return page.script("return Module.zarnPage.speaker.context.state")
     wait_until(lambda: audio_state() == "suspended", 5)
