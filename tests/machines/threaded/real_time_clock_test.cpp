@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ostream>
 #include <thread>
 
 #include "pc/work_costs.h"
+#include "support/key_event_print.h"
+#include "support/test_names.h"
 
 namespace zarn::machines::threaded {
 namespace {
@@ -18,6 +21,10 @@ struct UnitsCase {
   std::uint32_t count;
   std::uint32_t units;
 };
+
+void PrintTo(const UnitsCase& c, std::ostream* out) {
+  *out << c.elapsed.count() << " ns into " << c.count << " passes, " << c.units << " started";
+}
 
 class UnitsToReachTest : public ::testing::TestWithParam<UnitsCase> {};
 
@@ -35,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitsCase{pc::kPollPassCost * 37 - nanoseconds{1}, 100, 37},
                       UnitsCase{pc::kPollPassCost * 100, 100, 100},
                       UnitsCase{pc::kPollPassCost * 101, 100, 100},
-                      UnitsCase{std::chrono::hours(24 * 365), 40000, 40000}));
+                      UnitsCase{std::chrono::hours(24 * 365), 40000, 40000}),
+    zarn::testing::PrintedName());
 
 class RealTimeClockTest : public ::testing::Test {
  protected:
