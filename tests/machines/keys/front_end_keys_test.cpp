@@ -10,22 +10,14 @@
 #include "machines/keys/key_table.h"
 #include "machines/sdl/key_translation.h"
 #include "machines/web/web_key_translation.h"
-#include "support/key_event_print.h"
+#include "support/keys.h"
 #include "support/test_names.h"
 
 namespace zarn::machines::keys {
 namespace {
 
 namespace wm = web::web_modifier;
-
-constexpr std::optional<pc::KeyEvent> none = std::nullopt;
-constexpr std::optional<pc::KeyEvent> ch(std::uint8_t code) {
-  return pc::KeyEvent::character(code);
-}
-constexpr std::optional<pc::KeyEvent> ext(std::uint8_t code) {
-  return pc::KeyEvent::extended(code);
-}
-constexpr std::optional<pc::KeyEvent> brk = pc::KeyEvent::break_key();
+using namespace zarn::testing::key_event;
 
 // A keystroke as SDL reports it: a key-down, and the text it typed, if any.
 struct SdlKeystroke {
