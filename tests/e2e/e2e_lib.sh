@@ -11,6 +11,8 @@
 # A failure inside $(...) fails the command that uses it, as it would outside.
 shopt -s inherit_errexit
 
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_process.sh"
+
 readonly E2E_XVFB_TIMEOUT_S=10
 readonly E2E_WINDOW_TIMEOUT_S=20  # the sanitizer build starts slowly
 readonly E2E_KEY_DELAY_MS=30
@@ -73,19 +75,6 @@ e2e_wait_until() {
     if (($(e2e_now_us) > deadline_us)); then e2e_die "timed out after ${timeout_s} s: $what"; fi
     sleep "$E2E_POLL_S"
   done
-}
-
-e2e_stop_process() {
-  local pid=$1
-  [[ -n "$pid" ]] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  local tries
-  for ((tries = 0; tries < 40; tries++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep "$E2E_POLL_S"
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
 }
 
 e2e_cleanup() {
