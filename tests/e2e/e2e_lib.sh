@@ -17,6 +17,9 @@ readonly E2E_XVFB_TIMEOUT_S=10
 readonly E2E_WINDOW_TIMEOUT_S=20  # the sanitizer build starts slowly
 readonly E2E_KEY_DELAY_MS=30
 readonly E2E_POLL_S=0.05
+# The PC colour numbers that screen_reader takes and reports, for the tests that source this.
+# shellcheck disable=SC2034
+readonly E2E_BLUE=1 E2E_CYAN=3 E2E_MAGENTA=5 E2E_BROWN=6 E2E_LIGHT_GREY=7
 
 E2E_TMP=""          # private temporary folder, removed at exit
 E2E_XVFB_PID=""
