@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace zarn::testing {
 
@@ -71,6 +73,15 @@ std::string test_name(std::string_view text) {
   }
   while (!name.empty() && name.back() == '_') name.pop_back();
   return name;
+}
+
+std::string printed_case_name(std::string_view printed) {
+  if (printed.find("-byte object <") != std::string_view::npos) {
+    std::fprintf(stderr, "a parameterised case printed as its bytes has no stable name: %.*s\n",
+                 static_cast<int>(printed.size()), printed.data());
+    std::abort();
+  }
+  return test_name(printed);
 }
 
 }  // namespace zarn::testing

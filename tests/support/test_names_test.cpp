@@ -29,5 +29,10 @@ TEST(TestNameTest, SpellsTheSymbolsOfKeysAndOtherCharactersByCodePoint) {
   EXPECT_EQ(test_name("€"), "U20AC");
 }
 
+TEST(TestNameTest, ACasePrintedAsItsBytesHasNoName) {
+  EXPECT_EQ(printed_case_name("5 to 2 taps"), "5_to_2_taps");
+  EXPECT_DEATH(printed_case_name("8-byte object <01-00 00-00 02-00 00-00>"), "no stable name");
+}
+
 }  // namespace
 }  // namespace zarn::testing
