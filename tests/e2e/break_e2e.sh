@@ -6,8 +6,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 
-readonly LIGHT_GREY=7
-readonly CURSOR_MARK="█"
 readonly PROMPT_PAUSE_MS=500
 
 menu_rows() { printf '%s\n' "1$(blanks 13)Jeu" "2$(blanks 13)Options"; }
@@ -27,28 +25,28 @@ e2e_init
 e2e_start_xvfb
 e2e_start_game
 e2e_wait_window
-e2e_wait_text title 10 "$(title_rows)" --ink "$LIGHT_GREY"
+e2e_wait_text title 10 "$(title_rows)" --ink "$E2E_LIGHT_GREY"
 
 # Display choice 3 leaves the menu alone at the top of the screen, so that a redraw shows.
 e2e_key 2 A 3 Return
-e2e_wait_text menu_alone 5 "$(menu_rows)" --ink "$LIGHT_GREY"
+e2e_wait_text menu_alone 5 "$(menu_rows)" --ink "$E2E_LIGHT_GREY"
 e2e_key ctrl+c
-e2e_wait_text title_again 5 "$(title_rows)" --ink "$LIGHT_GREY"
+e2e_wait_text title_again 5 "$(title_rows)" --ink "$E2E_LIGHT_GREY"
 e2e_check_running "Ctrl-C at the main menu"
 
 e2e_key 1
 e2e_wait_text name_asked 5 "$(names_rows)
-$CURSOR_MARK" --ink "$LIGHT_GREY"
+$E2E_CURSOR_MARK" --ink "$E2E_LIGHT_GREY"
 e2e_type "Ann"
 e2e_wait_text name_typed 5 "$(names_rows)
-Ann$CURSOR_MARK" --ink "$LIGHT_GREY"
+Ann$E2E_CURSOR_MARK" --ink "$E2E_LIGHT_GREY"
 
 # A key typed right after the break comes before the prompt and must not answer it.
 e2e_key ctrl+c x
 early_key_us=$(e2e_now_us)
 e2e_wait_text break_report 5 "$(names_rows)
 Ann*Break*
-Hit any key to return to system" --ink "$LIGHT_GREY"
+Hit any key to return to system" --ink "$E2E_LIGHT_GREY"
 e2e_log "break report seen $(e2e_ms_since "$early_key_us") ms after Ctrl-C"
 while (($(e2e_ms_since "$early_key_us") < 2 * PROMPT_PAUSE_MS)); do sleep "$E2E_POLL_S"; done
 e2e_check_running "a key typed before the prompt is ignored"

@@ -5,8 +5,6 @@
 
 # shellcheck disable=SC2034  # for the tests that source this
 readonly DESKTOP_SCREEN_SIZE=1280x1024  # the private X server's screen
-readonly DESKTOP_LIGHT_GREY=7
-readonly DESKTOP_BLUE=1
 
 DESKTOP_WM_PID=""
 
@@ -67,11 +65,11 @@ desktop_title_shown() {
 #   desktop_check_title NAME PICTURE BORDER
 desktop_check_title() {
   local name=$1 picture=$2 border=$3
-  e2e_wait_screen "$name" 10 desktop_title_shown --ink "$DESKTOP_LIGHT_GREY"
+  e2e_wait_screen "$name" 10 desktop_title_shown --ink "$E2E_LIGHT_GREY"
   e2e_check_eq "$name: picture" "$picture" "$(e2e_screen_fact picture)"
   e2e_check_eq "$name: border" "$border" "$(e2e_screen_fact border)"
-  e2e_check_eq "$name: background" "$DESKTOP_BLUE" "$(e2e_screen_fact background)"
-  e2e_check_eq "$name: colours" "$DESKTOP_BLUE $DESKTOP_LIGHT_GREY" "$(e2e_screen_colours)"
+  e2e_check_eq "$name: background" "$E2E_BLUE" "$(e2e_screen_fact background)"
+  e2e_check_eq "$name: colours" "$E2E_BLUE $E2E_LIGHT_GREY" "$(e2e_screen_colours)"
   e2e_check_eq "$name: row 2" "         Jeu de rapidité pour deux" "$(e2e_screen_row 2)"
   e2e_check_eq "$name: row 7" "1             Jeu" "$(e2e_screen_row 7)"
   e2e_check_eq "$name: row 8" "2             Options" "$(e2e_screen_row 8)"

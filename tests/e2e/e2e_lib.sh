@@ -11,10 +11,15 @@
 # A failure inside $(...) fails the command that uses it, as it would outside.
 shopt -s inherit_errexit
 
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_process.sh"
+
 readonly E2E_XVFB_TIMEOUT_S=10
 readonly E2E_WINDOW_TIMEOUT_S=20  # the sanitizer build starts slowly
 readonly E2E_KEY_DELAY_MS=30
 readonly E2E_POLL_S=0.05
+# The PC colour numbers that screen_reader takes and reports, for the tests that source this.
+# shellcheck disable=SC2034
+readonly E2E_BLUE=1 E2E_CYAN=3 E2E_MAGENTA=5 E2E_BROWN=6 E2E_LIGHT_GREY=7
 
 E2E_TMP=""          # private temporary folder, removed at exit
 E2E_XVFB_PID=""
@@ -73,19 +78,6 @@ e2e_wait_until() {
     if (($(e2e_now_us) > deadline_us)); then e2e_die "timed out after ${timeout_s} s: $what"; fi
     sleep "$E2E_POLL_S"
   done
-}
-
-e2e_stop_process() {
-  local pid=$1
-  [[ -n "$pid" ]] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  local tries
-  for ((tries = 0; tries < 40; tries++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep "$E2E_POLL_S"
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
 }
 
 e2e_cleanup() {

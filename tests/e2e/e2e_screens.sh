@@ -3,6 +3,10 @@
 # row to read a text, building the expected text of a row, and the colours of canvas rectangles.
 # Source it after e2e_lib.sh.
 
+# What an entry's cursor reads as: the whole cell inverted while the entry waits, insert off.
+# shellcheck disable=SC2034  # for the tests that source this
+readonly E2E_CURSOR_MARK="█"
+
 # The blanks and texts of a row: blanks N prints N blanks.
 blanks() { printf '%*s' "$1" ''; }
 

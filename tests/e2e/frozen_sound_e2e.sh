@@ -9,7 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/pulse_env.sh"
 
-readonly LIGHT_GREY=7
 # The game gives the sound server half a second to let go of the device, then ends without it.
 readonly END_MOST_MS=1500
 # The device is closed after 1.5 s of silence.
@@ -49,7 +48,7 @@ unset PULSE_LATENCY_MSEC
 # The device open (the game tries it once at start, and the countdown's tones keep it open).
 e2e_start_game
 e2e_wait_window
-e2e_wait_row open_title 10 3 "Béta version 2.0" --ink "$LIGHT_GREY"
+e2e_wait_row open_title 10 3 "Béta version 2.0" --ink "$E2E_LIGHT_GREY"
 e2e_key 1 Return Return
 e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
 freeze_server
@@ -59,12 +58,12 @@ thaw_server
 # The device closed in a silence, then wanted again while the server does not answer.
 e2e_start_game
 e2e_wait_window
-e2e_wait_row closed_title 10 3 "Béta version 2.0" --ink "$LIGHT_GREY"
+e2e_wait_row closed_title 10 3 "Béta version 2.0" --ink "$E2E_LIGHT_GREY"
 e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
 e2e_wait_until "$CLOSED_TIMEOUT_S" "the game's stream closed in the silence" game_stream_gone
 freeze_server
 e2e_key 1 Return Return
-e2e_wait_row closed_go 6 22 "$(e2e_match_row "joueur 1" "joueur 2" go)" --ink "$LIGHT_GREY"
+e2e_wait_row closed_go 6 22 "$(e2e_match_row "joueur 1" "joueur 2" go)" --ink "$E2E_LIGHT_GREY"
 close_and_time device_closed
 thaw_server
 e2e_finish

@@ -24,20 +24,20 @@ desktop_check_title start "0 0 960 720" none
 # The X server cuts screenshots to the screen: keep the window on it.
 desktop_move_window 0 0
 desktop_resize_window "$WINDOW_SIZE"
-desktop_check_title windowed "$PICTURE" "$DESKTOP_BLUE"
+desktop_check_title windowed "$PICTURE" "$E2E_BLUE"
 
 # The game takes its keys in order: once the options menu is drawn, the Alt-Enter before it has
 # been dealt with, and the title above the menu shows the fullscreen picture.
 e2e_key alt+Return 2
-e2e_wait_screen options 10 options_shown --ink "$DESKTOP_LIGHT_GREY"
+e2e_wait_screen options 10 options_shown --ink "$E2E_LIGHT_GREY"
 e2e_check_eq "in fullscreen, nobody resized the window" "$WINDOW_SIZE" "$(e2e_window_size)"
-desktop_check_title fullscreen "$PICTURE" "$DESKTOP_BLUE"
+desktop_check_title fullscreen "$PICTURE" "$E2E_BLUE"
 
 # Out of fullscreen again; B shows a notice below the menu, again after the Alt-Enter.
 e2e_key alt+Return B
-e2e_wait_screen notice 10 notice_shown --ink "$DESKTOP_LIGHT_GREY"
+e2e_wait_screen notice 10 notice_shown --ink "$E2E_LIGHT_GREY"
 e2e_check_eq "out of fullscreen, the window's size" "$WINDOW_SIZE" "$(e2e_window_size)"
-desktop_check_title windowed_again "$PICTURE" "$DESKTOP_BLUE"
+desktop_check_title windowed_again "$PICTURE" "$E2E_BLUE"
 
 e2e_close_window
 e2e_wait_exit 10

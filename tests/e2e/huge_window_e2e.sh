@@ -38,7 +38,7 @@ read_top_of_screen() {
 # shellcheck disable=SC2317  # run by e2e_wait_until
 border_drawn() {
   read_top_of_screen "$1"
-  [[ "$(e2e_screen_colours)" == "$DESKTOP_BLUE" ]]
+  [[ "$(e2e_screen_colours)" == "$E2E_BLUE" ]]
 }
 
 check_rss_at_most() {

@@ -12,7 +12,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/pulse_env.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/tone_checks.sh"
 
-readonly LIGHT_GREY=7
 readonly RATE=48000
 readonly FREQUENCIES_HZ=(400.13 500.08 600.19)
 readonly FREQUENCY_TOLERANCE_HZ=0.05
@@ -80,25 +79,25 @@ e2e_log "recording the private sound server into $recording"
 
 PULSE_LATENCY_MSEC=$GAME_LATENCY_MS e2e_start_game
 e2e_wait_window
-e2e_wait_row title 10 3 "Béta version 2.0" --ink "$LIGHT_GREY"
+e2e_wait_row title 10 3 "Béta version 2.0" --ink "$E2E_LIGHT_GREY"
 e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
 
 e2e_key 1 Return Return
 names_us=$(e2e_now_us)
-e2e_wait_screen countdown 5 e2e_countdown_shown --ink "$LIGHT_GREY"
+e2e_wait_screen countdown 5 e2e_countdown_shown --ink "$E2E_LIGHT_GREY"
 # Each tone is queued in the last period of the one before; the test keeps its own work
 # (screenshots, keys) away from those joins.
 sleep "$JOINS_OVER_S"
-e2e_wait_row go 5 22 "$(e2e_match_row "joueur 1" "joueur 2" go)" --ink "$LIGHT_GREY"
+e2e_wait_row go 5 22 "$(e2e_match_row "joueur 1" "joueur 2" go)" --ink "$E2E_LIGHT_GREY"
 e2e_log "\"Partez !\" seen $(e2e_ms_since "$names_us") ms after the names"
 
 e2e_key_times 50 space
-e2e_wait_row winner 5 23 "$(blanks 4)Winner" --ink "$LIGHT_GREY"
+e2e_wait_row winner 5 23 "$(blanks 4)Winner" --ink "$E2E_LIGHT_GREY"
 e2e_wait_text game_over 5 "$(blanks 9)Game over
 
 
 
-continue ? (o,n)" --ink "$LIGHT_GREY"
+continue ? (o,n)" --ink "$E2E_LIGHT_GREY"
 
 e2e_key n
 e2e_wait_exit 2

@@ -6,17 +6,12 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 
-readonly LIGHT_GREY=7
-readonly BLUE=1
-readonly CYAN=3
-readonly MAGENTA=5
-
 readonly TRACK1=50,0,70,150
 readonly TRACK2=250,0,270,150
 readonly TRACK2_TOP=250,0,270,9          # player 2's bar after three taps: y 0 to 9
 readonly TRACK2_BELOW=251,10,269,149     # the inside of player 2's track under that bar
-readonly OUTLINE_ONLY_1="$BLUE:2831 $CYAN:340"  # 21x151 pixels, 340 of them the outline
-readonly OUTLINE_ONLY_2="$BLUE:2831 $MAGENTA:340"
+readonly OUTLINE_ONLY_1="$E2E_BLUE:2831 $E2E_CYAN:340"  # 21x151 pixels, 340 of them the outline
+readonly OUTLINE_ONLY_2="$E2E_BLUE:2831 $E2E_MAGENTA:340"
 readonly REGIONS=(--region "$TRACK1" --region "$TRACK2" --region "$TRACK2_TOP"
   --region "$TRACK2_BELOW")
 
@@ -30,7 +25,7 @@ check_match_start() {
   e2e_check_eq "$match: row 23" "" "$(e2e_screen_row 23)"
   e2e_check_eq "$match: track 1 outline" "$OUTLINE_ONLY_1" "$(e2e_screen_region "$TRACK1")"
   e2e_check_eq "$match: track 2 outline" "$OUTLINE_ONLY_2" "$(e2e_screen_region "$TRACK2")"
-  e2e_check_eq "$match: colours" "$BLUE $CYAN $MAGENTA $LIGHT_GREY" "$(e2e_screen_colours)"
+  e2e_check_eq "$match: colours" "$E2E_BLUE $E2E_CYAN $E2E_MAGENTA $E2E_LIGHT_GREY" "$(e2e_screen_colours)"
 }
 
 check_game_over() {
@@ -39,22 +34,22 @@ check_game_over() {
 
 
 
-continue ? (o,n)" --ink "$LIGHT_GREY"
-  e2e_check_eq "$name: colours" "$BLUE $LIGHT_GREY" "$(e2e_screen_colours)"
+continue ? (o,n)" --ink "$E2E_LIGHT_GREY"
+  e2e_check_eq "$name: colours" "$E2E_BLUE $E2E_LIGHT_GREY" "$(e2e_screen_colours)"
 }
 
 e2e_init
 e2e_start_xvfb
 e2e_start_game
 e2e_wait_window
-e2e_wait_row title 10 3 "Béta version 2.0" --ink "$LIGHT_GREY"
+e2e_wait_row title 10 3 "Béta version 2.0" --ink "$E2E_LIGHT_GREY"
 
 # First match: Enter alone at both name questions keeps the default names.
 e2e_key 1 Return Return
 countdown_start_us=$(e2e_now_us)
-e2e_wait_screen match1_countdown 5 e2e_countdown_shown --ink "$LIGHT_GREY" "${REGIONS[@]}"
+e2e_wait_screen match1_countdown 5 e2e_countdown_shown --ink "$E2E_LIGHT_GREY" "${REGIONS[@]}"
 check_match_start "match 1"
-e2e_wait_row match1_go 6 22 "$NAMES_GO" --ink "$LIGHT_GREY"
+e2e_wait_row match1_go 6 22 "$NAMES_GO" --ink "$E2E_LIGHT_GREY"
 e2e_log "\"Partez !\" seen $(e2e_ms_since "$countdown_start_us") ms after the names"
 
 # 50 taps for player 1 with three taps for player 2 among them.
@@ -62,15 +57,15 @@ e2e_key_times 20 space
 e2e_key 0 space 0 space 0
 e2e_key_times 28 space
 last_tap_us=$(e2e_now_us)
-e2e_wait_row match1_winner 5 23 "$(blanks 4)Winner" --ink "$LIGHT_GREY" "${REGIONS[@]}"
+e2e_wait_row match1_winner 5 23 "$(blanks 4)Winner" --ink "$E2E_LIGHT_GREY" "${REGIONS[@]}"
 winner_us=$(e2e_now_us)
 e2e_log "winner seen $(e2e_ms_since "$last_tap_us") ms after the last tap"
 e2e_check_eq "match 1: names under the tracks" "$NAMES_GO" "$(e2e_screen_row 22)"
-e2e_check_eq "match 1: player 1's bar fills its track" "$CYAN:3171" \
+e2e_check_eq "match 1: player 1's bar fills its track" "$E2E_CYAN:3171" \
   "$(e2e_screen_region "$TRACK1")"
-e2e_check_eq "match 1: player 2's bar after 3 taps" "$MAGENTA:210" \
+e2e_check_eq "match 1: player 2's bar after 3 taps" "$E2E_MAGENTA:210" \
   "$(e2e_screen_region "$TRACK2_TOP")"
-e2e_check_eq "match 1: player 2's track below the bar" "$BLUE:2660" \
+e2e_check_eq "match 1: player 2's track below the bar" "$E2E_BLUE:2660" \
   "$(e2e_screen_region "$TRACK2_BELOW")"
 
 check_game_over game_over1
@@ -80,15 +75,15 @@ e2e_log "game over seen $(e2e_ms_since "$winner_us") ms after the winner"
 # count once polling begins.
 e2e_key o
 replay_us=$(e2e_now_us)
-e2e_wait_screen match2_countdown 5 e2e_countdown_shown --ink "$LIGHT_GREY" "${REGIONS[@]}"
+e2e_wait_screen match2_countdown 5 e2e_countdown_shown --ink "$E2E_LIGHT_GREY" "${REGIONS[@]}"
 check_match_start "match 2"
 e2e_key_times 50 0
 e2e_log "taps of match 2 typed by $(e2e_ms_since "$replay_us") ms after \"o\""
-e2e_wait_row match2_winner 8 23 "$(blanks 29)Winner" --ink "$LIGHT_GREY" "${REGIONS[@]}"
+e2e_wait_row match2_winner 8 23 "$(blanks 29)Winner" --ink "$E2E_LIGHT_GREY" "${REGIONS[@]}"
 e2e_log "winner of match 2 seen $(e2e_ms_since "$replay_us") ms after \"o\""
 e2e_check_eq "match 2: names under the tracks" "$NAMES_GO" "$(e2e_screen_row 22)"
 e2e_check_eq "match 2: player 1's track empty" "$OUTLINE_ONLY_1" "$(e2e_screen_region "$TRACK1")"
-e2e_check_eq "match 2: player 2's bar fills its track" "$MAGENTA:3171" \
+e2e_check_eq "match 2: player 2's bar fills its track" "$E2E_MAGENTA:3171" \
   "$(e2e_screen_region "$TRACK2")"
 
 check_game_over game_over2

@@ -7,7 +7,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 
-readonly LIGHT_GREY=7
 # Standard error holds the game's own lines only: a sanitizer build keeps its summary of
 # suppressed leaks to itself.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
@@ -29,11 +28,11 @@ play_silent() {  # WHAT SDL_AUDIODRIVER
   if [[ -n "$2" ]]; then export SDL_AUDIODRIVER=$2; else unset SDL_AUDIODRIVER; fi
   e2e_start_game
   e2e_wait_window
-  e2e_wait_row "$what: title" 10 3 "Béta version 2.0" --ink "$LIGHT_GREY"
+  e2e_wait_row "$what: title" 10 3 "Béta version 2.0" --ink "$E2E_LIGHT_GREY"
   e2e_key 1 Return Return
   local names_us
   names_us=$(e2e_now_us)
-  e2e_wait_row "$what: go" 6 22 "$(e2e_match_row "joueur 1" "joueur 2" go)" --ink "$LIGHT_GREY"
+  e2e_wait_row "$what: go" 6 22 "$(e2e_match_row "joueur 1" "joueur 2" go)" --ink "$E2E_LIGHT_GREY"
   local countdown_ms
   countdown_ms=$(e2e_ms_since "$names_us")
   e2e_log "$what: \"Partez !\" seen $countdown_ms ms after the names"
@@ -41,12 +40,12 @@ play_silent() {  # WHAT SDL_AUDIODRIVER
     "$countdown_ms"
   e2e_check_at_most "$what: ms from the names to \"Partez !\"" "$COUNTDOWN_MOST_MS" "$countdown_ms"
   e2e_key_times 50 space
-  e2e_wait_row "$what: winner" 5 23 "$(blanks 4)Winner" --ink "$LIGHT_GREY"
+  e2e_wait_row "$what: winner" 5 23 "$(blanks 4)Winner" --ink "$E2E_LIGHT_GREY"
   e2e_wait_text "$what: game over" 5 "$(blanks 9)Game over
 
 
 
-continue ? (o,n)" --ink "$LIGHT_GREY"
+continue ? (o,n)" --ink "$E2E_LIGHT_GREY"
   e2e_key n
   local end_us
   end_us=$(e2e_now_us)

@@ -6,11 +6,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 
-readonly BLUE=1
-readonly BROWN=6
-readonly LIGHT_GREY=7
-readonly CURSOR_MARK="█"
-
 title_rows() {
   printf '%s\n' "$(blanks 14)THE ZARN" "$(blanks 9)Jeu de rapidité pour deux" \
     "Béta version 2.0" "" "" "" "1$(blanks 13)Jeu" "2$(blanks 13)Options"
@@ -24,23 +19,23 @@ options_rows() {
 
 check_colours() {
   local name=$1 ink=$2
-  e2e_check_eq "$name: background" "$BLUE" "$(e2e_screen_fact background)"
-  e2e_check_eq "$name: colours" "$BLUE $ink" "$(e2e_screen_colours)"
+  e2e_check_eq "$name: background" "$E2E_BLUE" "$(e2e_screen_fact background)"
+  e2e_check_eq "$name: colours" "$E2E_BLUE $ink" "$(e2e_screen_colours)"
 }
 
 e2e_init
 e2e_start_xvfb
 e2e_start_game
 e2e_wait_window
-e2e_wait_text title 10 "$(title_rows)" --ink "$LIGHT_GREY"
+e2e_wait_text title 10 "$(title_rows)" --ink "$E2E_LIGHT_GREY"
 
 # Display question: a bad entry is asked again, then choice 2.
 e2e_key 2
-e2e_wait_text options1 5 "$(options_rows)" --ink "$LIGHT_GREY"
+e2e_wait_text options1 5 "$(options_rows)" --ink "$E2E_LIGHT_GREY"
 e2e_key A
 e2e_wait_text display_question 5 "$(options_rows)
 Affichage 1 ou bien 2 ?
-? $CURSOR_MARK" --ink "$LIGHT_GREY"
+? $E2E_CURSOR_MARK" --ink "$E2E_LIGHT_GREY"
 e2e_type "abc"
 e2e_key Return
 # The entry, a blank row, the complaint and the question again.
@@ -49,34 +44,34 @@ Affichage 1 ou bien 2 ?
 ? abc
 
 Redo from start
-? $CURSOR_MARK" --ink "$LIGHT_GREY"
+? $E2E_CURSOR_MARK" --ink "$E2E_LIGHT_GREY"
 e2e_type "2"
 e2e_key Return
-e2e_wait_text title_palette0 5 "$(title_rows)" --ink "$BROWN"
-check_colours title_palette0 "$BROWN"
+e2e_wait_text title_palette0 5 "$(title_rows)" --ink "$E2E_BROWN"
+check_colours title_palette0 "$E2E_BROWN"
 
 # The level entry only shows the notice; the colours chosen stay.
 e2e_key 2
-e2e_wait_text options2 5 "$(options_rows)" --ink "$BROWN"
+e2e_wait_text options2 5 "$(options_rows)" --ink "$E2E_BROWN"
 e2e_key B
 e2e_wait_text notice 5 "$(options_rows)
 Désolé mais il s'agit d'une Béta version
  et ces options ne sont pas actuellement
  dispo
-Elles feront partis de la version final" --ink "$BROWN"
+Elles feront partis de la version final" --ink "$E2E_BROWN"
 e2e_key x
-e2e_wait_text title_after_notice 5 "$(title_rows)" --ink "$BROWN"
-check_colours title_after_notice "$BROWN"
+e2e_wait_text title_after_notice 5 "$(title_rows)" --ink "$E2E_BROWN"
+check_colours title_after_notice "$E2E_BROWN"
 
 # The time question goes back through the start, with its colours 1 and 1.
 e2e_key 2
-e2e_wait_text options3 5 "$(options_rows)" --ink "$BROWN"
+e2e_wait_text options3 5 "$(options_rows)" --ink "$E2E_BROWN"
 e2e_key C
 e2e_wait_text time_question 5 "$(options_rows)
-Jeu avec du temps ? (o,n)" --ink "$BROWN"
+Jeu avec du temps ? (o,n)" --ink "$E2E_BROWN"
 e2e_key o
-e2e_wait_text title_start_colours 5 "$(title_rows)" --ink "$LIGHT_GREY"
-check_colours title_start_colours "$LIGHT_GREY"
+e2e_wait_text title_start_colours 5 "$(title_rows)" --ink "$E2E_LIGHT_GREY"
+check_colours title_start_colours "$E2E_LIGHT_GREY"
 
 e2e_close_window
 e2e_wait_exit 5

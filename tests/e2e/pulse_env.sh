@@ -21,6 +21,8 @@
 # records FILE while COMMAND runs against the private server; exit status 77 (skipped) when
 # PulseAudio is not installed, else COMMAND's.
 
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_process.sh"
+
 readonly PULSE_ENV_SINK=zarn_sink
 readonly PULSE_ENV_RATE=48000
 readonly PULSE_ENV_START_TIMEOUT_S=10
@@ -113,31 +115,18 @@ pulse_env_record() {
   return 1
 }
 
-pulse_env_stop_process() {
-  local pid=$1
-  [[ -n "$pid" ]] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  local tries
-  for ((tries = 0; tries < 40; tries++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
 pulse_env_stop_recording() {
-  pulse_env_stop_process "$PULSE_ENV_RECORDER_PID"
+  e2e_stop_process "$PULSE_ENV_RECORDER_PID"
   PULSE_ENV_RECORDER_PID=""
 }
 
 pulse_env_stop() {
   pulse_env_stop_recording
-  pulse_env_stop_process "$PULSE_ENV_SILENCE_PID"
+  e2e_stop_process "$PULSE_ENV_SILENCE_PID"
   PULSE_ENV_SILENCE_PID=""
   # A server a test has frozen (SIGSTOP) takes its SIGTERM only once it goes on.
   [[ -z "$PULSE_ENV_SERVER_PID" ]] || kill -CONT "$PULSE_ENV_SERVER_PID" 2>/dev/null || true
-  pulse_env_stop_process "$PULSE_ENV_SERVER_PID"
+  e2e_stop_process "$PULSE_ENV_SERVER_PID"
   PULSE_ENV_SERVER_PID=""
 }
 

@@ -10,17 +10,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 (($# == 1)) || e2e_die "usage: readme_screenshots.sh FOLDER"
 readonly FOLDER=$1
 
-readonly LIGHT_GREY=7
-readonly BLUE=1
-readonly CYAN=3
-readonly MAGENTA=5
 readonly TRACK1=50,0,70,150
 readonly TRACK2=250,0,270,150
 readonly TAPS1=34
 readonly TAPS2=21
 # A bar of N taps covers y = 0 to 3N of its 21-pixel track; the outline shows below it.
-readonly TRACK1_SHOWN="$BLUE:$((19 * (149 - 3 * TAPS1))) $CYAN:$((21 * (3 * TAPS1 + 1) + 2 * (149 - 3 * TAPS1) + 21))"
-readonly TRACK2_SHOWN="$BLUE:$((19 * (149 - 3 * TAPS2))) $MAGENTA:$((21 * (3 * TAPS2 + 1) + 2 * (149 - 3 * TAPS2) + 21))"
+readonly TRACK1_SHOWN="$E2E_BLUE:$((19 * (149 - 3 * TAPS1))) $E2E_CYAN:$((21 * (3 * TAPS1 + 1) + 2 * (149 - 3 * TAPS1) + 21))"
+readonly TRACK2_SHOWN="$E2E_BLUE:$((19 * (149 - 3 * TAPS2))) $E2E_MAGENTA:$((21 * (3 * TAPS2 + 1) + 2 * (149 - 3 * TAPS2) + 21))"
 
 # shellcheck disable=SC2317  # run by e2e_wait_screen
 bars_shown() {
@@ -43,32 +39,32 @@ e2e_start_xvfb
 e2e_start_game
 e2e_wait_window
 
-e2e_wait_row title 10 8 "2$(blanks 13)Options" --ink "$LIGHT_GREY"
+e2e_wait_row title 10 8 "2$(blanks 13)Options" --ink "$E2E_LIGHT_GREY"
 keep title
 
 e2e_key 2
-e2e_wait_row options 5 13 "C$(blanks 13)Temps" --ink "$LIGHT_GREY"
+e2e_wait_row options 5 13 "C$(blanks 13)Temps" --ink "$E2E_LIGHT_GREY"
 keep options
 
 # B only shows the notice; any key then goes back to the title.
 e2e_key b
-e2e_wait_row notice 5 17 "Elles feront partis de la version final" --ink "$LIGHT_GREY"
+e2e_wait_row notice 5 17 "Elles feront partis de la version final" --ink "$E2E_LIGHT_GREY"
 e2e_key Return
-e2e_wait_row title_again 5 8 "2$(blanks 13)Options" --ink "$LIGHT_GREY"
+e2e_wait_row title_again 5 8 "2$(blanks 13)Options" --ink "$E2E_LIGHT_GREY"
 
 e2e_key 1
 e2e_type Marie
 e2e_key Return
 e2e_type Paul
 e2e_key Return
-e2e_wait_row go 6 22 "$(e2e_match_row Marie Paul go)" --ink "$LIGHT_GREY"
+e2e_wait_row go 6 22 "$(e2e_match_row Marie Paul go)" --ink "$E2E_LIGHT_GREY"
 taps=()
 for ((tap = 0; tap < TAPS1; tap++)); do
   taps+=(space)
   ((tap < TAPS2)) && taps+=(0)
 done
 e2e_key "${taps[@]}"
-e2e_wait_screen match 5 bars_shown --ink "$LIGHT_GREY" --region "$TRACK1" --region "$TRACK2"
+e2e_wait_screen match 5 bars_shown --ink "$E2E_LIGHT_GREY" --region "$TRACK1" --region "$TRACK2"
 keep match
 
 e2e_close_window

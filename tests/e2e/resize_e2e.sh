@@ -8,10 +8,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 
 # Window size, then where the picture goes in it and what shows around it.
 readonly CASES=(
-  "1000x500 167 0 666 499 $DESKTOP_BLUE"   # wider than 4:3: borders left and right
-  "640x900 0 210 640 480 $DESKTOP_BLUE"    # taller: borders above and below
+  "1000x500 167 0 666 499 $E2E_BLUE"   # wider than 4:3: borders left and right
+  "640x900 0 210 640 480 $E2E_BLUE"    # taller: borders above and below
   "1280x960 0 0 1280 960 none"             # 4:3 again, larger
-  "641x481 0 0 641 480 $DESKTOP_BLUE"      # one row too many for 4:3
+  "641x481 0 0 641 480 $E2E_BLUE"      # one row too many for 4:3
   "960x720 0 0 960 720 none"
 )
 

@@ -6,8 +6,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 
-readonly LIGHT_GREY=7
-readonly CURSOR_MARK="█"
 readonly END_OF_INPUT_STATUS=62
 
 # A line with CR and LF made visible.
@@ -26,7 +24,7 @@ whole_game="$E2E_TMP/whole_game.in"
 started_us=$(e2e_now_us)
 e2e_start_game --stdin "$whole_game"
 e2e_wait_window
-e2e_wait_row whole_game_winner 8 23 "$(blanks 4)Winner" --ink "$LIGHT_GREY"
+e2e_wait_row whole_game_winner 8 23 "$(blanks 4)Winner" --ink "$E2E_LIGHT_GREY"
 e2e_check_eq "whole game: names" "$(e2e_match_row "joueur 1" "joueur 2" go)" \
   "$(e2e_screen_row 22)"
 e2e_wait_exit 5
@@ -42,7 +40,7 @@ e2e_start_game --stdin "$pipe"
 exec {writer}>"$pipe"
 printf '1Ann' >&"$writer"
 e2e_wait_window
-e2e_wait_row name_question_from_pipe 8 10 "rn)" --ink "$LIGHT_GREY"
+e2e_wait_row name_question_from_pipe 8 10 "rn)" --ink "$E2E_LIGHT_GREY"
 e2e_check_eq "name question read from the pipe" "$(blanks 14)THE ZARN
 $(blanks 9)Jeu de rapidité pour deux
 Béta version 2.0
@@ -55,8 +53,8 @@ joueur 1 entre ton nom (joueur 1 si retu
 rn)" "$(e2e_screen_text | head -n 10)"
 # While the pipe has nothing more, the bytes read so far are shown, as typed keys would be.
 E2E_WANTED_ROW=11
-E2E_WANTED_TEXT="Ann$CURSOR_MARK"
-e2e_poll_screen name_from_pipe 2 e2e_wanted_row_shown --ink "$LIGHT_GREY" || true
+E2E_WANTED_TEXT="Ann$E2E_CURSOR_MARK"
+e2e_poll_screen name_from_pipe 2 e2e_wanted_row_shown --ink "$E2E_LIGHT_GREY" || true
 e2e_check_eq "GAME BUG? line editor: name read so far from the pipe, on row 11" "$E2E_WANTED_TEXT" "$(e2e_screen_row 11)"
 e2e_check_running "the entry waits for more input"
 exec {writer}>&-

@@ -4,12 +4,11 @@
 
 # The stop must end the game within a second, whatever its program thread is blocked on.
 readonly STOP_LIMIT_MS=1000
-readonly STOP_LIGHT_GREY=7
 STOP_SENT_US=""
 
 # Waits until the title is on screen.
 stop_wait_title() {
-  e2e_wait_row "$1" 10 1 "$(blanks 14)THE ZARN" --ink "$STOP_LIGHT_GREY"
+  e2e_wait_row "$1" 10 1 "$(blanks 14)THE ZARN" --ink "$E2E_LIGHT_GREY"
 }
 
 # Starts the game and waits until its title is on screen (NAME the screenshot's).

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "game/states.h"
 #include "machines/headless/headless_machine.h"
 #include "program/program.h"
+#include "support/test_names.h"
 #include "support/text_grid.h"
 
 namespace zarn::testing {
@@ -88,6 +90,10 @@ struct TimedEndCase {
   std::string winner_row;
 };
 
+void PrintTo(const TimedEndCase& c, std::ostream* out) {
+  *out << c.taps1 << " to " << c.taps2 << " taps";
+}
+
 class TimedMatchTest : public MatchTest, public ::testing::WithParamInterface<TimedEndCase> {};
 
 TEST_P(TimedMatchTest, TimeUpGivesTheWinToTheTallerBar) {
@@ -110,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TimedEndCase{5, 2, "    Winner"},
                       TimedEndCase{1, 4, std::string(29, ' ') + "Winner"},
                       TimedEndCase{3, 3, "    Winner" + std::string(19, ' ') + "Winner"},
-                      TimedEndCase{0, 0, "    Winner" + std::string(19, ' ') + "Winner"}));
+                      TimedEndCase{0, 0, "    Winner" + std::string(19, ' ') + "Winner"}),
+    PrintedName());
 
 }  // namespace
 }  // namespace zarn::testing

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "game/states.h"
 #include "program/program.h"
 #include "support/game_run.h"
 #include "support/keys.h"
+#include "support/test_names.h"
 #include "support/text_grid.h"
 
 namespace zarn::testing {
@@ -100,6 +102,21 @@ struct DisplayCase {
   pc::ColourSetting colours;
 };
 
+void PrintTo(const DisplayCase& c, std::ostream* out) {
+  *out << "entry " << c.entry << ", then ";
+  switch (c.then) {
+    case DisplayCase::Then::title:
+      *out << "the title";
+      return;
+    case DisplayCase::Then::menu_alone:
+      *out << "the menu alone";
+      return;
+    case DisplayCase::Then::notice:
+      *out << "the notice";
+      return;
+  }
+}
+
 class DisplayQuestionTest : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(DisplayQuestionTest, EachClassOfNumber) {
@@ -138,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"-4", DisplayCase::Then::notice, kStart},
                       DisplayCase{"1", DisplayCase::Then::title, kStart},
                       DisplayCase{"2", DisplayCase::Then::title, kSecond},
-                      DisplayCase{"&H2", DisplayCase::Then::title, kSecond}));
+                      DisplayCase{"&H2", DisplayCase::Then::title, kSecond}),
+    PrintedName());
 
 TEST(DisplayQuestionTest, BadEntriesAreAskedForAgain) {
   HeadlessMachine machine;

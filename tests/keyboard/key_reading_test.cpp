@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "errors/program_end.h"
 #include "machines/headless/headless_machine.h"
 #include "pc/pc_key_codes.h"
 #include "pc/work_costs.h"
+#include "support/test_names.h"
 
 namespace zarn::testing {
 namespace {
@@ -104,6 +106,11 @@ struct IdleCase {
   std::uint32_t spent;
 };
 
+void PrintTo(const IdleCase& c, std::ostream* out) {
+  *out << (c.redirected ? "redirected input, " : "the keyboard, ")
+       << (c.key_typed ? "a key typed" : "no key typed");
+}
+
 class IdleWorkTest : public KeyReadingTest, public ::testing::WithParamInterface<IdleCase> {};
 
 // Redirected input has a byte for every poll, so no pass of a polling loop is idle.
@@ -117,7 +124,8 @@ TEST_P(IdleWorkTest, WorkEndsWhereAPollWouldFindAKey) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, IdleWorkTest,
                          ::testing::Values(IdleCase{false, false, 100}, IdleCase{false, true, 0},
-                                           IdleCase{true, false, 0}, IdleCase{true, true, 0}));
+                                           IdleCase{true, false, 0}, IdleCase{true, true, 0}),
+                         PrintedName());
 
 }  // namespace
 }  // namespace zarn::testing

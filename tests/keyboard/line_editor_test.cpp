@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "errors/program_end.h"
@@ -9,6 +10,7 @@
 #include "machines/keys/key_table.h"
 #include "program/program.h"
 #include "support/keys.h"
+#include "support/test_names.h"
 #include "support/text_grid.h"
 
 namespace zarn::testing {
@@ -39,6 +41,10 @@ struct EditCase {
   Keys keys;
   std::string line;
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LineEditorTableTest : public LineEditorTest,
                             public ::testing::WithParamInterface<EditCase> {};
@@ -91,9 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"ctrl_j_does_nothing", Keys("a").ctrl('J').add("b"), "ab"},
         EditCase{"unrecognised_keys_never_arrive", Keys("a").ext(1).ext(76).add("b"), "ab"},
         EditCase{"ctrl_m_is_enter", Keys("ab").ctrl('M').add("zz"), "ab"}),
-    [](const ::testing::TestParamInfo<EditCase>& param_info) {
-      return std::string(param_info.param.name);
-    });
+    PrintedName());
 
 TEST_F(LineEditorTest, BellsForUselessKeysButNotForFunctionKeys) {
   int bells = 0;
@@ -242,6 +246,10 @@ struct SourceCase {
   std::string from_redirected_input;
 };
 
+void PrintTo(const SourceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class LineEditorSourceTest : public LineEditorTest,
                              public ::testing::WithParamInterface<SourceCase> {};
 
@@ -265,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"ctrl_j_or_line_feed_after_insert", "abc\x0b\x12\nX\r", "Xbc", "Xabc"},
         SourceCase{"ctrl_j_or_line_feed_in_overwrite", "abc\x0b\nX\r", "Xbc", "Xbc"},
         SourceCase{"ctrl_j_or_line_feed_ends_no_line", "ab\ncd\r", "abcd", "abcd"}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    PrintedName());
 
 }  // namespace
 }  // namespace zarn::testing

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "errors/program_end.h"
 #include "errors/run_time_error.h"
 #include "machines/headless/headless_machine.h"
 #include "program/program.h"
+#include "support/test_names.h"
 #include "support/text_grid.h"
 
 namespace zarn::testing {
@@ -26,6 +28,10 @@ struct EndOfInputCase {
   EndMet end_met;
   bool number;  // read_number, else read_line
 };
+
+void PrintTo(const EndOfInputCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LineEntryEndOfInputTest : public ::testing::TestWithParam<EndOfInputCase> {};
 
@@ -62,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndOfInputCase{"empty_line_waiting_read", "", EndMet::by_a_waiting_read, false},
         EndOfInputCase{"number_waiting_byte", "12", EndMet::looking_for_a_waiting_byte, true},
         EndOfInputCase{"number_waiting_read", "12", EndMet::by_a_waiting_read, true}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    PrintedName());
 
 }  // namespace
 }  // namespace zarn::testing

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/screen_fixture.h"
+#include "support/test_names.h"
 
 namespace zarn::testing {
 namespace {
@@ -16,6 +19,10 @@ struct ColourCase {
   PcColour colour2;
   PcColour colour3;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* out) {
+  *out << "background " << c.background << ", palette " << c.palette;
+}
 
 class SetColoursTest : public ScreenTest, public ::testing::WithParamInterface<ColourCase> {};
 
@@ -68,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {PcColour::white, 1, true},
                    PcColour::light_cyan,
                    PcColour::light_magenta,
-                   PcColour::white}));
+                   PcColour::white}),
+    PrintedName());
 
 TEST_F(ScreenTest, SetColoursRefusesValuesOutsideAByte) {
   screen.set_colours(1, 1);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "errors/program_end.h"
 #include "screen/cp437_literal.h"
 #include "support/screen_fixture.h"
+#include "support/test_names.h"
 
 namespace zarn::testing {
 namespace {
@@ -38,6 +40,10 @@ struct TabCase {
   int blanks_written;
 };
 
+void PrintTo(const TabCase& c, std::ostream* out) {
+  *out << "from " << c.start_column << " to " << c.target;
+}
+
 class TabToTest : public TextOutputTest, public ::testing::WithParamInterface<TabCase> {};
 
 TEST_P(TabToTest, MovesForwardOrToTheNextRow) {
@@ -62,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, TabToTest,
                          ::testing::Values(TabCase{1, 15, {5, 15}, 14}, TabCase{20, 10, {6, 10}, 9},
                                            TabCase{5, 5, {5, 5}, 0}, TabCase{1, 41, {5, 1}, 0},
                                            TabCase{1, 55, {5, 15}, 14}, TabCase{3, 0, {6, 1}, 0},
-                                           TabCase{3, -7, {6, 1}, 0}, TabCase{1, 40, {5, 40}, 39}));
+                                           TabCase{3, -7, {6, 1}, 0}, TabCase{1, 40, {5, 40}, 39}),
+                         PrintedName());
 
 TEST_F(TextOutputTest, TextThatDoesNotFitStartsOnTheNextRow) {
   screen.move_cursor(4, 35);
@@ -189,6 +196,10 @@ struct ControlCase {
   TextCursor expected;
 };
 
+void PrintTo(const ControlCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ControlCodeTest : public TextOutputTest, public ::testing::WithParamInterface<ControlCase> {};
 
 TEST_P(ControlCodeTest, MovesTheCursor) {
@@ -220,9 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ControlCodeTest,
                                            ControlCase{"down", {3, 7}, 31, {4, 7}},
                                            ControlCase{"down_stays_on_24", {24, 7}, 31, {24, 7}},
                                            ControlCase{"down_stays_on_25", {25, 7}, 31, {25, 7}}),
-                         [](const ::testing::TestParamInfo<ControlCase>& param_info) {
-                           return std::string(param_info.param.name);
-                         });
+                         PrintedName());
 
 TEST_F(TextOutputTest, FormFeedClearsTheWindowButNotRowTwentyFive) {
   screen.print_line("hello");

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "pc/control_codes.h"
 #include "pc/key_event.h"
+#include "support/key_event_print.h"
 
 namespace zarn::testing {
 
@@ -51,5 +54,18 @@ inline constexpr std::uint8_t kBackspace = pc::control::kBackspace;
 inline constexpr std::uint8_t kTab = pc::control::kTab;
 inline constexpr std::uint8_t kEsc = pc::control::kEscape;
 }  // namespace key
+
+// What a keystroke translates to, written short in tables of cases: nothing, a character code,
+// an extended code or the break.
+namespace key_event {
+inline constexpr std::optional<pc::KeyEvent> none = std::nullopt;
+constexpr std::optional<pc::KeyEvent> ch(std::uint8_t code) {
+  return pc::KeyEvent::character(code);
+}
+constexpr std::optional<pc::KeyEvent> ext(std::uint8_t code) {
+  return pc::KeyEvent::extended(code);
+}
+inline constexpr std::optional<pc::KeyEvent> brk = pc::KeyEvent::break_key();
+}  // namespace key_event
 
 }  // namespace zarn::testing

@@ -9,6 +9,7 @@
 #include "machines/web/web_clock.h"
 #include "machines/web/web_tone_clock.h"
 #include "pc/work_costs.h"
+#include "support/test_names.h"
 
 namespace zarn::machines::web {
 namespace {
@@ -49,7 +50,8 @@ TEST_P(ToneClockWaitTest, EndsOnceThePeriodHasBegunWithoutWaitingForATimePast) {
 INSTANTIATE_TEST_SUITE_P(Readings, ToneClockWaitTest,
                          ::testing::Values(PeriodRace{5.0, 0.0}, PeriodRace{0.03, 0.05},
                                            PeriodRace{0.01, 0.02}, PeriodRace{0.2, 0.05},
-                                           PeriodRace{0.0, 0.05}, PeriodRace{-1.0, 0.05}));
+                                           PeriodRace{0.0, 0.05}, PeriodRace{-1.0, 0.05}),
+                         zarn::testing::PrintedName());
 
 double cost_ms(pc::Work work, std::uint32_t count) {
   return std::chrono::duration<double, std::milli>(pc::cost_of(work, count)).count();
@@ -73,12 +75,30 @@ TEST_P(SpendTest, LastsItsCostWhateverKeyComes) {
   EXPECT_EQ(browser.page_waits, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyTimes, SpendTest, ::testing::Values(std::nullopt, 0.0, 100.0, 499.5));
+INSTANTIATE_TEST_SUITE_P(KeyTimes, SpendTest, ::testing::Values(std::nullopt, 0.0, 100.0, 499.5),
+                         [](const ::testing::TestParamInfo<std::optional<double>>& param_info) {
+                           return zarn::testing::test_name(
+                               param_info.param
+                                   ? "a key at " + ::testing::PrintToString(*param_info.param) +
+                                         " ms"
+                                   : "no key");
+                         });
 
 struct KeyDuringPasses {
   std::optional<double> key_after_ms;  // a negative time: typed before the work began
   std::uint32_t passes_spent;
 };
+
+void PrintTo(const KeyDuringPasses& c, std::ostream* out) {
+  if (!c.key_after_ms) {
+    *out << "no key";
+  } else if (*c.key_after_ms < 0) {
+    *out << "a key before the work";
+  } else {
+    *out << "a key after " << *c.key_after_ms << " ms";
+  }
+  *out << ", " << c.passes_spent << " passes";
+}
 
 class SpendUntilKeyTest : public ::testing::TestWithParam<KeyDuringPasses> {};
 
@@ -106,7 +126,8 @@ TEST_P(SpendUntilKeyTest, SpendsThePassesUpToTheKey) {
 INSTANTIATE_TEST_SUITE_P(KeyTimes, SpendUntilKeyTest,
                          ::testing::Values(KeyDuringPasses{std::nullopt, 400},
                                            KeyDuringPasses{-1.0, 0}, KeyDuringPasses{9.4, 38},
-                                           KeyDuringPasses{10.0, 40}, KeyDuringPasses{99.9, 400}));
+                                           KeyDuringPasses{10.0, 40}, KeyDuringPasses{99.9, 400}),
+                         zarn::testing::PrintedName());
 
 }  // namespace
 }  // namespace zarn::machines::web

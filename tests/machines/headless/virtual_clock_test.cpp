@@ -5,6 +5,8 @@
 
 #include "machines/headless/headless_machine.h"
 #include "pc/work_costs.h"
+#include "support/key_event_print.h"
+#include "support/test_names.h"
 
 namespace zarn::machines::headless {
 namespace {
@@ -35,7 +37,8 @@ TEST_P(WaitingKeyTest, AWaitingKeyEndsTheWorkBeforeItStartsAndStaysTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WaitingKeyTest,
                          ::testing::Values(pc::KeyEvent::character(' '), pc::KeyEvent::extended(72),
-                                           pc::KeyEvent::break_key()));
+                                           pc::KeyEvent::break_key()),
+                         zarn::testing::PrintedName());
 
 TEST(VirtualClockTest, AKeyTypedOnlyWhenWaitingDoesNotEndTheWork) {
   HeadlessMachine machine;
@@ -70,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, TimeLimitTest,
                                            pc::kPollPassCost,
                                            pc::kPollPassCost * 3 + nanoseconds{7},
                                            pc::kPollPassCost * 40000 - nanoseconds{1},
-                                           pc::kPollPassCost * 40000));
+                                           pc::kPollPassCost * 40000),
+                         zarn::testing::PrintedName());
 
 }  // namespace
 }  // namespace zarn::machines::headless

@@ -3,27 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <string>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "machines/keys/key_table.h"
 #include "machines/sdl/key_translation.h"
 #include "machines/web/web_key_translation.h"
+#include "support/keys.h"
+#include "support/test_names.h"
 
 namespace zarn::machines::keys {
 namespace {
 
 namespace wm = web::web_modifier;
-
-constexpr std::optional<pc::KeyEvent> none = std::nullopt;
-constexpr std::optional<pc::KeyEvent> ch(std::uint8_t code) {
-  return pc::KeyEvent::character(code);
-}
-constexpr std::optional<pc::KeyEvent> ext(std::uint8_t code) {
-  return pc::KeyEvent::extended(code);
-}
-constexpr std::optional<pc::KeyEvent> brk = pc::KeyEvent::break_key();
+using namespace zarn::testing::key_event;
 
 // A keystroke as SDL reports it: a key-down, and the text it typed, if any.
 struct SdlKeystroke {
@@ -46,6 +40,10 @@ struct Case {
   WebKeystroke web;
   std::optional<pc::KeyEvent> expected;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.what;
+}
 
 constexpr SDL_Keycode key_of(SDL_Scancode scancode) {
   return SDL_SCANCODE_TO_KEYCODE(scancode);
@@ -246,16 +244,8 @@ TEST_P(FrontEndKeysTest, DesktopAndWebGiveTheSameEvent) {
   EXPECT_EQ(web_events(c.web), expected) << "web: " << c.what;
 }
 
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char c : std::string_view(info.param.what)) {
-    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    name += word ? c : '_';
-  }
-  return name + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Keystrokes, FrontEndKeysTest, ::testing::ValuesIn(kCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Keystrokes, FrontEndKeysTest, ::testing::ValuesIn(kCases),
+                         zarn::testing::PrintedName());
 
 TEST(FrontEndKeysTest, BothFrontEndsTakeAltEnterForFullScreen) {
   EXPECT_TRUE(sdl_toggles_fullscreen(SDL_SCANCODE_RETURN, KMOD_LALT));

@@ -4,8 +4,10 @@
 
 #include <initializer_list>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
+
+#include "support/keys.h"
 
 namespace zarn::machines::sdl {
 namespace {
@@ -22,27 +24,7 @@ constexpr Uint16 kAlt = mods(KMOD_LALT);
 constexpr Uint16 kAltGr = mods(KMOD_RALT);
 constexpr Uint16 kNum = mods(KMOD_NUM);
 
-constexpr std::optional<pc::KeyEvent> none = std::nullopt;
-constexpr std::optional<pc::KeyEvent> ch(std::uint8_t code) {
-  return pc::KeyEvent::character(code);
-}
-constexpr std::optional<pc::KeyEvent> ext(std::uint8_t code) {
-  return pc::KeyEvent::extended(code);
-}
-constexpr std::optional<pc::KeyEvent> brk = pc::KeyEvent::break_key();
-
-std::string describe(const std::optional<pc::KeyEvent>& key) {
-  if (!key) return "nothing";
-  switch (key->kind) {
-    case pc::KeyEvent::Kind::character:
-      return "character " + std::to_string(key->code);
-    case pc::KeyEvent::Kind::extended:
-      return "extended " + std::to_string(key->code);
-    case pc::KeyEvent::Kind::break_key:
-      return "break";
-  }
-  return "?";
-}
+using namespace zarn::testing::key_event;
 
 keys::KeyMeaning meaning_of_key_down(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 modifiers) {
   return keys::meaning_of(sdl_key_press(scancode, keycode, modifiers));
@@ -58,9 +40,7 @@ struct KeyDownCase {
 
 void expect_key_downs(std::initializer_list<KeyDownCase> cases) {
   for (const auto& c : cases) {
-    EXPECT_EQ(describe(meaning_of_key_down(c.scancode, c.keycode, c.modifiers).event),
-              describe(c.expected))
-        << c.what;
+    EXPECT_EQ(meaning_of_key_down(c.scancode, c.keycode, c.modifiers).event, c.expected) << c.what;
   }
 }
 

@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <cstdint>
-#include <thread>
+#include <ostream>
 
 #include "pc/work_costs.h"
+#include "support/blocked_call.h"
+#include "support/key_event_print.h"
+#include "support/test_names.h"
 
 namespace zarn::machines::threaded {
 namespace {
@@ -18,6 +21,10 @@ struct UnitsCase {
   std::uint32_t count;
   std::uint32_t units;
 };
+
+void PrintTo(const UnitsCase& c, std::ostream* out) {
+  *out << c.elapsed.count() << " ns into " << c.count << " passes, " << c.units << " started";
+}
 
 class UnitsToReachTest : public ::testing::TestWithParam<UnitsCase> {};
 
@@ -35,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitsCase{pc::kPollPassCost * 37 - nanoseconds{1}, 100, 37},
                       UnitsCase{pc::kPollPassCost * 100, 100, 100},
                       UnitsCase{pc::kPollPassCost * 101, 100, 100},
-                      UnitsCase{std::chrono::hours(24 * 365), 40000, 40000}));
+                      UnitsCase{std::chrono::hours(24 * 365), 40000, 40000}),
+    zarn::testing::PrintedName());
 
 class RealTimeClockTest : public ::testing::Test {
  protected:
@@ -53,11 +61,15 @@ TEST_F(RealTimeClockTest, AWaitingKeyEndsTheWorkBeforeItStartsAndStaysInTheBuffe
   EXPECT_EQ(keys.poll(), pc::KeyEvent::character('0'));
 }
 
+// The key is typed once the clock sleeps in its wait for one.
 TEST_F(RealTimeClockTest, AKeyArrivingDuringTheWorkEndsIt) {
-  std::thread typist([this] { keys.push(pc::KeyEvent::character(' ')); });
-  const std::uint32_t spent = clock.spend_until_key(pc::Work::poll_pass, kWeekOfPasses);
-  typist.join();
-  EXPECT_LT(spent, kWeekOfPasses);
+  const auto work = end_blocked_call(
+      [this] { return clock.spend_until_key(pc::Work::poll_pass, kWeekOfPasses); },
+      [this] { keys.push(pc::KeyEvent::character(' ')); },
+      [this] { stop.request(); });  // lets a wait that missed the key go, so the test ends
+  ASSERT_EQ(work.end, CallEnd::returned) << "the key did not end the work";
+  EXPECT_GT(*work.result, 0u) << "the key was there before the work began";
+  EXPECT_LT(*work.result, kWeekOfPasses);
   EXPECT_EQ(keys.poll(), pc::KeyEvent::character(' '));
 }
 
@@ -67,9 +79,9 @@ TEST_F(RealTimeClockTest, WithNoKeyAllTheWorkIsSpent) {
 }
 
 TEST_F(RealTimeClockTest, TheWaitEndsOnTheStop) {
-  std::thread closer([this] { stop.request(); });
-  EXPECT_THROW(clock.spend_until_key(pc::Work::poll_pass, kWeekOfPasses), pc::ShutdownRequested);
-  closer.join();
+  expect_blocked_call_ends_on_stop(
+      stop, [this] { clock.spend_until_key(pc::Work::poll_pass, kWeekOfPasses); },
+      [this] { keys.push(pc::KeyEvent::character(' ')); });  // lets the wait go, so the test ends
   EXPECT_THROW(clock.spend_until_key(pc::Work::poll_pass, 1), pc::ShutdownRequested);
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <chrono>
-#include <thread>
 #include <vector>
 
 #include "machines/threaded/real_speaker.h"
@@ -11,6 +10,7 @@
 #include "pc/machine.h"
 #include "pc/tone_periods.h"
 #include "sound/tones.h"
+#include "support/blocked_call.h"
 #include "support/speaker_change_print.h"
 
 namespace zarn::machines::threaded {
@@ -82,13 +82,12 @@ TEST(RealToneClock, AWaitEndsInThePeriodItWaitsFor) {
 TEST(RealToneClock, TheStopEndsAWaitAtOnceAndEveryWaitAfterIt) {
   StopSignal stop;
   RealToneClock clock(stop);
-  const std::uint64_t far = clock.current_period() + 600'000;  // about 17 minutes
-  std::thread stopper([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    stop.request();
-  });
-  EXPECT_THROW(clock.wait_until_period(far), pc::ShutdownRequested);
-  stopper.join();
+  // Nothing but the stop or its time ends the wait: far enough for "at once" to show, near
+  // enough for a wait that missed the stop to end by itself within the test's time limit.
+  const std::uint64_t far =
+      clock.current_period() + pc::period_at(kBlockedCallEndLimit + std::chrono::seconds(3));
+  expect_blocked_call_ends_on_stop(
+      stop, [&] { clock.wait_until_period(far); }, [] {});
   EXPECT_THROW(clock.wait_until_period(far), pc::ShutdownRequested);
   EXPECT_LT(clock.current_period(), far);
 }
