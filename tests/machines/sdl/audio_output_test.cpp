@@ -1,4 +1,5 @@
 #include "machines/sdl/audio_output.h"
+#include "support/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 using State = AudioOutput::State;
 
-constexpr auto kPatience = 5s;
-
-// Waits until `holds`, true unless kPatience passed first.
-template <class Holds>
-bool eventually(Holds holds) {
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
+using testing::eventually;
 
 // SDL's dummy driver: a device that is always there and plays to nobody.
 class AudioOutputTest : public ::testing::Test {

@@ -17,24 +17,14 @@
 
 #include "machines/sdl/audio_output.h"
 #include "machines/sdl/sdl_machine.h"
+#include "support/eventually.h"
 
 namespace zarn::machines::sdl {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 5s;
-
-// Waits until `holds`, true unless kPatience passed first.
-template <class Holds>
-bool eventually(Holds holds) {
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
+using testing::eventually;
 
 // A line's times, and its words that are no numbers (the drivers).
 struct Line {
