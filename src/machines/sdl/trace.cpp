@@ -1,7 +1,13 @@
 #include "machines/sdl/trace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
+#include <cstring>
 
 namespace zarn::machines::sdl {
 
@@ -11,12 +17,47 @@ std::int64_t nanoseconds_of(Trace::SteadyClock::time_point at) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
 }
 
+void report_off(const char* path, const char* cause) {
+  std::fprintf(stderr, "zarn: trace off: cannot write %s: %s\n", path, cause);
+}
+
+// The trace is written on the main thread and inside the audio keeper's lock, so nothing about
+// it may wait: a FIFO nobody reads would hold up the open, and any file but a regular one a
+// write. Null, the cause on standard error, for anything else.
+std::FILE* open_regular_file(const char* path) {
+  // Without O_NONBLOCK the open of a FIFO waits for a reader, with the signals still blocked.
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    report_off(path, std::strerror(errno));
+    return nullptr;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    report_off(path, "not a regular file");
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "w");
+  if (file == nullptr) {
+    report_off(path, std::strerror(errno));
+    close(fd);
+  }
+  return file;
+}
+
 }  // namespace
 
 Trace::Trace(const char* path) {
   if (path == nullptr || *path == '\0') return;
-  file_.reset(std::fopen(path, "w"));
-  if (on()) write_time("start", SteadyClock::now());
+  file_.reset(open_regular_file(path));
+  if (!on()) return;
+  write_time("start", SteadyClock::now());
+  // A file that takes no line (a full disk, the file size limit, a file of the kernel's) is
+  // found at once rather than at the end, when the lines would be lost without a word.
+  if (std::fflush(file_.get()) != 0) {
+    report_off(path, std::strerror(errno));
+    file_.reset();
+  }
 }
 
 Trace Trace::from_environment() {

@@ -31,7 +31,9 @@ class Trace {
 
   // Off.
   Trace() = default;
-  // Writing to `path`, or off when `path` is null or cannot be opened.
+  // Writing to `path`, or off when `path` is null or empty. Off too, with one line on standard
+  // error saying why, when `path` is no regular file that can be written at once (a FIFO, a
+  // device, a folder, a missing folder, a read-only place, a full disk).
   explicit Trace(const char* path);
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;

@@ -1,7 +1,9 @@
 #include "machines/sdl/trace.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -75,6 +78,57 @@ TEST_F(TraceTest, IsOffWithoutAPathOrAWritableFile) {
     EXPECT_EQ(trace.before_take(), Trace::SteadyClock::time_point{});
   }
   EXPECT_FALSE(Trace().on());
+}
+
+// A place the trace cannot be written to at once, and the start of the one line that says so.
+struct UnwritablePlace {
+  const char* what;
+  std::filesystem::path path;
+  std::string line_start;
+};
+
+std::string trace_off_line(const std::filesystem::path& path, const char* cause) {
+  return "zarn: trace off: cannot write " + path.string() + ": " + cause + "\n";
+}
+
+TEST_F(TraceTest, IsOffWithOneLineSayingWhyWhereNoRegularFileCanBeWrittenAtOnce) {
+  const std::filesystem::path folder = path_.string() + ".d";
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path fifo = folder / "unread.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<UnwritablePlace> places = {
+      {"a FIFO nobody reads", fifo, trace_off_line(fifo, "No such device or address")},
+      {"a folder", folder, trace_off_line(folder, "Is a directory")},
+      {"a missing folder", folder / "missing" / "trace.txt",
+       trace_off_line(folder / "missing" / "trace.txt", "No such file or directory")},
+      {"a device that takes no byte", "/dev/full",
+       trace_off_line("/dev/full", "not a regular file")},
+      {"a file of the kernel's that takes no line", "/proc/version",
+       trace_off_line("/proc/version", "Input/output error")},
+      // Read-only for root too; whether for want of permission or of a writable mount varies.
+      {"a read-only place", "/sys/zarn_trace.txt",
+       "zarn: trace off: cannot write /sys/zarn_trace.txt: "},
+  };
+  for (const UnwritablePlace& place : places) {
+    SCOPED_TRACE(place.what);
+    ::testing::internal::CaptureStderr();
+    auto made = std::async(std::launch::async, [&place] { return Trace(place.path.c_str()).on(); });
+    const bool ended = made.wait_for(3s) == std::future_status::ready;
+    if (!ended) {
+      // Opened for reading, the FIFO lets a blocked open go, so that the test fails instead of
+      // hanging.
+      const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      made.wait();
+      close(reader);
+    }
+    const bool on = made.get();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended) << "the start waited";
+    EXPECT_FALSE(on);
+    EXPECT_EQ(said.substr(0, place.line_start.size()), place.line_start);
+    EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(TraceTest, WritesEachEventInOrderOnOneClock) {
