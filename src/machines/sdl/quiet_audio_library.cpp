@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 namespace zarn::machines::sdl {
 
 namespace {
@@ -23,6 +25,12 @@ void quiet_audio_library() {
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's result is untyped
   const auto set = reinterpret_cast<SetErrorHandler>(dlsym(library, "snd_lib_error_set_handler"));
   if (set != nullptr) set(&ignore_error);
+}
+
+void quiet_sound_server_library() {
+  // The library's errors always pass its log level; only where they go can be chosen. Its
+  // messages go to the system log with this set, and are dropped where nothing reads that log.
+  if (std::getenv("PULSE_LOG") == nullptr) setenv("PULSE_LOG_SYSLOG", "1", 0);
 }
 
 }  // namespace zarn::machines::sdl

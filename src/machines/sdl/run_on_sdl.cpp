@@ -1,10 +1,13 @@
 #include "machines/sdl/run_on_sdl.h"
 
+#include "machines/sdl/quiet_audio_library.h"
 #include "machines/sdl/sdl_machine.h"
 
 namespace zarn::machines::sdl {
 
 int run_on_sdl(const std::function<int(pc::Machine&)>& program) {
+  // Before the machine starts its first thread.
+  quiet_sound_server_library();
   SdlMachine machine;
   return machine.run(program);
 }
