@@ -145,30 +145,40 @@ e2e_start_xvfb() {
 
 # Starts the game in the background. Standard input and output default to /dev/null, which the
 # game takes for the console; give a file (or pipe) to redirect them. Standard error goes to
-# game.stderr in the output folder. --closed N starts it with standard stream N (0 to 2) closed;
-# --env NAME=VALUE adds to its environment.
-#   e2e_start_game [--stdin FILE] [--stdout FILE] [--closed N] [--env NAME=VALUE]...
+# game.stderr in the output folder unless --stderr names another file (or pipe). --closed N
+# starts it with standard stream N (0 to 2) closed; --env NAME=VALUE adds to its environment;
+# --ulimit "OPTION VALUE" sets a limit of its own (ulimit -v 40960), after its streams are open;
+# --bin PROGRAM starts another build of the game.
+#   e2e_start_game [--stdin FILE] [--stdout FILE] [--stderr FILE] [--closed N]
+#                  [--env NAME=VALUE]... [--ulimit "OPTION VALUE"]... [--bin PROGRAM]
 # shellcheck disable=SC2120  # the options are optional
 e2e_start_game() {
-  local stdin=/dev/null stdout=/dev/null closed="" environment=()
+  local stdin=/dev/null stdout=/dev/null stderr="$ZARN_E2E_OUTPUT/game.stderr" closed=""
+  local environment=() limits=() bin=$ZARN_BIN
   while (($# > 0)); do
     case $1 in
       --stdin) stdin=$2; shift 2 ;;
       --stdout) stdout=$2; shift 2 ;;
+      --stderr) stderr=$2; shift 2 ;;
       --closed) closed=$2; shift 2 ;;
       --env) environment+=("$2"); shift 2 ;;
+      --ulimit) limits+=("$2"); shift 2 ;;
+      --bin) bin=$2; shift 2 ;;
       *) e2e_die "e2e_start_game: unknown option $1" ;;
     esac
   done
   (
-    exec <"$stdin" >"$stdout" 2>"$ZARN_E2E_OUTPUT/game.stderr"
+    exec <"$stdin" >"$stdout" 2>"$stderr"
     case $closed in
       0) exec 0<&- ;;
       1) exec 1>&- ;;
       2) exec 2>&- ;;
       *) ;;
     esac
-    exec env SDL_VIDEODRIVER=x11 "${environment[@]}" "$ZARN_BIN"
+    local limit
+    # shellcheck disable=SC2086  # an option and its value
+    for limit in "${limits[@]}"; do ulimit $limit; done
+    exec env SDL_VIDEODRIVER=x11 "${environment[@]}" "$bin"
   ) &
   E2E_GAME_PID=$!
   E2E_GAME_STATUS=""

@@ -29,6 +29,7 @@ void open_closed_standard_streams() {
 void prepare_process() {
   open_closed_standard_streams();
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   signal(SIGUSR1, SIG_IGN);
   signal(SIGUSR2, SIG_IGN);
   SignalWatcher::block_watched_signals();
