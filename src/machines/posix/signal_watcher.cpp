@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cerrno>
+#include <new>
 #include <system_error>
+
+#include "machines/threaded/thread_start.h"
 
 namespace zarn::machines::posix {
 
@@ -39,7 +42,7 @@ void SignalWatcher::block_watched_signals() {
 SignalWatcher::SignalWatcher(Handlers handlers)
     : handlers_(std::move(handlers)), signal_fd_(block_and_open_signal_fd()) {
   try {
-    thread_ = std::thread([this] { watch(); });
+    thread_ = threaded::start_thread([this] { watch(); });
   } catch (...) {
     close(signal_fd_);
     throw;
@@ -59,7 +62,12 @@ void SignalWatcher::watch() {
     if (watched[1].revents != 0) return;
     signalfd_siginfo received{};
     while (read(signal_fd_, &received, sizeof received) == sizeof received) {
-      pass_on(static_cast<int>(received.ssi_signo));
+      try {
+        pass_on(static_cast<int>(received.ssi_signo));
+      } catch (const std::bad_alloc&) {
+        // A break key that finds no memory to be queued in is lost, as a key typed into a full
+        // buffer would be; the watcher must go on for the signals after it.
+      }
     }
   }
 }

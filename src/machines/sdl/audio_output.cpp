@@ -5,6 +5,7 @@
 
 #include "machines/sdl/quiet_audio_library.h"
 #include "machines/sdl/trace.h"
+#include "machines/threaded/thread_start.h"
 
 namespace zarn::machines::sdl {
 
@@ -48,7 +49,7 @@ void AudioOutput::start() {
     if (session_->state != State::not_started) return;
     session_->state = State::starting;
   }
-  keeper_ = std::thread([session = session_] { keep(session); });
+  keeper_ = threaded::start_thread([session = session_] { keep(session); });
 }
 
 bool AudioOutput::close() {

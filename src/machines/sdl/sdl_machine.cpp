@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "machines/sdl/present_pacing.h"
 #include "machines/sdl/presenter.h"
 #include "machines/sdl/sdl_error.h"
+#include "machines/threaded/thread_start.h"
 
 namespace zarn::machines::sdl {
 
@@ -102,11 +104,19 @@ int SdlMachine::run(const ProgramMain& program) {
 
   std::atomic<bool> finished = false;
   int status = 0;
-  std::thread program_thread([&] {
-    status = program(*this);
+  // What ended the program instead of a status (out of memory), thrown again on this thread.
+  std::exception_ptr failure;
+  std::thread program_thread = threaded::start_thread([&] {
+    try {
+      status = program(*this);
+    } catch (...) {
+      failure = std::current_exception();
+    }
     finished = true;
     wake();
   });
+  // However this function is left (the main thread out of memory, say), the program has ended.
+  const threaded::StopAndJoin program_end{program_thread, stop_};
 
   PresentPacing pacing;
   set_refresh_rate(pacing, presenter.window_id());
@@ -157,6 +167,7 @@ int SdlMachine::run(const ProgramMain& program) {
   }
   program_thread.join();
   video_.set_change_listener({});
+  if (failure) std::rethrow_exception(failure);
   return status;
 }
 

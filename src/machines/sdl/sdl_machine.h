@@ -30,7 +30,8 @@ class Presenter;
 //   (the tone queue included); draws into the VideoMemory, schedules speaker changes into the
 //   SpeakerChangeQueue, reads and writes the standard streams. Each of its waits ends on the one
 //   StopSignal: the clock's pacing sleeps, key waits, tone waits, and reads and writes of the
-//   standard streams.
+//   standard streams. A failure that ends it (out of memory) is thrown again by run() once it is
+//   joined; one of the main thread's requests the stop and joins it before leaving run().
 // - signal watcher: SIGINT puts the break key into the TypeAheadBuffer; SIGTERM and SIGHUP
 //   request the stop.
 // - audio keeper (AudioOutput): SDL's audio, opening the device when a tone is due and closing
