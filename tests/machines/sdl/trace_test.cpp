@@ -103,8 +103,10 @@ TEST_F(TraceTest, IsOffWithOneLineSayingWhyWhereNoRegularFileCanBeWrittenAtOnce)
        trace_off_line(folder / "missing" / "trace.txt", "No such file or directory")},
       {"a device that takes no byte", "/dev/full",
        trace_off_line("/dev/full", "not a regular file")},
+      // Opened by root, refused at the first line; refused at the open otherwise.
       {"a file of the kernel's that takes no line", "/proc/version",
-       trace_off_line("/proc/version", "Input/output error")},
+       trace_off_line("/proc/version",
+                      geteuid() == 0 ? "Input/output error" : "Permission denied")},
       // Read-only for root too; whether for want of permission or of a writable mount varies.
       {"a read-only place", "/sys/zarn_trace.txt",
        "zarn: trace off: cannot write /sys/zarn_trace.txt: "},
