@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace zarn::machines::posix {
@@ -72,6 +73,15 @@ TEST(SignalWatcher, OtherSignalsLeaveTheWatchingAlone) {
   Calls calls;
   const SignalWatcher watcher(recording(calls));
   ASSERT_EQ(kill(getpid(), SIGUSR2), 0);
+  ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+  EXPECT_EQ(calls.wait_for(1), std::vector<std::string>{"terminate"});
+}
+
+TEST(SignalWatcher, AHandlerOutOfMemoryLosesItsSignalAndTheWatchingGoesOn) {
+  Calls calls;
+  const SignalWatcher watcher({.interrupt = [] { throw std::bad_alloc(); },
+                               .terminate = [&calls] { calls.add("terminate"); }});
+  ASSERT_EQ(kill(getpid(), SIGINT), 0);
   ASSERT_EQ(kill(getpid(), SIGTERM), 0);
   EXPECT_EQ(calls.wait_for(1), std::vector<std::string>{"terminate"});
 }
