@@ -49,15 +49,17 @@ def gzipped_size(site):
     return total
 
 
-def run_page_test(body):
-    """Runs `body(page)` on the built page, once the browser has opened it: 77 (skipped) with no
-    page built, 1 when a check failed."""
+def run_page_test(body, before_open=None):
+    """Runs `body(page)` on the built page, once the browser has opened it (`before_open(page)`
+    first, if given): 77 (skipped) with no page built, 1 when a check failed."""
     site = os.environ["ZARN_WEB_SITE"]
     if not os.path.isfile(os.path.join(site, "zarn.wasm")):
         print("SKIP: no web page built in %s (make web)" % site)
         return 77
     page = BrowserPage(site, os.environ["ZARN_E2E_OUTPUT"], os.environ["ZARN_SCREEN_READER"])
     with page:
+        if before_open:
+            before_open(page)
         page.open()
         body(page)
     if page.failures:

@@ -8,18 +8,29 @@ var Module = (function () {
   const context = canvas.getContext('2d', { alpha: false });
   const replay = document.getElementById('replay');
   const fullscreenButton = document.getElementById('fullscreen');
+  const notice = document.getElementById('notice');
   // How far the audio clock runs behind the page's: room for a change handed over late.
   const AUDIO_LATENCY_S = 0.05;
   // How long the audio runs on after the last sound.
   const AUDIO_IDLE_MS = 1500;
+  // How long the notice that the game plays silent stays.
+  const NOTICE_MS = 6000;
+
+  // Once, in a corner below the game's last text row, for a few seconds.
+  function showNotice() {
+    notice.hidden = false;
+    setTimeout(function () { notice.hidden = true; }, NOTICE_MS);
+  }
 
   // The speaker through WebAudio: one band-limited square-wave oscillator, its pitch and a
   // switch in front of it changed at the times the program gave, ahead of time, so tone
   // lengths are exact to the sample. Browsers start audio only after a gesture: until the first
   // key or click, changes are dropped and their time passes. After a second and a half of
   // silence the audio is suspended, so a page waiting at a menu costs no processor time for it.
+  // A browser that refuses audio leaves the game silent, as a desktop without a sound device.
   const speaker = {
     context: null,
+    unavailable: false,  // the browser refused the audio: the game plays silent
     oscillator: null,
     gate: null,    // 1 while the speaker is on, 0 while off
     output: null,  // everything the page sounds goes through here
@@ -29,10 +40,23 @@ var Module = (function () {
     resuming: false,
     idleTimer: 0,
 
+    // The first key or click: a refusal must not keep the key from the game.
     start: function () {
-      if (this.context) return;
+      if (this.context || this.unavailable) return;
+      try {
+        this.open();
+      } catch (error) {
+        console.warn('zarn: no sound (' + error + '): the game plays silent');
+        if (this.context) this.context.close().catch(function () {});
+        this.context = null;
+        this.unavailable = true;
+        showNotice();
+      }
+    },
+
+    open: function () {
       const AudioContext = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContext) return;
+      if (!AudioContext) throw new Error('no WebAudio');
       this.context = new AudioContext();
       this.output = this.context.createGain();
       this.output.gain.value = 0.25;
