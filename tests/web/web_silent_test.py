@@ -67,6 +67,7 @@ def silent_match(page):
                   regions=TRACKS)
     page.type_text(" " * 50)
     check_win(page, 1, 1)
+
     def notice_hidden():
         return page.script("return document.getElementById('notice')?.hidden")
     wait_until(notice_hidden, 10)
