@@ -48,6 +48,9 @@ mergeInto(LibraryManager.library, {
       present: function () {
         _zarn_web_present(page);
       },
+      memoryBytes: function () {
+        return HEAPU8.buffer.byteLength;
+      },
     });
   },
 

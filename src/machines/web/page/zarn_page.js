@@ -13,6 +13,8 @@ var Module = (function () {
   const AUDIO_LATENCY_S = 0.05;
   // How long the audio runs on after the last sound.
   const AUDIO_IDLE_MS = 1500;
+  // The largest canvas, a side: a 4K screen's width, sharp still on any screen of today.
+  const MAX_CANVAS_SIDE = 4096;
   // How long the notice that the game plays silent stays.
   const NOTICE_MS = 6000;
 
@@ -175,11 +177,17 @@ var Module = (function () {
     Promise.resolve().then(wakeProgram);
   }
 
-  // The canvas covers the viewport in device pixels, so the picture is drawn sharp at any size.
+  // The canvas covers the viewport in device pixels, so the picture is drawn sharp at any size up
+  // to MAX_CANVAS_SIDE pixels a side; beyond, its pixels are stretched, the same in both
+  // directions, for the program's memory and the time a picture takes follow the canvas's size.
+  // Not the screen's size: a zoomed-out page has more device pixels than screen.width tells.
   function resize() {
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(window.innerWidth * ratio));
-    const height = Math.max(1, Math.round(window.innerHeight * ratio));
+    const fullWidth = window.innerWidth * ratio;
+    const fullHeight = window.innerHeight * ratio;
+    const scale = Math.min(1, MAX_CANVAS_SIDE / fullWidth, MAX_CANVAS_SIDE / fullHeight);
+    const width = Math.max(1, Math.round(fullWidth * scale));
+    const height = Math.max(1, Math.round(fullHeight * scale));
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
     if (machine) machine.resize(width, height);
@@ -256,6 +264,10 @@ var Module = (function () {
       },
       speaker: speaker,
       timings: timings,
+      // The program's memory, which only grows: for telling that it stays small.
+      memoryBytes: function () {
+        return machine ? machine.memoryBytes() : null;
+      },
       offerReplay: function (shown) {
         replay.hidden = !shown;
       },
