@@ -30,7 +30,8 @@ def large_screen(page):
     page.check("title: background", str(BLUE), page.facts.get("background"))
     page.check("the canvas at most 4096 pixels a side, the viewport's shape",
                [MAX_CANVAS_SIDE, MAX_CANVAS_SIDE * HEIGHT // WIDTH],
-               page.script("const c = document.getElementById('screen'); return [c.width, c.height]"))
+               page.script("const c = document.getElementById('screen');"
+                           "return [c.width, c.height]"))
     check_memory(page, "title")
 
     page.type_text("1")
