@@ -1,8 +1,9 @@
 // The web machine's side of the page (browser.h). The program calls these; they hand over to
 // the page's script (zarn_page.js, Module.zarnPage), which owns the canvas, keys and sound.
 mergeInto(LibraryManager.library, {
+  // The page's clock, which stops while the page is hidden.
   zarn_web_now_ms: function () {
-    return performance.now();
+    return Module.zarnPage.now();
   },
 
   // The program's stack unwinds to the browser (Asyncify) and comes back when the time is up
