@@ -40,13 +40,17 @@ AUDIO_STATE = """const context = Module.zarnPage.speaker.context;
 return [context.state, context.currentTime];"""
 
 
+def audio_state(page):
+    return page.script(AUDIO_STATE)[0]
+
+
 def hide_for(page, name, seconds):
     """Minimises the window for `seconds`: neither the program nor the audio clock moves
     meanwhile (the audio stopped soon after the hiding)."""
     window_state(page, "minimized")
-    time.sleep(0.2)
+    wait_until(lambda: audio_state(page) == "suspended", 5)
     turns = page.activity()[0]
-    audio_state, audio_time = page.script(AUDIO_STATE)
+    audio_time = page.script(AUDIO_STATE)[1]
     time.sleep(seconds)
     page.check(name + ": no turn of the program while hidden", 0, page.activity()[0] - turns)
     page.check(name + ": the audio suspended and its clock stopped while hidden",
@@ -102,8 +106,8 @@ def hidden_match(page):
     # Hidden during the first tone.
     page.wait_row("attention", 5, 22, match_row("joueur 1", "joueur 2", "attention"),
                   ink=LIGHT_GREY)
-    page.check("countdown: the audio running before the hiding", "running",
-               page.script(AUDIO_STATE)[0])
+    wait_until(lambda: audio_state(page) == "running", 1)
+    page.check("countdown: the audio running before the hiding", "running", audio_state(page))
     hide_for(page, "countdown", COUNTDOWN_HIDDEN_S)
     page.wait_row("go", 10, 22, GO_ROW, ink=LIGHT_GREY)
     go = time.monotonic()
@@ -116,12 +120,12 @@ def hidden_match(page):
     page.check("the match runs before the hiding", True, match_runs(page))
     hidden_from = time.monotonic()
     page.check("match: the audio suspended after the countdown's quiet", "suspended",
-               page.script(AUDIO_STATE)[0])
+               audio_state(page))
     hide_for(page, "match", MATCH_HIDDEN_S)
     hidden_s = time.monotonic() - hidden_from
     page.read_screen("shown_again", ink=LIGHT_GREY)
     page.check("the quiet audio stays suspended once the page shows again", "suspended",
-               page.script(AUDIO_STATE)[0])
+               audio_state(page))
     page.check("the match still runs once the page shows again", True, match_runs(page))
     if page.wait_for("timed_out", MATCH_S + 5, lambda: winner_shown(page), ink=LIGHT_GREY):
         shown_s = time.monotonic() - go - hidden_s
