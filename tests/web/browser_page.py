@@ -2,6 +2,7 @@
 built folder on a private port, typed at with key events of the DevTools protocol, read back from
 screenshots of the page through the screen reader of the end-to-end tests (the glyph table)."""
 
+import base64
 import functools
 import gzip
 import http.server
@@ -49,15 +50,17 @@ def gzipped_size(site):
     return total
 
 
-def run_page_test(body):
-    """Runs `body(page)` on the built page, once the browser has opened it: 77 (skipped) with no
-    page built, 1 when a check failed."""
+def run_page_test(body, before_open=None):
+    """Runs `body(page)` on the built page, once the browser has opened it (`before_open(page)`
+    first, if given): 77 (skipped) with no page built, 1 when a check failed."""
     site = os.environ["ZARN_WEB_SITE"]
     if not os.path.isfile(os.path.join(site, "zarn.wasm")):
         print("SKIP: no web page built in %s (make web)" % site)
         return 77
     page = BrowserPage(site, os.environ["ZARN_E2E_OUTPUT"], os.environ["ZARN_SCREEN_READER"])
     with page:
+        if before_open:
+            before_open(page)
         page.open()
         body(page)
     if page.failures:
@@ -110,9 +113,16 @@ class BrowserPage:
         self.set_viewport(*VIEWPORT)
         return self
 
-    def set_viewport(self, width, height):
+    def set_viewport(self, width, height, pixel_ratio=1):
+        """The viewport in CSS pixels, on a screen of the same size. Screenshots of a viewport of
+        more device pixels than VIEWPORT's width are taken scaled down to that width."""
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+            "width": width, "height": height, "deviceScaleFactor": pixel_ratio,
+            "mobile": False, "screenWidth": width, "screenHeight": height})
+        self.shot_clip = None
+        if width * pixel_ratio > VIEWPORT[0]:
+            self.shot_clip = {"x": 0, "y": 0, "width": width, "height": height,
+                              "scale": VIEWPORT[0] / (width * pixel_ratio)}
 
     def __exit__(self, *exc):
         try:
@@ -184,12 +194,18 @@ class BrowserPage:
             self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
                 "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
+    def screenshot_png(self):
+        if self.shot_clip is None:
+            return self.driver.get_screenshot_as_png()
+        return base64.b64decode(self.driver.execute_cdp_cmd(
+            "Page.captureScreenshot", {"format": "png", "clip": self.shot_clip})["data"])
+
     # The screen, read back from a screenshot through the glyph table.
     def read_screen(self, name, ink=None, regions=()):
         png = os.path.join(self.output_dir, name + ".png")
         ppm = os.path.join(self.output_dir, name + ".ppm")
         with open(png, "wb") as shot:
-            shot.write(self.driver.get_screenshot_as_png())
+            shot.write(self.screenshot_png())
         subprocess.run(["convert", png, "ppm:" + ppm], check=True)
         command = [self.screen_reader]
         if ink is not None:

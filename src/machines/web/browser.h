@@ -6,7 +6,8 @@
 // suspend the program: they unwind the program's stack to the browser (Asyncify) and resume it
 // when the time is up or the page wakes it.
 extern "C" {
-// Milliseconds since the page started, as precise as the browser allows.
+// Milliseconds since the page started, as precise as the browser allows, less the time the page
+// spent hidden: time does not pass for the game while nobody sees it.
 double zarn_web_now_ms();
 // Gives the browser its turn for up to `ms` milliseconds, at least one turn however small or
 // late `ms` is; a key or a click wakes it early. A timed wait is never an endless one.

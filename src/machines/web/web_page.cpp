@@ -14,6 +14,9 @@ constexpr std::uint32_t rgba_bytes(std::uint32_t argb) {
   return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
 }
 
+// The most pixels sent to the canvas at once: a megabyte.
+constexpr int kPiecePixels = 1 << 18;
+
 }  // namespace
 
 WebPage::WebPage() {
@@ -98,11 +101,17 @@ void WebPage::present() {
   }
   changed_ = {};
   if (strip.height <= 0) return;
-  pixels_.resize(static_cast<std::size_t>(strip.width) * static_cast<std::size_t>(strip.height));
-  scaler_.draw_rows(strip.y, strip.height, pixels_.data(), strip.width);
-  for (std::uint32_t& pixel : pixels_) pixel = rgba_bytes(pixel);
-  zarn_web_put_picture(reinterpret_cast<const std::uint8_t*>(pixels_.data()), strip.x, strip.y,
-                       strip.width, strip.height);
+  // In pieces of a bounded size: the program's memory, which never shrinks, stays the same
+  // whatever the size of the canvas.
+  const int piece_rows = std::max(1, kPiecePixels / std::max(1, strip.width));
+  for (int y = strip.y; y < strip.y + strip.height; y += piece_rows) {
+    const int rows = std::min(piece_rows, strip.y + strip.height - y);
+    pixels_.resize(static_cast<std::size_t>(strip.width) * static_cast<std::size_t>(rows));
+    scaler_.draw_rows(y, rows, pixels_.data(), strip.width);
+    for (std::uint32_t& pixel : pixels_) pixel = rgba_bytes(pixel);
+    zarn_web_put_picture(reinterpret_cast<const std::uint8_t*>(pixels_.data()), strip.x, y,
+                         strip.width, rows);
+  }
 }
 
 }  // namespace zarn::machines::web

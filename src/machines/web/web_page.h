@@ -46,7 +46,7 @@ class WebPage {
   pc::CanvasRows changed_ = pc::kAllCanvasRows;
   pc::Frame frame_;  // the last frame taken, kept on screen after the run ends
   picture::PictureScaler scaler_;
-  std::vector<std::uint32_t> pixels_;  // the strip being sent
+  std::vector<std::uint32_t> pixels_;  // the piece of a strip being sent
 };
 
 }  // namespace zarn::machines::web

@@ -1,8 +1,9 @@
 // The web machine's side of the page (browser.h). The program calls these; they hand over to
 // the page's script (zarn_page.js, Module.zarnPage), which owns the canvas, keys and sound.
 mergeInto(LibraryManager.library, {
+  // The page's clock, which stops while the page is hidden.
   zarn_web_now_ms: function () {
-    return performance.now();
+    return Module.zarnPage.now();
   },
 
   // The program's stack unwinds to the browser (Asyncify) and comes back when the time is up
@@ -47,6 +48,9 @@ mergeInto(LibraryManager.library, {
       },
       present: function () {
         _zarn_web_present(page);
+      },
+      memoryBytes: function () {
+        return HEAPU8.buffer.byteLength;
       },
     });
   },

@@ -8,18 +8,57 @@ var Module = (function () {
   const context = canvas.getContext('2d', { alpha: false });
   const replay = document.getElementById('replay');
   const fullscreenButton = document.getElementById('fullscreen');
+  const notice = document.getElementById('notice');
   // How far the audio clock runs behind the page's: room for a change handed over late.
   const AUDIO_LATENCY_S = 0.05;
   // How long the audio runs on after the last sound.
   const AUDIO_IDLE_MS = 1500;
+  // The largest canvas, a side: a 4K screen's width, sharp still on any screen of today.
+  const MAX_CANVAS_SIDE = 4096;
+  // How long the notice that the game plays silent stays.
+  const NOTICE_MS = 6000;
+
+  // The page's clock, in milliseconds: performance.now() but for the time the page spent hidden,
+  // which does not pass for the game (its pauses, a timed match, the tones it has queued).
+  const clock = {
+    stoppedAtMs: null,  // the reading it stopped at, while it is stopped
+    behindMs: 0,        // how far it runs behind performance.now()
+
+    now: function () {
+      return this.stoppedAtMs !== null ? this.stoppedAtMs : performance.now() - this.behindMs;
+    },
+    stopped: function () {
+      return this.stoppedAtMs !== null;
+    },
+    stop: function () {
+      if (this.stoppedAtMs === null) this.stoppedAtMs = this.now();
+    },
+    // Goes on from where it stopped, or from `fromMs` if that is later, never ahead of the time
+    // that has passed.
+    go: function (fromMs) {
+      if (this.stoppedAtMs === null) return;
+      const from = Math.max(this.stoppedAtMs, fromMs === null ? 0 : fromMs);
+      this.behindMs = Math.max(this.behindMs, performance.now() - from);
+      this.stoppedAtMs = null;
+    },
+  };
+
+  // Once, in a corner below the game's last text row, for a few seconds.
+  function showNotice() {
+    notice.hidden = false;
+    setTimeout(function () { notice.hidden = true; }, NOTICE_MS);
+  }
 
   // The speaker through WebAudio: one band-limited square-wave oscillator, its pitch and a
   // switch in front of it changed at the times the program gave, ahead of time, so tone
   // lengths are exact to the sample. Browsers start audio only after a gesture: until the first
   // key or click, changes are dropped and their time passes. After a second and a half of
   // silence the audio is suspended, so a page waiting at a menu costs no processor time for it.
+  // A browser that refuses audio leaves the game silent, as a desktop without a sound device.
+  // While the page is hidden the audio clock stops with the page's, and goes on with it.
   const speaker = {
     context: null,
+    unavailable: false,  // the browser refused the audio: the game plays silent
     oscillator: null,
     gate: null,    // 1 while the speaker is on, 0 while off
     output: null,  // everything the page sounds goes through here
@@ -28,11 +67,26 @@ var Module = (function () {
     pending: [],   // changes that came while the audio was suspended
     resuming: false,
     idleTimer: 0,
+    heldForHiding: false,  // suspended while running, by the page's hiding
+    hiddenLeadS: 0,        // the audio clock minus the page's when it was
 
+    // The first key or click: a refusal must not keep the key from the game.
     start: function () {
-      if (this.context) return;
+      if (this.context || this.unavailable) return;
+      try {
+        this.open();
+      } catch (error) {
+        console.warn('zarn: no sound (' + error + '): the game plays silent');
+        if (this.context) this.context.close().catch(function () {});
+        this.context = null;
+        this.unavailable = true;
+        showNotice();
+      }
+    },
+
+    open: function () {
       const AudioContext = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContext) return;
+      if (!AudioContext) throw new Error('no WebAudio');
       this.context = new AudioContext();
       this.output = this.context.createGain();
       this.output.gain.value = 0.25;
@@ -50,7 +104,8 @@ var Module = (function () {
 
     suspendWhenQuiet: function () {
       clearTimeout(this.idleTimer);
-      const quietMs = this.quietUntilMs + AUDIO_IDLE_MS - performance.now();
+      if (document.hidden) return;
+      const quietMs = this.quietUntilMs + AUDIO_IDLE_MS - clock.now();
       if (quietMs > 0) {
         this.idleTimer = setTimeout(this.suspendWhenQuiet.bind(this), quietMs);
       } else if (this.context.state === 'running' && !this.resuming) {
@@ -63,7 +118,7 @@ var Module = (function () {
     // change that comes a little late (a busy page) still has the latency to land in, and
     // matching then would move the rest of a sounding tone's timeline.
     audioTime: function (atMs) {
-      const nowMs = performance.now();
+      const nowMs = clock.now();
       if (nowMs > this.quietUntilMs + AUDIO_LATENCY_S * 1000) {
         this.offset = this.context.currentTime + AUDIO_LATENCY_S - nowMs / 1000;
       }
@@ -89,13 +144,15 @@ var Module = (function () {
 
     // Waking the audio takes a moment: what came meanwhile is played from its end, every change
     // at its distance from the first, so no tone is shortened.
+    // Not while the page is hidden: the changes wait for it to show.
     resume: function () {
-      if (this.resuming) return;
+      if (this.resuming || document.hidden) return;
       this.resuming = true;
       this.context.resume().then(() => {
         this.resuming = false;
+        if (document.hidden) return this.context.suspend();
         if (this.pending.length === 0) return this.suspendWhenQuiet();
-        const firstMs = Math.min(this.pending[0].atMs, performance.now());
+        const firstMs = Math.min(this.pending[0].atMs, clock.now());
         this.offset = this.context.currentTime + AUDIO_LATENCY_S - firstMs / 1000;
         const changes = this.pending;
         this.pending = [];
@@ -115,6 +172,44 @@ var Module = (function () {
       this.resume();
     },
 
+    // The page's clock has stopped: a running audio clock stops too, so that everything already
+    // scheduled on it keeps its place against the page's clock, a sounding tone its length.
+    hide: function () {
+      clearTimeout(this.idleTimer);
+      if (!this.context || this.context.state !== 'running' || this.resuming) return;
+      this.hiddenLeadS = this.context.currentTime - clock.now() / 1000;
+      this.heldForHiding = true;
+      this.context.suspend();
+    },
+
+    // The page shows again: `goOn(fromMs)` restarts the page's clock, from where the audio clock
+    // has it if the hiding held the audio (it takes a moment to wake), so the two stay matched.
+    // Only what was running goes on; audio suspended for the quiet stays suspended.
+    show: function (goOn) {
+      if (!this.heldForHiding) {
+        goOn(null);
+        return this.afterShowing();
+      }
+      const context = this.context;
+      context.resume().then(() => {
+        if (!this.heldForHiding) return;  // an earlier showing went on already
+        if (document.hidden) return context.suspend();
+        this.heldForHiding = false;
+        goOn((context.currentTime - this.hiddenLeadS) * 1000);
+        this.afterShowing();
+      }, () => {
+        this.heldForHiding = false;
+        goOn(null);
+        this.afterShowing();
+      });
+    },
+
+    afterShowing: function () {
+      if (!this.context) return;
+      if (this.pending.length > 0) return this.resume();
+      this.suspendWhenQuiet();
+    },
+
     withdraw: function (fromMs) {
       if (!this.context) return;
       this.pending = this.pending.filter((change) => change.atMs < fromMs);
@@ -124,7 +219,7 @@ var Module = (function () {
     },
   };
 
-  // When keys came and frames were shown, on the page's clock (the last few), and how often the
+  // When keys came and frames were shown, on performance.now() (the last few), and how often the
   // program has given the browser its turn: for measurements, and for telling that a page
   // waiting for a key runs nothing at all.
   const timings = { keys: [], frames: [], sleeps: 0 };
@@ -136,6 +231,7 @@ var Module = (function () {
   let machine = null;     // the entry points of the web machine, once the program has started
   let wake = null;        // resumes the program's current sleep
   let wakeTimer = 0;
+  let wakeTimed = false;  // the current sleep ends at a time as well as on a key or a click
   let framePending = false;
 
   function wakeProgram() {
@@ -151,11 +247,17 @@ var Module = (function () {
     Promise.resolve().then(wakeProgram);
   }
 
-  // The canvas covers the viewport in device pixels, so the picture is drawn sharp at any size.
+  // The canvas covers the viewport in device pixels, so the picture is drawn sharp at any size up
+  // to MAX_CANVAS_SIDE pixels a side; beyond, its pixels are stretched, the same in both
+  // directions, for the program's memory and the time a picture takes follow the canvas's size.
+  // Not the screen's size: a zoomed-out page has more device pixels than screen.width tells.
   function resize() {
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(window.innerWidth * ratio));
-    const height = Math.max(1, Math.round(window.innerHeight * ratio));
+    const fullWidth = window.innerWidth * ratio;
+    const fullHeight = window.innerHeight * ratio;
+    const scale = Math.min(1, MAX_CANVAS_SIDE / fullWidth, MAX_CANVAS_SIDE / fullHeight);
+    const width = Math.max(1, Math.round(fullWidth * scale));
+    const height = Math.max(1, Math.round(fullHeight * scale));
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
     if (machine) machine.resize(width, height);
@@ -195,6 +297,22 @@ var Module = (function () {
 
   window.addEventListener('resize', resize);
 
+  // Time does not pass for the game while nobody sees it: the clock stops, and a timed sleep
+  // with it; once the page shows, the program reads the clock again and sleeps for the rest.
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) {
+      clock.stop();
+      clearTimeout(wakeTimer);
+      speaker.hide();
+      return;
+    }
+    speaker.show(function (fromMs) {
+      clock.go(fromMs);
+      if (wake !== null && wakeTimed) wakeSoon();
+    });
+  });
+  if (document.hidden) clock.stop();
+
   // The button shows while the pointer moves, and keeps off the picture otherwise.
   let buttonTimer = 0;
   window.addEventListener('pointermove', function () {
@@ -216,10 +334,15 @@ var Module = (function () {
         resize();
       },
       // For `ms` milliseconds, or with `ms` null until a key or a click.
+      // A stopped clock holds a timed sleep until it goes on.
       sleep: function (ms, wakeUp) {
         timings.sleeps++;
         wake = wakeUp;
-        if (ms !== null) wakeTimer = setTimeout(wakeProgram, ms);
+        wakeTimed = ms !== null;
+        if (wakeTimed && !clock.stopped()) wakeTimer = setTimeout(wakeProgram, ms);
+      },
+      now: function () {
+        return clock.now();
       },
       requestFrame: function () {
         if (framePending) return;
@@ -232,6 +355,10 @@ var Module = (function () {
       },
       speaker: speaker,
       timings: timings,
+      // The program's memory, which only grows: for telling that it stays small.
+      memoryBytes: function () {
+        return machine ? machine.memoryBytes() : null;
+      },
       offerReplay: function (shown) {
         replay.hidden = !shown;
       },
