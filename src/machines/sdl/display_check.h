@@ -18,4 +18,13 @@ struct DisplayChoice {
 // no display when that happened without the user asking for such a driver.
 std::optional<std::string> missing_display(const DisplayChoice& choice);
 
+// Why there is no display when the one named accepted the connection but never answered (an X
+// server that is stopped, say): the same words as for one that cannot be reached.
+std::string unanswered_display(const char* x11_display, const char* wayland_display);
+
+// SDL draws into a screen with a colour map (8 bits a pixel or fewer) through a palette of its
+// own that the X server never sees: the window shows one colour. Returns why such a screen, or
+// one whose pixels SDL does not know (0 bits), is refused.
+std::optional<std::string> unsupported_depth(int bits_per_pixel, bool indexed);
+
 }  // namespace zarn::machines::sdl

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "machines/sdl/display_check.h"
+#include "machines/sdl/display_lost.h"
 #include "machines/sdl/key_translation.h"
 #include "machines/sdl/present_pacing.h"
 #include "machines/sdl/presenter.h"
@@ -14,6 +15,14 @@
 namespace zarn::machines::sdl {
 
 namespace {
+
+// The status of an end for want of a display, as main gives for a machine that cannot start.
+constexpr int kNoDisplayStatus = 1;
+// How long a display that accepted the connection has to open the window.
+constexpr std::chrono::milliseconds kDisplayAnswerTimeout{5000};
+// How long the end has, from the program's status on, to close the window and SDL: a display
+// server that does not answer would hold both up for ever.
+constexpr std::chrono::milliseconds kEndTimeout{500};
 
 // Ctrl-C in the starting terminal is the break key; SIGTERM and SIGHUP end the game as closing
 // the window does.
@@ -31,6 +40,14 @@ void require_display() {
   if (missing) throw std::runtime_error(*missing);
 }
 
+void require_depth() {
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;  // the window will tell
+  const auto unsupported =
+      unsupported_depth(SDL_BITSPERPIXEL(mode.format), SDL_ISPIXELFORMAT_INDEXED(mode.format));
+  if (unsupported) throw std::runtime_error(*unsupported);
+}
+
 void set_refresh_rate(PresentPacing& pacing, Uint32 window_id) {
   SDL_DisplayMode mode{};
   const bool known = SDL_GetWindowDisplayMode(SDL_GetWindowFromID(window_id), &mode) == 0;
@@ -40,9 +57,15 @@ void set_refresh_rate(PresentPacing& pacing, Uint32 window_id) {
 }  // namespace
 
 SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_, stop_)) {
+  // SDL's start waits for the X server's first answer, which one that is stopped never gives.
+  start_deadline_.arm(
+      kDisplayAnswerTimeout, kNoDisplayStatus,
+      "zarn: " + unanswered_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
   try {
     require_display();
+    end_when_display_lost();
+    require_depth();
     wake_event_ = SDL_RegisterEvents(1);
     if (wake_event_ == static_cast<Uint32>(-1)) throw SdlError("cannot register an SDL event");
   } catch (...) {
@@ -87,6 +110,7 @@ void SdlMachine::handle_text_input(const SDL_TextInputEvent& text) {
 
 int SdlMachine::run(const ProgramMain& program) {
   Presenter presenter;
+  start_deadline_.cancel();
   trace_.window_made();
   SDL_StartTextInput();
   const Uint32 wake_event = wake_event_;
@@ -104,6 +128,7 @@ int SdlMachine::run(const ProgramMain& program) {
   int status = 0;
   std::thread program_thread([&] {
     status = program(*this);
+    end_deadline_.arm(kEndTimeout, status);
     finished = true;
     wake();
   });

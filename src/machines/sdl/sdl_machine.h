@@ -7,6 +7,7 @@
 #include "machines/posix/posix_console.h"
 #include "machines/posix/signal_watcher.h"
 #include "machines/sdl/audio_path.h"
+#include "machines/sdl/exit_deadline.h"
 #include "machines/sdl/key_translation.h"
 #include "machines/sdl/trace.h"
 #include "machines/threaded/real_time_clock.h"
@@ -73,6 +74,11 @@ class SdlMachine final : public pc::Machine {
 
   // First, so that its start is as close to the start of main as can be.
   Trace trace_ = Trace::from_environment();
+  // Armed on the program thread with its status, and gone last: the end's bound holds while the
+  // window, SDL and the rest of the machine close.
+  ExitDeadline end_deadline_;
+  // From before SDL's start until the window is made.
+  ExitDeadline start_deadline_;
   pc::VideoMemory video_;
   threaded::StopSignal stop_;
   threaded::TypeAheadBuffer keyboard_{stop_};

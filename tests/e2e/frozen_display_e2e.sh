@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# An X server that stops answering (SIGSTOP of the private Xvfb) never holds the game: SIGTERM
+# and SIGHUP end it with status 0, at the menu or in a match, though neither its window nor SDL
+# can be closed while the server sleeps. A server that is stopped before the game starts gets the
+# one "no display" line and status 1 within a few seconds, instead of a wait for ever.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/stop_lib.sh"
+
+# Within a second on a quiet machine; a loaded one may take longer to schedule the end.
+readonly FROZEN_STOP_LIMIT_MS=3000
+# The game waits 5 s for a display that accepted its connection to answer.
+readonly FROZEN_START_LIMIT_MS=10000
+
+XVFB_FROZEN=no
+freeze_xvfb() {
+  kill -STOP "$E2E_XVFB_PID"
+  XVFB_FROZEN=yes
+  e2e_log "X server stopped"
+}
+# shellcheck disable=SC2317  # also run by e2e_cleanup
+thaw_xvfb() {
+  [[ "$XVFB_FROZEN" == yes ]] || return 0
+  kill -CONT "$E2E_XVFB_PID"
+  XVFB_FROZEN=no
+  e2e_log "X server going on"
+}
+
+# Brings the game to WHERE (menu or match) on an answering server.
+#   reach WHERE
+reach() {
+  stop_start_at_title "$1_title" "${QUIET[@]}"
+  if [[ "$1" == match ]]; then
+    e2e_key 1 Return Return
+    e2e_wait_screen match_countdown 10 e2e_countdown_shown --ink "$E2E_LIGHT_GREY"
+  fi
+}
+
+# Standard error holds the game's own lines only: no sound device to miss, no sanitizer summary.
+readonly QUIET=(--env SDL_AUDIODRIVER=dummy
+  --env "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0")
+
+e2e_init
+E2E_CLEANUP_STEPS+=(thaw_xvfb)
+e2e_start_xvfb
+for where in menu match; do
+  for how in TERM HUP; do
+    reach "$where"
+    freeze_xvfb
+    stop_check_still_running "$where, $how: with the server stopped"
+    stop_game "$how"
+    e2e_wait_exit 10
+    e2e_check_eq "$where, $how: exit status" "0" "$E2E_GAME_STATUS"
+    e2e_check_at_most "$where, $how: ms from the signal to the end" "$FROZEN_STOP_LIMIT_MS" \
+      "$(e2e_ms_since "$STOP_SENT_US")"
+    thaw_xvfb
+  done
+done
+
+freeze_xvfb
+started_us=$(e2e_now_us)
+e2e_start_game "${QUIET[@]}"
+e2e_wait_exit 20
+e2e_check_eq "stopped at start: exit status" "1" "$E2E_GAME_STATUS"
+e2e_check_at_most "stopped at start: ms to the end" "$FROZEN_START_LIMIT_MS" \
+  "$(e2e_ms_since "$started_us")"
+e2e_check_eq "stopped at start: standard error" \
+  "zarn: no display to open the window on: cannot connect to DISPLAY=$DISPLAY" \
+  "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
+thaw_xvfb
+e2e_finish

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The X server ends under the game (killed, as a crashed server or a closed session would be): the
+# game says so in its own line, `zarn: the display closed`, and ends at once with status 1, at
+# the menu or in a match.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/stop_lib.sh"
+
+readonly LOST_LIMIT_MS=3000
+
+# Standard error holds the game's own lines only: no sound device to miss, no sanitizer summary.
+readonly QUIET=(--env SDL_AUDIODRIVER=dummy
+  --env "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0")
+
+e2e_init
+for where in menu match; do
+  e2e_start_xvfb
+  stop_start_at_title "${where}_title" "${QUIET[@]}"
+  if [[ "$where" == match ]]; then
+    e2e_key 1 Return Return
+    e2e_wait_screen match_countdown 10 e2e_countdown_shown --ink "$E2E_LIGHT_GREY"
+  fi
+  lost_us=$(e2e_now_us)
+  kill -KILL "$E2E_XVFB_PID"
+  wait "$E2E_XVFB_PID" 2>/dev/null || true
+  E2E_XVFB_PID=""
+  e2e_log "X server killed"
+  e2e_wait_exit 10
+  e2e_check_eq "$where: exit status" "1" "$E2E_GAME_STATUS"
+  e2e_check_at_most "$where: ms from the server's end to the game's" "$LOST_LIMIT_MS" \
+    "$(e2e_ms_since "$lost_us")"
+  e2e_check_eq "$where: standard error" "zarn: the display closed" \
+    "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
+done
+e2e_finish
