@@ -2,7 +2,8 @@
 # An X server that stops answering (SIGSTOP of the private Xvfb) never holds the game: SIGTERM
 # and SIGHUP end it with status 0, at the menu or in a match, though neither its window nor SDL
 # can be closed while the server sleeps. A server that is stopped before the game starts gets the
-# one "no display" line and status 1 within a few seconds, instead of a wait for ever.
+# one "no display" line and status 1 within a few seconds, instead of a wait for ever, and so
+# does a listening socket that never answers.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
@@ -58,15 +59,44 @@ for where in menu match; do
   done
 done
 
-freeze_xvfb
-started_us=$(e2e_now_us)
-e2e_start_game "${QUIET[@]}"
-e2e_wait_exit 20
-e2e_check_eq "stopped at start: exit status" "1" "$E2E_GAME_STATUS"
-e2e_check_at_most "stopped at start: ms to the end" "$FROZEN_START_LIMIT_MS" \
-  "$(e2e_ms_since "$started_us")"
-e2e_check_eq "stopped at start: standard error" \
-  "zarn: no display to open the window on: cannot connect to DISPLAY=$DISPLAY" \
-  "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
-thaw_xvfb
+# A display that takes the connection and says nothing: the private server stopped, or a
+# listening socket that never answers (DISPLAY=127.0.0.1:N is TCP port 6000+N).
+listener_out="$E2E_TMP/listener"
+python3 -c '
+import socket, sys, time
+for n in range(100, 300):
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", 6000 + n))
+    except OSError:
+        s.close()
+        continue
+    s.listen(8)
+    print(n, flush=True)
+    time.sleep(600)
+' >"$listener_out" &
+E2E_HELPER_PIDS+=("$!")
+# shellcheck disable=SC2317  # run by e2e_wait_until
+listening() { [[ -s "$listener_out" ]]; }
+e2e_wait_until 10 "the silent listener" listening
+silent_display="127.0.0.1:$(<"$listener_out")"
+
+for start in stopped_server silent_listener; do
+  if [[ "$start" == stopped_server ]]; then
+    freeze_xvfb
+    display=$DISPLAY
+  else
+    display=$silent_display
+  fi
+  started_us=$(e2e_now_us)
+  e2e_start_game "${QUIET[@]}" --env "DISPLAY=$display"
+  e2e_wait_exit 20
+  e2e_check_eq "$start: exit status" "1" "$E2E_GAME_STATUS"
+  e2e_check_at_most "$start: ms to the end" "$FROZEN_START_LIMIT_MS" \
+    "$(e2e_ms_since "$started_us")"
+  e2e_check_eq "$start: standard error" \
+    "zarn: no display to open the window on: cannot connect to DISPLAY=$display" \
+    "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
+  thaw_xvfb
+done
 e2e_finish

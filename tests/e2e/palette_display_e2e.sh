@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# An X screen of 8 bits a pixel (a colour map, PseudoColor) cannot show the picture's colours:
-# the game says so in one line and ends with status 1, instead of a window of one colour.
+# An X screen of 8 bits a pixel (a colour map, PseudoColor), where SDL gives the window no surface
+# to draw into: the game says so in one line and ends with status 1, instead of a window of one
+# colour.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"

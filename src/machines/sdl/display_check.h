@@ -22,9 +22,9 @@ std::optional<std::string> missing_display(const DisplayChoice& choice);
 // server that is stopped, say): the same words as for one that cannot be reached.
 std::string unanswered_display(const char* x11_display, const char* wayland_display);
 
-// SDL draws into a screen with a colour map (8 bits a pixel or fewer) through a palette of its
-// own that the X server never sees: the window shows one colour. Returns why such a screen, or
-// one whose pixels SDL does not know (0 bits), is refused.
+// SDL gives no window surface on a screen whose pixels it does not know (0 bits a pixel), which
+// on X11 is any of 8 bits or fewer (a colour map): the window would stay one colour, without a
+// word. Returns why such a screen is refused.
 std::optional<std::string> unsupported_depth(int bits_per_pixel, bool indexed);
 
 }  // namespace zarn::machines::sdl

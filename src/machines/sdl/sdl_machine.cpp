@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "machines/sdl/display_check.h"
@@ -41,6 +42,9 @@ void require_display() {
 }
 
 void require_depth() {
+  // On X11 the window's pixels are the screen's; elsewhere a compositor takes any.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string_view(driver) != "x11") return;
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;  // the window will tell
   const auto unsupported =

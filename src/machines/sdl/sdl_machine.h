@@ -39,6 +39,11 @@ class Presenter;
 //   with SDL's audio driver, to the Trace.
 // - SDL's audio callback: takes due speaker changes out of the SpeakerChangeQueue and renders
 //   them.
+// - the deadlines (ExitDeadline): from before SDL starts until the window is made, and from the
+//   program's status to the end of the process, one thread waits out the time a display server
+//   may take, and ends the process (with the no display line, or with the program's status)
+//   where one that does not answer holds the main thread. They share nothing but their own
+//   mutex; the end's is armed by the program thread.
 // Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue, the audio keeper's
 // session and the StopSignal each guard themselves, held only inside their own methods and never
 // two at once, except the keeper's look at the SpeakerChangeQueue inside its session's lock
