@@ -8,6 +8,7 @@
 
 #include "machines/sdl/display_check.h"
 #include "machines/sdl/display_lost.h"
+#include "machines/sdl/event_wait.h"
 #include "machines/sdl/key_translation.h"
 #include "machines/sdl/present_pacing.h"
 #include "machines/sdl/presenter.h"
@@ -70,8 +71,6 @@ SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_, stop_)) {
     require_display();
     end_when_display_lost();
     require_depth();
-    wake_event_ = SDL_RegisterEvents(1);
-    if (wake_event_ == static_cast<Uint32>(-1)) throw SdlError("cannot register an SDL event");
   } catch (...) {
     SDL_Quit();
     throw;
@@ -117,12 +116,8 @@ int SdlMachine::run(const ProgramMain& program) {
   start_deadline_.cancel();
   trace_.window_made();
   SDL_StartTextInput();
-  const Uint32 wake_event = wake_event_;
-  auto wake = [wake_event] {
-    SDL_Event event{};
-    event.type = wake_event;
-    SDL_PushEvent(&event);
-  };
+  EventWait events(presenter.window());
+  auto wake = [&events] { events.wake(); };
   video_.set_change_listener([this, wake] {
     trace_.change();
     wake();
@@ -157,12 +152,9 @@ int SdlMachine::run(const ProgramMain& program) {
     }
     // While presents are held back, a change may be waiting: look again when one may happen.
     const auto hold_ms = pacing.wait_from(now);
+    events.wait(hold_ms.count() > 0 ? static_cast<int>(hold_ms.count()) : EventWait::kNoTimeout);
     SDL_Event event;
-    const int got = hold_ms.count() > 0
-                        ? SDL_WaitEventTimeout(&event, static_cast<int>(hold_ms.count()))
-                        : SDL_WaitEvent(&event);
-    if (got == 0) continue;
-    do {
+    while (SDL_PollEvent(&event) != 0) {
       switch (event.type) {
         case SDL_QUIT:
           stop_.request();
@@ -182,7 +174,7 @@ int SdlMachine::run(const ProgramMain& program) {
         default:
           break;
       }
-    } while (SDL_PollEvent(&event) != 0);
+    }
   }
   program_thread.join();
   video_.set_change_listener({});

@@ -26,7 +26,8 @@ class Presenter;
 // Threads, and what each one owns:
 // - main thread: SDL itself (start, events, quit), the window and the Presenter; starts the
 //   audio keeper after the first present. Takes frames out of the VideoMemory, puts keys into
-//   the TypeAheadBuffer, requests the stop when the window is closed.
+//   the TypeAheadBuffer, requests the stop when the window is closed. Waits in EventWait, which
+//   the program thread wakes (a change of the picture, its end) without the display server.
 // - program thread: the program, from start-up to its end sequence, and everything it holds
 //   (the tone queue included); draws into the VideoMemory, schedules speaker changes into the
 //   SpeakerChangeQueue, reads and writes the standard streams. Each of its waits ends on the one
@@ -92,7 +93,6 @@ class SdlMachine final : public pc::Machine {
   threaded::RealTimeClock clock_{stop_, keyboard_};
   posix::PosixConsole console_{stop_};
   AudioPath audio_{stop_, AudioOutput::kSilenceBeforeClose, &trace_};
-  Uint32 wake_event_ = 0;
   // Main thread only.
   SdlKeystrokes keystrokes_;
 };
