@@ -23,8 +23,11 @@ constexpr int kNoDisplayStatus = 1;
 // How long a display that accepted the connection has to open the window.
 constexpr std::chrono::milliseconds kDisplayAnswerTimeout{5000};
 // How long the end has, from the program's status on, to close the window and SDL: a display
-// server that does not answer would hold both up for ever.
-constexpr std::chrono::milliseconds kEndTimeout{500};
+// server that does not answer would hold both up for ever. Longer than the audio keeper's own
+// bound, so that a sound server that holds it up still gives the usual end (the trace written),
+// and short enough for an end within a second of the request.
+constexpr std::chrono::milliseconds kEndTimeout =
+    AudioOutput::kCloseTimeout + std::chrono::milliseconds(250);
 
 // Ctrl-C in the starting terminal is the break key; SIGTERM and SIGHUP end the game as closing
 // the window does.
