@@ -3,7 +3,7 @@
 # and SIGHUP end it with status 0, at the menu or in a match, though neither its window nor SDL
 # can be closed while the server sleeps. A server that is stopped before the game starts gets the
 # one "no display" line and status 1 within a few seconds, instead of a wait for ever, and so
-# does a listening socket that never answers.
+# does a listening socket that never answers; SIGTERM meanwhile ends it as it would at the menu.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
@@ -81,8 +81,18 @@ listening() { [[ -s "$listener_out" ]]; }
 e2e_wait_until 10 "the silent listener" listening
 silent_display="127.0.0.1:$(<"$listener_out")"
 
-for start in stopped_server silent_listener; do
-  if [[ "$start" == stopped_server ]]; then
+# Each start: the display, and the signal sent a second after the start (none: the game gives up
+# on the display by itself).
+starts=(
+  "stopped_server|none"
+  "silent_listener|none"
+  "stopped_server|TERM"
+)
+for start in "${starts[@]}"; do
+  where=${start%|*}
+  how=${start#*|}
+  what="$where, $how"
+  if [[ "$where" == stopped_server ]]; then
     freeze_xvfb
     display=$DISPLAY
   else
@@ -90,13 +100,24 @@ for start in stopped_server silent_listener; do
   fi
   started_us=$(e2e_now_us)
   e2e_start_game "${QUIET[@]}" --env "DISPLAY=$display"
-  e2e_wait_exit 20
-  e2e_check_eq "$start: exit status" "1" "$E2E_GAME_STATUS"
-  e2e_check_at_most "$start: ms to the end" "$FROZEN_START_LIMIT_MS" \
-    "$(e2e_ms_since "$started_us")"
-  e2e_check_eq "$start: standard error" \
-    "zarn: no display to open the window on: cannot connect to DISPLAY=$display" \
-    "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
+  if [[ "$how" == none ]]; then
+    e2e_wait_exit 20
+    e2e_check_eq "$what: exit status" "1" "$E2E_GAME_STATUS"
+    e2e_check_at_most "$what: ms to the end" "$FROZEN_START_LIMIT_MS" \
+      "$(e2e_ms_since "$started_us")"
+    e2e_check_eq "$what: standard error" \
+      "zarn: no display to open the window on: cannot connect to DISPLAY=$display" \
+      "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
+  else
+    stop_check_still_running "$what: waiting for the display"
+    sleep 0.7
+    stop_game "$how"
+    e2e_wait_exit 10
+    e2e_check_eq "$what: exit status" "0" "$E2E_GAME_STATUS"
+    e2e_check_at_most "$what: ms from the signal to the end" "$FROZEN_STOP_LIMIT_MS" \
+      "$(e2e_ms_since "$STOP_SENT_US")"
+    e2e_check_eq "$what: standard error" "" "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
+  fi
   thaw_xvfb
 done
 e2e_finish

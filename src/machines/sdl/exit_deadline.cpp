@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace zarn::machines::sdl {
 
 ExitDeadline::~ExitDeadline() {
@@ -10,9 +12,23 @@ ExitDeadline::~ExitDeadline() {
 }
 
 void ExitDeadline::arm(std::chrono::milliseconds timeout, int status, std::string line) {
+  std::scoped_lock lock(mutex_);
   if (thread_.joinable()) return;
-  thread_ = std::thread(
-      [this, timeout, status, line = std::move(line)] { wait_out(timeout, status, line); });
+  deadline_ = SteadyClock::now() + timeout;
+  status_ = status;
+  line_ = std::move(line);
+  thread_ = std::thread([this] { wait_out(); });
+}
+
+void ExitDeadline::hasten(std::chrono::milliseconds timeout, int status) {
+  {
+    std::scoped_lock lock(mutex_);
+    if (!thread_.joinable() || cancelled_) return;
+    deadline_ = std::min(deadline_, SteadyClock::now() + timeout);
+    status_ = status;
+    line_.clear();
+  }
+  changed_.notify_all();
 }
 
 void ExitDeadline::cancel() {
@@ -20,20 +36,20 @@ void ExitDeadline::cancel() {
     std::scoped_lock lock(mutex_);
     cancelled_ = true;
   }
-  cancelled_changed_.notify_all();
+  changed_.notify_all();
 }
 
-void ExitDeadline::wait_out(std::chrono::milliseconds timeout, int status,
-                            const std::string& line) {
+void ExitDeadline::wait_out() {
   std::unique_lock lock(mutex_);
-  if (cancelled_changed_.wait_for(lock, timeout, [this] { return cancelled_; })) return;
+  while (!cancelled_ && SteadyClock::now() < deadline_) changed_.wait_until(lock, deadline_);
+  if (cancelled_) return;
   // Straight to the descriptor, and no stream flushed: a stuck thread may hold a stream's lock.
   // The program writes its standard streams without a buffer; a trace loses its last lines.
-  if (!line.empty()) {
-    const std::string text = line + '\n';
+  if (!line_.empty()) {
+    const std::string text = line_ + '\n';
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
   }
-  _exit(status);
+  _exit(status_);
 }
 
 }  // namespace zarn::machines::sdl

@@ -15,6 +15,8 @@ namespace zarn::machines::sdl {
 // in a sound server that holds it up.
 class ExitDeadline {
  public:
+  using SteadyClock = std::chrono::steady_clock;
+
   ExitDeadline() = default;
   ExitDeadline(const ExitDeadline&) = delete;
   ExitDeadline& operator=(const ExitDeadline&) = delete;
@@ -23,14 +25,20 @@ class ExitDeadline {
 
   // Starts the count, once; `line` (without its newline) may be empty.
   void arm(std::chrono::milliseconds timeout, int status, std::string line = {});
+  // From any thread: an armed deadline ends the process within `timeout` from now (or at its
+  // own time, if sooner) with `status` and no line instead.
+  void hasten(std::chrono::milliseconds timeout, int status);
   void cancel();
 
  private:
-  void wait_out(std::chrono::milliseconds timeout, int status, const std::string& line);
+  void wait_out();
 
-  std::mutex mutex_;
-  std::condition_variable cancelled_changed_;
+  std::mutex mutex_;  // all below but the thread
+  std::condition_variable changed_;
   bool cancelled_ = false;
+  SteadyClock::time_point deadline_{};
+  int status_ = 0;
+  std::string line_;
   std::thread thread_;
 };
 

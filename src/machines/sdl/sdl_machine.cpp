@@ -20,6 +20,8 @@ namespace {
 
 // The status of an end for want of a display, as main gives for a machine that cannot start.
 constexpr int kNoDisplayStatus = 1;
+// The status the program gives when it is asked to stop (SIGTERM, SIGHUP, the window closed).
+constexpr int kStoppedStatus = 0;
 // How long a display that accepted the connection has to open the window.
 constexpr std::chrono::milliseconds kDisplayAnswerTimeout{5000};
 // How long the end has, from the program's status on, to close the window and SDL: a display
@@ -69,6 +71,9 @@ SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_, stop_)) {
   start_deadline_.arm(
       kDisplayAnswerTimeout, kNoDisplayStatus,
       "zarn: " + unanswered_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
+  // Until the program runs to take it, a stop is the deadline's, as if the program had ended.
+  stop_during_start_.emplace(stop_.token(),
+                             [this] { start_deadline_.hasten(kEndTimeout, kStoppedStatus); });
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
   try {
     require_display();
@@ -116,6 +121,7 @@ void SdlMachine::handle_text_input(const SDL_TextInputEvent& text) {
 
 int SdlMachine::run(const ProgramMain& program) {
   Presenter presenter;
+  stop_during_start_.reset();
   start_deadline_.cancel();
   trace_.window_made();
   SDL_StartTextInput();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 
 #include "machines/posix/posix_console.h"
 #include "machines/posix/signal_watcher.h"
@@ -43,8 +44,10 @@ class Presenter;
 // - the deadlines (ExitDeadline): from before SDL starts until the window is made, and from the
 //   program's status to the end of the process, one thread waits out the time a display server
 //   may take, and ends the process (with the no display line, or with the program's status)
-//   where one that does not answer holds the main thread. They share nothing but their own
-//   mutex; the end's is armed by the program thread.
+//   where one that does not answer holds the main thread; a stop asked for during the start
+//   (the signal watcher's callback) brings the start's forward to the end's bound, with the
+//   stop's status. They share nothing but their own mutex; the end's is armed by the program
+//   thread.
 // Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue, the audio keeper's
 // session and the StopSignal each guard themselves, held only inside their own methods and never
 // two at once, except the keeper's look at the SpeakerChangeQueue inside its session's lock
@@ -90,6 +93,8 @@ class SdlMachine final : public pc::Machine {
   threaded::TypeAheadBuffer keyboard_{stop_};
   // Before any thread starts. Signals sent earlier wait for it, blocked since main began.
   posix::SignalWatcher signals_;
+  // From the start deadline's arming until the window is made.
+  std::optional<threaded::StopSignal::Callback> stop_during_start_;
   threaded::RealTimeClock clock_{stop_, keyboard_};
   posix::PosixConsole console_{stop_};
   AudioPath audio_{stop_, AudioOutput::kSilenceBeforeClose, &trace_};
