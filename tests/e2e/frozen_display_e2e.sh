@@ -31,16 +31,12 @@ thaw_xvfb() {
 # Brings the game to WHERE (menu or match) on an answering server.
 #   reach WHERE
 reach() {
-  stop_start_at_title "$1_title" "${QUIET[@]}"
+  stop_start_at_title "$1_title" "${E2E_QUIET_GAME[@]}"
   if [[ "$1" == match ]]; then
     e2e_key 1 Return Return
     e2e_wait_screen match_countdown 10 e2e_countdown_shown --ink "$E2E_LIGHT_GREY"
   fi
 }
-
-# Standard error holds the game's own lines only: no sound device to miss, no sanitizer summary.
-readonly QUIET=(--env SDL_AUDIODRIVER=dummy
-  --env "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0")
 
 e2e_init
 E2E_CLEANUP_STEPS+=(thaw_xvfb)
@@ -61,9 +57,10 @@ done
 
 # A display that takes the connection and says nothing: the private server stopped, or a
 # listening socket that never answers (DISPLAY=127.0.0.1:N is TCP port 6000+N).
+e2e_require_tool python3
 listener_out="$E2E_TMP/listener"
 python3 -c '
-import socket, sys, time
+import socket, time
 for n in range(100, 300):
     s = socket.socket()
     try:
@@ -99,7 +96,7 @@ for start in "${starts[@]}"; do
     display=$silent_display
   fi
   started_us=$(e2e_now_us)
-  e2e_start_game "${QUIET[@]}" --env "DISPLAY=$display"
+  e2e_start_game "${E2E_QUIET_GAME[@]}" --env "DISPLAY=$display"
   if [[ "$how" == none ]]; then
     e2e_wait_exit 20
     e2e_check_eq "$what: exit status" "1" "$E2E_GAME_STATUS"

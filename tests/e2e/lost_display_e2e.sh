@@ -9,14 +9,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/stop_lib.sh"
 
 readonly LOST_LIMIT_MS=3000
 
-# Standard error holds the game's own lines only: no sound device to miss, no sanitizer summary.
-readonly QUIET=(--env SDL_AUDIODRIVER=dummy
-  --env "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0")
-
 e2e_init
 for where in menu match; do
   e2e_start_xvfb
-  stop_start_at_title "${where}_title" "${QUIET[@]}"
+  stop_start_at_title "${where}_title" "${E2E_QUIET_GAME[@]}"
   if [[ "$where" == match ]]; then
     e2e_key 1 Return Return
     e2e_wait_screen match_countdown 10 e2e_countdown_shown --ink "$E2E_LIGHT_GREY"

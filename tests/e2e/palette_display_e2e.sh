@@ -8,16 +8,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 
 readonly REFUSAL_LIMIT_MS=5000  # start-up and the refusal; the sanitizer build starts slowly
 
-# Standard error holds the game's own lines only: no sound device to miss, no sanitizer summary.
-readonly QUIET=(--env SDL_AUDIODRIVER=dummy
-  --env "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0")
-
 e2e_init
 e2e_start_xvfb 8
 e2e_check_eq "screen depth" "8" \
   "$(xdpyinfo | sed -n 's/^ *depth of root window: *\([0-9]*\) .*/\1/p')"
 started_us=$(e2e_now_us)
-e2e_start_game "${QUIET[@]}"
+e2e_start_game "${E2E_QUIET_GAME[@]}"
 e2e_wait_exit 20
 e2e_check_eq "exit status" "1" "$E2E_GAME_STATUS"
 e2e_check_at_most "ms to the end" "$REFUSAL_LIMIT_MS" "$(e2e_ms_since "$started_us")"
