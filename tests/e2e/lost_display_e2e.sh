@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The X server ends under the game (killed, as a crashed server or a closed session would be): the
-# game says so in its own line, `zarn: the display closed`, and ends at once with status 1, at
-# the menu or in a match.
+# The X server ends under the game (asked to, or killed as a crash would): the game says so in its
+# own line, `zarn: the display closed`, and ends at once with status 1, at the menu or in a
+# match.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
@@ -10,7 +10,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/stop_lib.sh"
 readonly LOST_LIMIT_MS=3000
 
 e2e_init
-for where in menu match; do
+# Where the game is, and how the server ends: asked to, or killed as a crash would.
+cases=("menu TERM" "match KILL")
+for case in "${cases[@]}"; do
+  read -r where how <<<"$case"
   e2e_start_xvfb
   stop_start_at_title "${where}_title" "${E2E_QUIET_GAME[@]}"
   if [[ "$where" == match ]]; then
@@ -18,10 +21,12 @@ for where in menu match; do
     e2e_wait_screen match_countdown 10 e2e_countdown_shown --ink "$E2E_LIGHT_GREY"
   fi
   lost_us=$(e2e_now_us)
-  kill -KILL "$E2E_XVFB_PID"
+  kill -"$how" "$E2E_XVFB_PID"
   wait "$E2E_XVFB_PID" 2>/dev/null || true
   E2E_XVFB_PID=""
-  e2e_log "X server killed"
+  # A killed server leaves its socket and lock behind.
+  rm -f "/tmp/.X11-unix/X${DISPLAY#:}" "/tmp/.X${DISPLAY#:}-lock"
+  e2e_log "X server ended by SIG$how"
   e2e_wait_exit 10
   e2e_check_eq "$where: exit status" "1" "$E2E_GAME_STATUS"
   e2e_check_at_most "$where: ms from the server's end to the game's" "$LOST_LIMIT_MS" \
