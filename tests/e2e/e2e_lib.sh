@@ -21,6 +21,12 @@ readonly E2E_POLL_S=0.05
 # shellcheck disable=SC2034
 readonly E2E_BLUE=1 E2E_CYAN=3 E2E_MAGENTA=5 E2E_BROWN=6 E2E_LIGHT_GREY=7
 
+# e2e_start_game options for a standard error that holds the game's own lines only: no sound
+# device to miss, no sanitizer summary.
+# shellcheck disable=SC2034  # for the tests that source this
+readonly E2E_QUIET_GAME=(--env SDL_AUDIODRIVER=dummy
+  --env "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0")
+
 E2E_TMP=""          # private temporary folder, removed at exit
 E2E_XVFB_PID=""
 E2E_GAME_PID=""

@@ -8,6 +8,9 @@ namespace zarn::machines::sdl {
 
 namespace {
 
+constexpr std::string_view kNoDisplay = "no display to open the window on: ";
+// 15-bit and 16-bit screens take the picture converted from 32 bits; fewer bits are a colour map.
+constexpr int kLeastBitsPerPixel = 15;
 constexpr std::array<std::string_view, 3> kDriversWithoutDisplay = {"offscreen", "dummy", "evdev"};
 
 bool is_set(const char* value) {
@@ -23,17 +26,25 @@ std::optional<std::string> missing_display(const DisplayChoice& choice) {
     return std::nullopt;
   }
 
-  std::string cause = "no display to open the window on: ";
   if (!is_set(choice.x11_display) && !is_set(choice.wayland_display)) {
-    return cause + "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return std::string(kNoDisplay) + "neither DISPLAY nor WAYLAND_DISPLAY is set";
   }
-  cause += "cannot connect to ";
-  if (is_set(choice.x11_display)) cause += std::string("DISPLAY=") + choice.x11_display;
-  if (is_set(choice.x11_display) && is_set(choice.wayland_display)) cause += " or ";
-  if (is_set(choice.wayland_display)) {
-    cause += std::string("WAYLAND_DISPLAY=") + choice.wayland_display;
-  }
+  return unanswered_display(choice.x11_display, choice.wayland_display);
+}
+
+std::string unanswered_display(const char* x11_display, const char* wayland_display) {
+  std::string cause = std::string(kNoDisplay) + "cannot connect to ";
+  if (is_set(x11_display)) cause += std::string("DISPLAY=") + x11_display;
+  if (is_set(x11_display) && is_set(wayland_display)) cause += " or ";
+  if (is_set(wayland_display)) cause += std::string("WAYLAND_DISPLAY=") + wayland_display;
+  if (!is_set(x11_display) && !is_set(wayland_display)) cause += "the display";
   return cause;
+}
+
+std::optional<std::string> unsupported_depth(int bits_per_pixel, bool indexed) {
+  if (!indexed && bits_per_pixel >= kLeastBitsPerPixel) return std::nullopt;
+  return "the display's depth is not supported: the game needs " +
+         std::to_string(kLeastBitsPerPixel) + " bits a pixel or more";
 }
 
 }  // namespace zarn::machines::sdl

@@ -18,4 +18,13 @@ struct DisplayChoice {
 // no display when that happened without the user asking for such a driver.
 std::optional<std::string> missing_display(const DisplayChoice& choice);
 
+// Why there is no display when the one named accepted the connection but never answered (an X
+// server that is stopped, say): the same words as for one that cannot be reached.
+std::string unanswered_display(const char* x11_display, const char* wayland_display);
+
+// SDL gives no window surface on a screen whose pixels it does not know (0 bits a pixel), which
+// on X11 is any of 8 bits or fewer (a colour map): the window would stay one colour, without a
+// word. Returns why such a screen is refused.
+std::optional<std::string> unsupported_depth(int bits_per_pixel, bool indexed);
+
 }  // namespace zarn::machines::sdl

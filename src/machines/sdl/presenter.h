@@ -33,6 +33,7 @@ class Presenter {
   void present(const pc::Frame& frame, pc::CanvasRows changed = pc::kAllCanvasRows);
   void toggle_fullscreen();
   Uint32 window_id() const { return SDL_GetWindowID(window_); }
+  SDL_Window* window() const { return window_; }
 
  private:
   static int note_window_change(void* presenter, SDL_Event* event);

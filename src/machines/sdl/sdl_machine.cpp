@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "machines/sdl/display_check.h"
+#include "machines/sdl/display_lost.h"
+#include "machines/sdl/event_wait.h"
 #include "machines/sdl/key_translation.h"
 #include "machines/sdl/present_pacing.h"
 #include "machines/sdl/presenter.h"
@@ -16,6 +19,19 @@
 namespace zarn::machines::sdl {
 
 namespace {
+
+// The status of an end for want of a display, as main gives for a machine that cannot start.
+constexpr int kNoDisplayStatus = 1;
+// The status the program gives when it is asked to stop (SIGTERM, SIGHUP, the window closed).
+constexpr int kStoppedStatus = 0;
+// How long a display that accepted the connection has to open the window.
+constexpr std::chrono::milliseconds kDisplayAnswerTimeout{5000};
+// How long the end has, from the program's status on, to close the window and SDL: a display
+// server that does not answer would hold both up for ever. Longer than the audio keeper's own
+// bound, so that a sound server that holds it up still gives the usual end (the trace written),
+// and short enough for an end within a second of the request.
+constexpr std::chrono::milliseconds kEndTimeout =
+    AudioOutput::kCloseTimeout + std::chrono::milliseconds(250);
 
 // Ctrl-C in the starting terminal is the break key; SIGTERM and SIGHUP end the game as closing
 // the window does.
@@ -33,6 +49,17 @@ void require_display() {
   if (missing) throw std::runtime_error(*missing);
 }
 
+void require_depth() {
+  // On X11 the window's pixels are the screen's; elsewhere a compositor takes any.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string_view(driver) != "x11") return;
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;  // the window will tell
+  const auto unsupported =
+      unsupported_depth(SDL_BITSPERPIXEL(mode.format), SDL_ISPIXELFORMAT_INDEXED(mode.format));
+  if (unsupported) throw std::runtime_error(*unsupported);
+}
+
 void set_refresh_rate(PresentPacing& pacing, Uint32 window_id) {
   SDL_DisplayMode mode{};
   const bool known = SDL_GetWindowDisplayMode(SDL_GetWindowFromID(window_id), &mode) == 0;
@@ -42,11 +69,18 @@ void set_refresh_rate(PresentPacing& pacing, Uint32 window_id) {
 }  // namespace
 
 SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_, stop_)) {
+  // SDL's start waits for the X server's first answer, which one that is stopped never gives.
+  start_deadline_.arm(
+      kDisplayAnswerTimeout, kNoDisplayStatus,
+      "zarn: " + unanswered_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
+  // Until the program runs to take it, a stop is the deadline's, as if the program had ended.
+  stop_during_start_.emplace(stop_.token(),
+                             [this] { start_deadline_.hasten(kEndTimeout, kStoppedStatus); });
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
   try {
     require_display();
-    wake_event_ = SDL_RegisterEvents(1);
-    if (wake_event_ == static_cast<Uint32>(-1)) throw SdlError("cannot register an SDL event");
+    end_when_display_lost();
+    require_depth();
   } catch (...) {
     SDL_Quit();
     throw;
@@ -89,14 +123,12 @@ void SdlMachine::handle_text_input(const SDL_TextInputEvent& text) {
 
 int SdlMachine::run(const ProgramMain& program) {
   Presenter presenter;
+  stop_during_start_.reset();
+  start_deadline_.cancel();
   trace_.window_made();
   SDL_StartTextInput();
-  const Uint32 wake_event = wake_event_;
-  auto wake = [wake_event] {
-    SDL_Event event{};
-    event.type = wake_event;
-    SDL_PushEvent(&event);
-  };
+  EventWait events(presenter.window());
+  auto wake = [&events] { events.wake(); };
   video_.set_change_listener([this, wake] {
     trace_.change();
     wake();
@@ -109,6 +141,7 @@ int SdlMachine::run(const ProgramMain& program) {
   std::thread program_thread = threaded::start_thread([&] {
     try {
       status = program(*this);
+      end_deadline_.arm(kEndTimeout, status);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -138,12 +171,9 @@ int SdlMachine::run(const ProgramMain& program) {
     }
     // While presents are held back, a change may be waiting: look again when one may happen.
     const auto hold_ms = pacing.wait_from(now);
+    events.wait(hold_ms.count() > 0 ? static_cast<int>(hold_ms.count()) : EventWait::kNoTimeout);
     SDL_Event event;
-    const int got = hold_ms.count() > 0
-                        ? SDL_WaitEventTimeout(&event, static_cast<int>(hold_ms.count()))
-                        : SDL_WaitEvent(&event);
-    if (got == 0) continue;
-    do {
+    while (SDL_PollEvent(&event) != 0) {
       switch (event.type) {
         case SDL_QUIT:
           stop_.request();
@@ -163,7 +193,7 @@ int SdlMachine::run(const ProgramMain& program) {
         default:
           break;
       }
-    } while (SDL_PollEvent(&event) != 0);
+    }
   }
   program_thread.join();
   video_.set_change_listener({});

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 
 #include "machines/posix/posix_console.h"
 #include "machines/posix/signal_watcher.h"
 #include "machines/sdl/audio_path.h"
+#include "machines/sdl/exit_deadline.h"
 #include "machines/sdl/key_translation.h"
 #include "machines/sdl/trace.h"
 #include "machines/threaded/real_time_clock.h"
@@ -25,7 +27,8 @@ class Presenter;
 // Threads, and what each one owns:
 // - main thread: SDL itself (start, events, quit), the window and the Presenter; starts the
 //   audio keeper after the first present. Takes frames out of the VideoMemory, puts keys into
-//   the TypeAheadBuffer, requests the stop when the window is closed.
+//   the TypeAheadBuffer, requests the stop when the window is closed. Waits in EventWait, which
+//   the program thread wakes (a change of the picture, its end) without the display server.
 // - program thread: the program, from start-up to its end sequence, and everything it holds
 //   (the tone queue included); draws into the VideoMemory, schedules speaker changes into the
 //   SpeakerChangeQueue, reads and writes the standard streams. Each of its waits ends on the one
@@ -39,6 +42,13 @@ class Presenter;
 //   with SDL's audio driver, to the Trace.
 // - SDL's audio callback: takes due speaker changes out of the SpeakerChangeQueue and renders
 //   them.
+// - the deadlines (ExitDeadline): from before SDL starts until the window is made, and from the
+//   program's status to the end of the process, one thread waits out the time a display server
+//   may take, and ends the process (with the no display line, or with the program's status)
+//   where one that does not answer holds the main thread; a stop asked for during the start
+//   (the signal watcher's callback) brings the start's forward to the end's bound, with the
+//   stop's status. They share nothing but their own mutex; the end's is armed by the program
+//   thread.
 // Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue, the audio keeper's
 // session and the StopSignal each guard themselves, held only inside their own methods and never
 // two at once, except the keeper's look at the SpeakerChangeQueue inside its session's lock
@@ -74,15 +84,21 @@ class SdlMachine final : public pc::Machine {
 
   // First, so that its start is as close to the start of main as can be.
   Trace trace_ = Trace::from_environment();
+  // Armed on the program thread with its status, and gone last: the end's bound holds while the
+  // window, SDL and the rest of the machine close.
+  ExitDeadline end_deadline_;
+  // From before SDL's start until the window is made.
+  ExitDeadline start_deadline_;
   pc::VideoMemory video_;
   threaded::StopSignal stop_;
   threaded::TypeAheadBuffer keyboard_{stop_};
   // Before any thread starts. Signals sent earlier wait for it, blocked since main began.
   posix::SignalWatcher signals_;
+  // From the start deadline's arming until the window is made.
+  std::optional<threaded::StopSignal::Callback> stop_during_start_;
   threaded::RealTimeClock clock_{stop_, keyboard_};
   posix::PosixConsole console_{stop_};
   AudioPath audio_{stop_, AudioOutput::kSilenceBeforeClose, &trace_};
-  Uint32 wake_event_ = 0;
   // Main thread only.
   SdlKeystrokes keystrokes_;
 };

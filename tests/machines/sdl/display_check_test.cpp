@@ -35,5 +35,35 @@ TEST(DisplayCheck, RefusesADriverThatDrawsNowhereUnlessTheUserAskedForIt) {
   }
 }
 
+TEST(DisplayCheck, NamesADisplayThatNeverAnsweredAsOneThatCannotBeReached) {
+  EXPECT_EQ(unanswered_display(":7", nullptr),
+            "no display to open the window on: cannot connect to DISPLAY=:7");
+  EXPECT_EQ(unanswered_display(":7", "wayland-0"),
+            "no display to open the window on: cannot connect to DISPLAY=:7 or "
+            "WAYLAND_DISPLAY=wayland-0");
+  EXPECT_EQ(unanswered_display(nullptr, ""),
+            "no display to open the window on: cannot connect to the display");
+}
+
+TEST(DisplayCheck, RefusesAScreenWithAColourMapOrPixelsSdlDoesNotKnow) {
+  struct Case {
+    int bits_per_pixel;
+    bool indexed;
+    bool refused;
+  };
+  const Case cases[] = {
+      {32, false, false}, {24, false, false}, {16, false, false}, {15, false, false},
+      {8, true, true},    {8, false, true},   {4, true, true},    {0, false, true},
+  };
+  for (const Case& c : cases) {
+    const auto refusal = unsupported_depth(c.bits_per_pixel, c.indexed);
+    EXPECT_EQ(refusal.has_value(), c.refused) << c.bits_per_pixel << " bits, indexed " << c.indexed;
+    if (refusal) {
+      EXPECT_EQ(*refusal,
+                "the display's depth is not supported: the game needs 15 bits a pixel or more");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zarn::machines::sdl

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# An X server that stops answering (SIGSTOP of the private Xvfb) never holds the game: SIGTERM
+# and SIGHUP end it with status 0, at the menu or in a match, though neither its window nor SDL
+# can be closed while the server sleeps. A server that is stopped before the game starts gets the
+# one "no display" line and status 1 within a few seconds, instead of a wait for ever, and so
+# does a listening socket that never answers; SIGTERM meanwhile ends it as it would at the menu.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/stop_lib.sh"
+
+# Within a second on a quiet machine; a loaded one may take longer to schedule the end.
+readonly FROZEN_STOP_LIMIT_MS=3000
+# The game waits 5 s for a display that accepted its connection to answer.
+readonly FROZEN_START_LIMIT_MS=10000
+
+XVFB_FROZEN=no
+freeze_xvfb() {
+  kill -STOP "$E2E_XVFB_PID"
+  XVFB_FROZEN=yes
+  e2e_log "X server stopped"
+}
+# shellcheck disable=SC2317  # also run by e2e_cleanup
+thaw_xvfb() {
+  [[ "$XVFB_FROZEN" == yes ]] || return 0
+  kill -CONT "$E2E_XVFB_PID"
+  XVFB_FROZEN=no
+  e2e_log "X server going on"
+}
+
+# Brings the game to WHERE (menu or match) on an answering server.
+#   reach WHERE
+reach() {
+  stop_start_at_title "$1_title" "${E2E_QUIET_GAME[@]}"
+  if [[ "$1" == match ]]; then
+    e2e_key 1 Return Return
+    e2e_wait_screen match_countdown 10 e2e_countdown_shown --ink "$E2E_LIGHT_GREY"
+  fi
+}
+
+e2e_init
+E2E_CLEANUP_STEPS+=(thaw_xvfb)
+e2e_start_xvfb
+for where in menu match; do
+  for how in TERM HUP; do
+    reach "$where"
+    freeze_xvfb
+    stop_check_still_running "$where, $how: with the server stopped"
+    stop_game "$how"
+    e2e_wait_exit 10
+    e2e_check_eq "$where, $how: exit status" "0" "$E2E_GAME_STATUS"
+    e2e_check_at_most "$where, $how: ms from the signal to the end" "$FROZEN_STOP_LIMIT_MS" \
+      "$(e2e_ms_since "$STOP_SENT_US")"
+    thaw_xvfb
+  done
+done
+
+# A display that takes the connection and says nothing: the private server stopped, or a
+# listening socket that never answers (DISPLAY=127.0.0.1:N is TCP port 6000+N).
+e2e_require_tool python3
+listener_out="$E2E_TMP/listener"
+python3 -c '
+import socket, time
+for n in range(100, 300):
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", 6000 + n))
+    except OSError:
+        s.close()
+        continue
+    s.listen(8)
+    print(n, flush=True)
+    time.sleep(600)
+' >"$listener_out" &
+E2E_HELPER_PIDS+=("$!")
+# shellcheck disable=SC2317  # run by e2e_wait_until
+listening() { [[ -s "$listener_out" ]]; }
+e2e_wait_until 10 "the silent listener" listening
+silent_display="127.0.0.1:$(<"$listener_out")"
+
+# Each start: the display, and the signal sent a second after the start (none: the game gives up
+# on the display by itself).
+starts=(
+  "stopped_server|none"
+  "silent_listener|none"
+  "stopped_server|TERM"
+)
+for start in "${starts[@]}"; do
+  where=${start%|*}
+  how=${start#*|}
+  what="$where, $how"
+  if [[ "$where" == stopped_server ]]; then
+    freeze_xvfb
+    display=$DISPLAY
+  else
+    display=$silent_display
+  fi
+  started_us=$(e2e_now_us)
+  e2e_start_game "${E2E_QUIET_GAME[@]}" --env "DISPLAY=$display"
+  if [[ "$how" == none ]]; then
+    e2e_wait_exit 20
+    e2e_check_eq "$what: exit status" "1" "$E2E_GAME_STATUS"
+    e2e_check_at_most "$what: ms to the end" "$FROZEN_START_LIMIT_MS" \
+      "$(e2e_ms_since "$started_us")"
+    e2e_check_eq "$what: standard error" \
+      "zarn: no display to open the window on: cannot connect to DISPLAY=$display" \
+      "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
+  else
+    stop_check_still_running "$what: waiting for the display"
+    sleep 0.7
+    stop_game "$how"
+    e2e_wait_exit 10
+    e2e_check_eq "$what: exit status" "0" "$E2E_GAME_STATUS"
+    e2e_check_at_most "$what: ms from the signal to the end" "$FROZEN_STOP_LIMIT_MS" \
+      "$(e2e_ms_since "$STOP_SENT_US")"
+    e2e_check_eq "$what: standard error" "" "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
+  fi
+  thaw_xvfb
+done
+e2e_finish
