@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "machines/threaded/thread_start.h"
+
 namespace zarn::machines::sdl {
 
 ExitDeadline::~ExitDeadline() {
@@ -17,7 +19,7 @@ void ExitDeadline::arm(std::chrono::milliseconds timeout, int status, std::strin
   deadline_ = SteadyClock::now() + timeout;
   status_ = status;
   line_ = std::move(line);
-  thread_ = std::thread([this] { wait_out(); });
+  thread_ = threaded::start_thread([this] { wait_out(); });
 }
 
 void ExitDeadline::hasten(std::chrono::milliseconds timeout, int status) {

@@ -23,7 +23,8 @@ class ExitDeadline {
   // Cancels it.
   ~ExitDeadline();
 
-  // Starts the count, once; `line` (without its newline) may be empty.
+  // Starts the count, once; `line` (without its newline) may be empty. Throws when its thread
+  // cannot start.
   void arm(std::chrono::milliseconds timeout, int status, std::string line = {});
   // From any thread: an armed deadline ends the process within `timeout` from now (or at its
   // own time, if sooner) with `status` and no line instead.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "machines/sdl/display_check.h"
@@ -141,9 +142,14 @@ int SdlMachine::run(const ProgramMain& program) {
   std::thread program_thread = threaded::start_thread([&] {
     try {
       status = program(*this);
-      end_deadline_.arm(kEndTimeout, status);
     } catch (...) {
       failure = std::current_exception();
+    }
+    try {
+      end_deadline_.arm(kEndTimeout, failure ? 1 : status);
+    } catch (const std::system_error&) {
+      // No thread left to bound the end with (a memory limit): the end goes on unbounded, as a
+      // display that answers ends it anyway.
     }
     finished = true;
     wake();
