@@ -11,10 +11,12 @@
 // Exit status 0 when played, 77 when no audio device could be opened.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <thread>
 
 #include "machines/sdl/audio_path.h"
+#include "machines/threaded/running_time.h"
 #include "machines/threaded/stop_signal.h"
 #include "pc/tone_periods.h"
 #include "sound/tones.h"
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
   // close the device first.
   zarn::machines::threaded::StopSignal stop;  // never requested: the tones play to their end
   zarn::machines::sdl::AudioPath audio(
-      stop, first_tone ? AudioOutput::kSilenceBeforeClose : std::chrono::minutes(1));
+      stop, std::make_shared<zarn::machines::threaded::RunningTime>(),
+      first_tone ? AudioOutput::kSilenceBeforeClose : std::chrono::minutes(1));
   audio.start_keeper_once();
   wait_while([&] { return audio.output().state() == AudioOutput::State::starting; });
   if (audio.output().state() != AudioOutput::State::open) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 
 #include "machines/sdl/audio_output.h"
 #include "machines/sdl/sdl_machine.h"
+#include "machines/threaded/running_time.h"
 #include "support/eventually.h"
 
 namespace zarn::machines::sdl {
@@ -126,7 +128,8 @@ TEST_F(AudioTraceTest, NamesTheAudioDriverEachTimeTheKeeperOpensTheDeviceAndNotB
   {
     Trace trace(path_.c_str());
     trace.sdl_started();
-    AudioOutput output{std::chrono::steady_clock::now(), 100ms, &trace};
+    AudioOutput output{std::make_shared<threaded::RunningTime>(), std::chrono::steady_clock::now(),
+                       100ms, &trace};
     output.start();
     ASSERT_TRUE(eventually([&] { return output.state() == AudioOutput::State::open; }));
     ASSERT_TRUE(eventually([&] { return output.state() == AudioOutput::State::closed; }));
