@@ -116,8 +116,7 @@ int main(int argc, char** argv) {
   }
   std::printf("audio open\n");
   std::fflush(stdout);
-  const int status =
-      first_tone ? play_first_tone(audio) : play_countdown(audio, mode == "stopped");
+  const int status = first_tone ? play_first_tone(audio) : play_countdown(audio, mode == "stopped");
   audio.close_audio();
   return status;
 }
