@@ -30,6 +30,7 @@ readonly PARTS_TOLERANCE_S=0.008
 readonly STOP_SILENCE_TOLERANCE_S=0.3
 
 # Stops the playback half a second into its first tone, and continues it 2 s later.
+# shellcheck disable=SC2317  # run by tone_checks_run
 stop_in_first_tone() {
   local pid=$1 tries
   for ((tries = 0; tries < START_TIMEOUT_S * 20; tries++)); do
