@@ -15,6 +15,7 @@ readonly STOPPED_S=2
 # A server whose stream runs dry drops some of what reaches it next (5 ms or less of a 20 ms
 # buffer, 27 ms of a 100 ms one, as seen here): a shallow buffer keeps that to a few
 # milliseconds of the stopped tone. The stream itself loses nothing (stopped_check_whole).
+# shellcheck disable=SC2034  # for the tests that source this
 readonly STOPPED_SERVER_LATENCY_MS=20
 readonly STOPPED_PARTS_TOLERANCE_S=0.010
 # The silence of the stop in the recording, less what the server still held when it began.

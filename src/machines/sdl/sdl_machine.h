@@ -48,12 +48,11 @@ class Presenter;
 // audio keeper's session and the StopSignal each guard themselves, held only inside their own
 // methods and never two at once, except the keeper's look at the SpeakerChangeQueue and the
 // RunningTime inside its session's lock (never the other way round), so no order between them
-// can deadlock. The Trace is written by
-// the main thread, the program thread and the keeper, one line a call under stdio's lock of its
-// stream, which is held for nothing else; the keeper writes inside its session's lock, and not
-// once close() has begun, so that a keeper left behind never writes to a Trace that is gone. The
-// StopSignal runs its callbacks on the requesting thread (the main thread or the signal watcher),
-// holding none of them.
+// can deadlock. The Trace is written by the main thread, the program thread and the keeper, one
+// line a call under stdio's lock of its stream, which is held for nothing else; the keeper
+// writes inside its session's lock, and not once close() has begun, so that a keeper left behind
+// never writes to a Trace that is gone. The StopSignal runs its callbacks on the requesting
+// thread (the main thread or the signal watcher), holding none of them.
 class SdlMachine final : public pc::Machine {
  public:
   using ProgramMain = std::function<int(pc::Machine&)>;

@@ -69,16 +69,24 @@ class RunningTime {
   // this. A stop during the sleep moves its end by the time lost.
   template <class Sleep>
   bool sleep_until(TimePoint deadline, Sleep sleep) {
-    TimePoint steady = steady_();
     for (;;) {
-      const TimePoint wake = std::min(steady_of(deadline), steady + kLongestSleep);
+      // Seen running at the start of each sleep, so that a sleep that ends at once, its end
+      // already past, finds no stop since the last read long ago.
+      const TimePoint wake = std::min(steady_of(deadline), seen_now() + kLongestSleep);
       if (sleep(wake)) return true;
       if (now_expected_by(wake) >= deadline) return false;
-      steady = steady_();
     }
   }
 
  private:
+  // The steady clock now, as a sign of life.
+  TimePoint seen_now() {
+    std::scoped_lock lock(mutex_);
+    const TimePoint steady = steady_();
+    last_seen_ = std::max(last_seen_, steady);
+    return steady;
+  }
+
   TimePoint read_locked(TimePoint steady) {
     last_seen_ = std::max(last_seen_, steady);
     last_read_ = std::max(last_read_, steady - lost_);

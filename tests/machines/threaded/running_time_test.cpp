@@ -103,6 +103,16 @@ TEST(RunningTimeSleep, AStopDuringASleepMovesItsEndByTheTimeLost) {
   EXPECT_EQ(time.now(), deadline);
 }
 
+// A wait for a time already past, after a long wait with nothing timed, is no stop.
+TEST(RunningTimeSleep, AWaitForATimePastAfterALongIdleWaitLosesNothing) {
+  FakeSteady steady;
+  RunningTime time([&steady] { return steady.now(); });
+  const TimePoint past = time.now() + 10ms;
+  steady.advance(60s);
+  EXPECT_FALSE(time.sleep_until(past, [](TimePoint) { return false; }));
+  EXPECT_EQ(time.lost(), 0ms);
+}
+
 TEST(RunningTimeSleep, ASleepThatEndsForItsOwnReasonEndsTheWait) {
   FakeSteady steady;
   RunningTime time([&steady] { return steady.now(); });
