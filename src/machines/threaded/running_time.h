@@ -16,9 +16,10 @@ namespace zarn::machines::threaded {
 // A stop cannot be caught, and no clock leaves it out, so it is seen afterwards: a thread that
 // expected to run again by a time (the end of a sleep, the next audio callback) reads the clock
 // much later than that, and nobody in the machine was seen running in between. Every read is a
-// sign of life, so a thread held up while others run is no stop, and the time lost is the time
-// since the last sign of life or the expected time, whichever is later. A gap below
-// kStopThreshold, well above any scheduling delay, passes as time.
+// sign of life, so a thread held up while others run is no stop. The time lost is all the time
+// since the last sign of life: what the machine did not see of it, it has not lived, and a clock
+// that took up again any later would run ahead of the audio stream, which stopped where it was.
+// A gap below kStopThreshold, well above any scheduling delay, passes as time.
 //
 // Times are steady_clock time points shifted by the time lost, so that durations between them
 // are the machine's. Any thread; the lock is held only inside each method.
@@ -29,8 +30,8 @@ class RunningTime {
   using SteadySource = std::function<TimePoint()>;
 
   static constexpr std::chrono::milliseconds kStopThreshold{250};
-  // The longest sleep of a wait for a machine time: a stop during it is measured from its end
-  // at the latest, so that much of the stop may pass as time.
+  // The longest sleep of a wait for a machine time: with nothing else running, a stop during it
+  // is measured from its start, so that much of the machine's time may be lived again.
   static constexpr std::chrono::milliseconds kLongestSleep{50};
 
   // `steady` stands for the steady clock in tests.
@@ -50,8 +51,7 @@ class RunningTime {
   TimePoint now_expected_by(TimePoint expected) {
     std::scoped_lock lock(mutex_);
     const TimePoint steady = steady_();
-    const auto gap = steady - std::max(last_seen_, expected);
-    if (gap > kStopThreshold) lost_ += gap;
+    if (steady - std::max(last_seen_, expected) > kStopThreshold) lost_ += steady - last_seen_;
     return read_locked(steady);
   }
   // Where a machine time falls on the steady clock, as far as stops are known now.

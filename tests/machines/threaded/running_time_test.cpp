@@ -46,7 +46,7 @@ void PrintTo(const LostCase& c, std::ostream* out) {
 
 class RunningTimeLostTest : public ::testing::TestWithParam<LostCase> {};
 
-TEST_P(RunningTimeLostTest, CountsOnlyTheTimeNobodyWasSeenRunningPastWhereSomeoneExpectedTo) {
+TEST_P(RunningTimeLostTest, CountsTheTimeNobodyWasSeenRunningWhenSomeoneExpectedToRunFarSooner) {
   const LostCase& c = GetParam();
   FakeSteady steady;
   RunningTime time([&steady] { return steady.now(); });
@@ -71,8 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LostCase{"a sleep woken on time", {{50ms, 50ms}}, 0ms},
         LostCase{"a sleep woken late by scheduling", {{250ms, 50ms}}, 0ms},
-        LostCase{"a sleep woken 10 s late", {{10050ms, 50ms}}, 10000ms},
-        LostCase{"an audio callback 3 s late", {{11ms, 11ms}, {3011ms, 11ms}}, 3000ms},
+        LostCase{"a sleep woken 10 s late", {{10050ms, 50ms}}, 10050ms},
+        LostCase{"an audio callback 3 s late", {{11ms, 11ms}, {3011ms, 11ms}}, 3011ms},
+        LostCase{"a silence check 250 ms apart, 2 s late", {{2250ms, 250ms}}, 2250ms},
         LostCase{"a sleeper 10 s late, another thread seen a tenth of a second before",
                  {{10000ms, {}}, {100ms, -9950ms}},
                  0ms},
@@ -80,12 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{9000ms, {}}, {1050ms, -8950ms}},
                  1050ms},
         LostCase{"a plain read after a long idle wait", {{60000ms, {}}}, 0ms},
-        LostCase{"two stops", {{2050ms, 50ms}, {10ms, {}}, {5050ms, 50ms}}, 7000ms},
+        LostCase{"two stops", {{2050ms, 50ms}, {10ms, {}}, {5050ms, 50ms}}, 7100ms},
         LostCase{
-            "the second thread to find the same stop", {{4050ms, 50ms}, {1ms, -4049ms}}, 4000ms}),
+            "the second thread to find the same stop", {{4050ms, 50ms}, {1ms, -4049ms}}, 4050ms}),
     zarn::testing::PrintedName());
 
-// The sleep of a wait that the process is stopped in: its end moves by the time lost.
+// The sleep of a wait that the process is stopped in: its end moves by the time lost, which
+// takes in the sleep's own time, since nothing was seen running in it.
 TEST(RunningTimeSleep, AStopDuringASleepMovesItsEndByTheTimeLost) {
   FakeSteady steady;
   RunningTime time([&steady] { return steady.now(); });
@@ -99,7 +101,7 @@ TEST(RunningTimeSleep, AStopDuringASleepMovesItsEndByTheTimeLost) {
     return false;
   });
   EXPECT_FALSE(ended_early);
-  EXPECT_EQ(wakes, (std::vector<milliseconds>{50ms, 10100ms, 10120ms}));
+  EXPECT_EQ(wakes, (std::vector<milliseconds>{50ms, 10100ms, 10150ms, 10170ms}));
   EXPECT_EQ(time.now(), deadline);
 }
 

@@ -89,9 +89,9 @@ class StoppedProcessTest : public ::testing::TestWithParam<WaitCase> {};
 TEST_P(StoppedProcessTest, AWaitGoesOnForWhatWasLeftOfItAfterTheStop) {
   const auto length = stopped_wait_length(GetParam().wait);
   ASSERT_GE(length, 0ns) << "the child failed";
-  // A stop is measured from the last sign of life: at most one sleep of it passes as time.
-  EXPECT_GE(length, kWait + kStoppedFor - RunningTime::kLongestSleep - 20ms)
-      << "the stop was counted as time waited";
+  // A stop is measured from the last sign of life: none of it passes as time, and the sleep it
+  // fell in may be slept again.
+  EXPECT_GE(length, kWait + kStoppedFor - 10ms) << "the stop was counted as time waited";
   EXPECT_LE(length, kWait + kStoppedFor + 1s) << "the wait took far longer than it and the stop";
 }
 
