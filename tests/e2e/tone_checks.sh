@@ -6,7 +6,14 @@
 #   tone_checks_play RECORDING [ARG...]  records RECORDING while ZARN_TONE_PLAYBACK runs with ARGs
 #                                        (its output in $ZARN_E2E_OUTPUT/playback.txt), then
 #                                        analyses it into $ZARN_E2E_OUTPUT/analysis.txt; exits 77
-#                                        when no audio device opened, 1 when the tool failed
+#                                        when no audio device opened, 1 when the tool failed.
+#                                        TONE_CHECKS_DURING, when set, names a command run with
+#                                        the tool's process id while it plays
+#   tone_checks_run [ARG...]             the playback alone, as tone_checks_play runs it: its
+#                                        status
+#   tone_checks_playback_ended STATUS    shows the playback's output; exits 77 or 1 as
+#                                        tone_checks_play does
+#   tone_checks_analyse RECORDING        the analysis alone, into $ZARN_E2E_OUTPUT/analysis.txt
 #   tone_checks_values KIND FIELD        each FIELD of the analysis's KIND lines (tone, gap)
 #   tone_checks_near WHAT ACTUAL EXPECTED TOLERANCE
 #                                        a check, counted in TONE_CHECKS_FAILURES when it fails
@@ -19,6 +26,7 @@
 readonly TONE_CHECKS_SKIPPED=77
 TONE_CHECKS_FAILURES=0
 TONE_CHECKS_DIR=""
+TONE_CHECKS_DURING=""
 
 tone_checks_start() {
   pulse_env_require
@@ -33,16 +41,33 @@ tone_checks_play() {
   shift
   pulse_env_record "$recording"
   local status=0
-  "$ZARN_TONE_PLAYBACK" "$@" >"$ZARN_E2E_OUTPUT/playback.txt" 2>&1 || status=$?
+  tone_checks_run "$@" || status=$?
   sleep 0.2  # the last samples through the server
   pulse_env_stop_recording
+  tone_checks_playback_ended "$status"
+  tone_checks_analyse "$recording"
+}
+
+tone_checks_run() {
+  local status=0
+  "$ZARN_TONE_PLAYBACK" "$@" >"$ZARN_E2E_OUTPUT/playback.txt" 2>&1 &
+  local playback_pid=$!
+  [[ -z "$TONE_CHECKS_DURING" ]] || "$TONE_CHECKS_DURING" "$playback_pid"
+  wait "$playback_pid" || status=$?
+  return "$status"
+}
+
+tone_checks_playback_ended() {
   cat "$ZARN_E2E_OUTPUT/playback.txt"
-  if ((status == TONE_CHECKS_SKIPPED)); then
+  if (($1 == TONE_CHECKS_SKIPPED)); then
     echo "SKIP: no audio device opened"
     exit "$TONE_CHECKS_SKIPPED"
   fi
-  ((status == 0)) || { echo "FAIL: playback ended with status $status"; exit 1; }
-  "$ZARN_TONE_ANALYSIS" "$recording" | tee "$ZARN_E2E_OUTPUT/analysis.txt"
+  (($1 == 0)) || { echo "FAIL: playback ended with status $1"; exit 1; }
+}
+
+tone_checks_analyse() {
+  "$ZARN_TONE_ANALYSIS" "$1" | tee "$ZARN_E2E_OUTPUT/analysis.txt"
 }
 
 tone_checks_values() {

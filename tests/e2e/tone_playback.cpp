@@ -3,6 +3,8 @@
 //   tone_playback             the countdown's three tones, 400, 500 and 600 Hz for 600 periods
 //                             each, back to back, once the stream runs steadily:
 //                             "late_changes N", "reanchors N" and "opens N"
+//   tone_playback stopped     the same, saying "first tone queued" once the first is, for a
+//                             test to stop the process in it
 //   tone_playback first-tone  once the output has closed its device after a silence, a tone of
 //                             300 periods at 400 Hz (the first after the silence) and, 600
 //                             periods after it began, one of 300 periods at 500 Hz with the
@@ -11,10 +13,12 @@
 // Exit status 0 when played, 77 when no audio device could be opened.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <thread>
 
 #include "machines/sdl/audio_path.h"
+#include "machines/threaded/running_time.h"
 #include "machines/threaded/stop_signal.h"
 #include "pc/tone_periods.h"
 #include "sound/tones.h"
@@ -45,7 +49,7 @@ bool wait_while(Waiting waiting) {
   return true;
 }
 
-int play_countdown(zarn::machines::sdl::AudioPath& audio) {
+int play_countdown(zarn::machines::sdl::AudioPath& audio, bool announce_first) {
   const bool steady = wait_while([&] {
     return audio.output().state() == AudioOutput::State::open &&
            audio.output().callbacks() < kSteadyCallbacks;
@@ -58,6 +62,10 @@ int play_countdown(zarn::machines::sdl::AudioPath& audio) {
     zarn::sound::Tones tones(audio.speaker(), audio.tone_clock());
     for (const std::int16_t frequency : {std::int16_t{400}, std::int16_t{500}, std::int16_t{600}}) {
       tones.play_tone(frequency, 18.2f);
+      if (announce_first && frequency == 400) {
+        std::printf("first tone queued\n");
+        std::fflush(stdout);
+      }
     }
     tones.wait_for_silence();
   }
@@ -92,12 +100,14 @@ int play_first_tone(zarn::machines::sdl::AudioPath& audio) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool first_tone = argc > 1 && std::string_view(argv[1]) == "first-tone";
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  const bool first_tone = mode == "first-tone";
   // The countdown is played into a stream that has run steadily, without a silence that would
   // close the device first.
   zarn::machines::threaded::StopSignal stop;  // never requested: the tones play to their end
   zarn::machines::sdl::AudioPath audio(
-      stop, first_tone ? AudioOutput::kSilenceBeforeClose : std::chrono::minutes(1));
+      stop, std::make_shared<zarn::machines::threaded::RunningTime>(),
+      first_tone ? AudioOutput::kSilenceBeforeClose : std::chrono::minutes(1));
   audio.start_keeper_once();
   wait_while([&] { return audio.output().state() == AudioOutput::State::starting; });
   if (audio.output().state() != AudioOutput::State::open) {
@@ -106,7 +116,7 @@ int main(int argc, char** argv) {
   }
   std::printf("audio open\n");
   std::fflush(stdout);
-  const int status = first_tone ? play_first_tone(audio) : play_countdown(audio);
+  const int status = first_tone ? play_first_tone(audio) : play_countdown(audio, mode == "stopped");
   audio.close_audio();
   return status;
 }

@@ -24,9 +24,9 @@ void report_silent_game(const char* cause) {
 
 }  // namespace
 
-AudioOutput::AudioOutput(SteadyClock::time_point epoch,
+AudioOutput::AudioOutput(std::shared_ptr<threaded::RunningTime> time, SteadyClock::time_point epoch,
                          std::chrono::milliseconds silence_before_close, Trace* trace)
-    : session_(std::make_shared<Session>(epoch, silence_before_close, trace)) {
+    : session_(std::make_shared<Session>(std::move(time), epoch, silence_before_close, trace)) {
   // Until the keeper knows better, a tone may be due before the device is open.
   session_->changes.set_listening(true);
 }
@@ -90,11 +90,12 @@ void AudioOutput::keep(const std::shared_ptr<Session>& session) {
   s.state = available ? State::open : State::unavailable;
   while (!s.ending) {
     if (s.state == State::open) {
-      s.wake.wait_for(lock, kSilenceCheck, [&s] { return s.ending; });
+      const auto check_due = SteadyClock::now() + kSilenceCheck;
+      s.wake.wait_until(lock, check_due, [&s] { return s.ending; });
       // A tone queued since the last look, or waiting for its place in the stream (which a
       // server that took a burst of samples may not ask for in a while), is no silence.
       s.sound_due = false;
-      const std::int64_t now_ns = steady_ns(SteadyClock::now());
+      const std::int64_t now_ns = steady_ns(s.time->now_expected_by(check_due));
       if (!s.changes.empty()) s.last_sound_ns = now_ns;
       const auto silent_for = std::chrono::nanoseconds(now_ns - s.last_sound_ns.load());
       if (s.ending || silent_for < s.silence_before_close) continue;
@@ -129,7 +130,8 @@ void AudioOutput::keep(const std::shared_ptr<Session>& session) {
 bool AudioOutput::open_device(Session& session) {
   session.filler.restart();
   session.callbacks = 0;
-  session.last_sound_ns = steady_ns(SteadyClock::now());
+  session.next_callback_due.reset();
+  session.last_sound_ns = steady_ns(session.time->now());
   SDL_AudioSpec wanted{};
   wanted.freq = StreamFiller::kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -158,8 +160,13 @@ void AudioOutput::close_device(Session& session) {
 
 void SDLCALL AudioOutput::callback(void* session, Uint8* stream, int length) {
   Session& s = *static_cast<Session*>(session);
-  const auto now = SteadyClock::now();
   const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+  const auto now =
+      s.next_callback_due ? s.time->now_expected_by(*s.next_callback_due) : s.time->now();
+  s.next_callback_due =
+      SteadyClock::now() +
+      std::chrono::nanoseconds(1'000'000'000LL * static_cast<std::int64_t>(count) /
+                               StreamFiller::kSampleRate);
   if (s.filler.fill(now, {reinterpret_cast<std::int16_t*>(stream), count})) {
     s.last_sound_ns = steady_ns(now);
   }

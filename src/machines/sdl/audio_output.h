@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "machines/sdl/stream_filler.h"
+#include "machines/threaded/running_time.h"
 #include "machines/threaded/speaker_change_queue.h"
 
 namespace zarn::machines::sdl {
@@ -24,8 +26,11 @@ class Trace;
 //
 // Threads: the program's thread schedules changes into the queue and calls sound_due(); the
 // keeper opens and closes the device, and writes each open to the trace; SDL's audio thread runs
-// the callback. The session's mutex guards its flags only; the keeper may take the queue's lock
-// and the trace's stream inside it, nobody the other way.
+// the callback. The session's mutex guards its flags only; the keeper may take the queue's lock,
+// the running time's and the trace's stream inside it, nobody the other way. The callback and
+// the keeper read the machine's running time, which they share with the tone clock: a callback
+// or a silence check far later than due, with nobody else seen running, is the process
+// stopped, and the stream goes on from where it was.
 class AudioOutput {
  public:
   using SteadyClock = std::chrono::steady_clock;
@@ -37,11 +42,11 @@ class AudioOutput {
   // How long the end of the program waits for the device to be given back.
   static constexpr std::chrono::milliseconds kCloseTimeout{500};
 
-  // `epoch` is the start of the tone clock's period 0. The keeper writes each open of the
-  // device to `trace`, when given, until close() is called.
-  explicit AudioOutput(SteadyClock::time_point epoch,
-                       std::chrono::milliseconds silence_before_close = kSilenceBeforeClose,
-                       Trace* trace = nullptr);
+  // `epoch` is the start of the tone clock's period 0 in the running time `time`. The keeper
+  // writes each open of the device to `trace`, when given, until close() is called.
+  AudioOutput(std::shared_ptr<threaded::RunningTime> time, SteadyClock::time_point epoch,
+              std::chrono::milliseconds silence_before_close = kSilenceBeforeClose,
+              Trace* trace = nullptr);
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
@@ -69,9 +74,15 @@ class AudioOutput {
  private:
   // Shared with the keeper, which may outlive the output when a sound server holds it up.
   struct Session {
-    Session(SteadyClock::time_point epoch, std::chrono::milliseconds silence, Trace* trace_in)
-        : filler(changes, epoch), silence_before_close(silence), trace(trace_in) {}
+    Session(std::shared_ptr<threaded::RunningTime> time_in, SteadyClock::time_point epoch,
+            std::chrono::milliseconds silence, Trace* trace_in)
+        : time(std::move(time_in)),
+          filler(changes, epoch),
+          silence_before_close(silence),
+          trace(trace_in) {}
 
+    // Shared, since a keeper left behind still reads it.
+    const std::shared_ptr<threaded::RunningTime> time;
     threaded::SpeakerChangeQueue changes;
     StreamFiller filler;  // the callback's, and the keeper's while the device is closed
     const std::chrono::milliseconds silence_before_close;
@@ -86,7 +97,9 @@ class AudioOutput {
     bool ending = false;
     bool finished = false;
 
-    std::atomic<std::int64_t> last_sound_ns = 0;  // steady clock, by the callback
+    std::atomic<std::int64_t> last_sound_ns = 0;  // running time, by the callback
+    // The callback's: when the next one is due on the steady clock, once the stream runs.
+    std::optional<SteadyClock::time_point> next_callback_due;
     std::atomic<std::uint64_t> late_changes = 0;
     std::atomic<int> reanchors = 0;
     std::atomic<std::uint64_t> callbacks = 0;

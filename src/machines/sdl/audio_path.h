@@ -1,22 +1,27 @@
 #pragma once
 
+#include <memory>
+#include <utility>
+
 #include "machines/sdl/audio_output.h"
 #include "machines/threaded/real_speaker.h"
 #include "machines/threaded/real_tone_clock.h"
+#include "machines/threaded/running_time.h"
 
 namespace zarn::machines::sdl {
 
 // The real machine's speaker and tone clock: the program's thread schedules the speaker's
-// changes with their periods, and SDL audio renders them.
+// changes with their periods, and SDL audio renders them. Both keep the machine's running time,
+// so that a stop of the process holds the tone clock and the stream's place in it alike.
 class AudioPath {
  public:
   // The output closes its device after a silence of `silence_before_close`, and writes each
   // open to `trace`, when given.
-  explicit AudioPath(
-      threaded::StopSignal& stop,
-      std::chrono::milliseconds silence_before_close = AudioOutput::kSilenceBeforeClose,
-      Trace* trace = nullptr)
-      : tone_clock_(stop), output_(tone_clock_.epoch(), silence_before_close, trace) {}
+  AudioPath(threaded::StopSignal& stop, std::shared_ptr<threaded::RunningTime> time,
+            std::chrono::milliseconds silence_before_close = AudioOutput::kSilenceBeforeClose,
+            Trace* trace = nullptr)
+      : tone_clock_(stop, *time),
+        output_(std::move(time), tone_clock_.epoch(), silence_before_close, trace) {}
   AudioPath(const AudioPath&) = delete;
   AudioPath& operator=(const AudioPath&) = delete;
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "machines/posix/posix_console.h"
@@ -12,6 +13,7 @@
 #include "machines/sdl/key_translation.h"
 #include "machines/sdl/trace.h"
 #include "machines/threaded/real_time_clock.h"
+#include "machines/threaded/running_time.h"
 #include "machines/threaded/stop_signal.h"
 #include "machines/threaded/type_ahead_buffer.h"
 #include "pc/machine.h"
@@ -49,15 +51,19 @@ class Presenter;
 //   (the signal watcher's callback) brings the start's forward to the end's bound, with the
 //   stop's status. They share nothing but their own mutex; the end's is armed by the program
 //   thread.
-// Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue, the audio keeper's
-// session and the StopSignal each guard themselves, held only inside their own methods and never
-// two at once, except the keeper's look at the SpeakerChangeQueue inside its session's lock
-// (never the other way round), so no order between them can deadlock. The Trace is written by
-// the main thread, the program thread and the keeper, one line a call under stdio's lock of its
-// stream, which is held for nothing else; the keeper writes inside its session's lock, and not
-// once close() has begun, so that a keeper left behind never writes to a Trace that is gone. The
-// StopSignal runs its callbacks on the requesting thread (the main thread or the signal watcher),
-// holding none of them.
+// Time: the program's pacing (RealTimeClock), the tone clock and the audio output all keep the
+// one RunningTime, the steady clock less the time the process was stopped, which the program
+// thread's sleeps, the keeper's silence checks and the audio callbacks find when they wake far
+// later than due (RunningTime says how), so that all three go on from where they were.
+// Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue, the RunningTime, the
+// audio keeper's session and the StopSignal each guard themselves, held only inside their own
+// methods and never two at once, except the keeper's look at the SpeakerChangeQueue and the
+// RunningTime inside its session's lock (never the other way round), so no order between them
+// can deadlock. The Trace is written by the main thread, the program thread and the keeper, one
+// line a call under stdio's lock of its stream, which is held for nothing else; the keeper
+// writes inside its session's lock, and not once close() has begun, so that a keeper left behind
+// never writes to a Trace that is gone. The StopSignal runs its callbacks on the requesting
+// thread (the main thread or the signal watcher), holding none of them.
 class SdlMachine final : public pc::Machine {
  public:
   using ProgramMain = std::function<int(pc::Machine&)>;
@@ -96,9 +102,12 @@ class SdlMachine final : public pc::Machine {
   posix::SignalWatcher signals_;
   // From the start deadline's arming until the window is made.
   std::optional<threaded::StopSignal::Callback> stop_during_start_;
-  threaded::RealTimeClock clock_{stop_, keyboard_};
+  // The one running time of the program's pacing, the tone clock and the audio output; shared
+  // with an audio keeper that may be left behind.
+  std::shared_ptr<threaded::RunningTime> running_time_ = std::make_shared<threaded::RunningTime>();
+  threaded::RealTimeClock clock_{stop_, keyboard_, *running_time_};
   posix::PosixConsole console_{stop_};
-  AudioPath audio_{stop_, AudioOutput::kSilenceBeforeClose, &trace_};
+  AudioPath audio_{stop_, running_time_, AudioOutput::kSilenceBeforeClose, &trace_};
   // Main thread only.
   SdlKeystrokes keystrokes_;
 };

@@ -6,11 +6,14 @@
 namespace zarn::machines::threaded {
 
 std::uint64_t RealToneClock::current_period() const {
-  return pc::period_at(SteadyClock::now() - epoch_);
+  return pc::period_at(time_.now() - epoch_);
 }
 
 void RealToneClock::wait_until_period(std::uint64_t period) {
-  if (stop_.sleep_until(epoch_ + pc::start_of_period(period))) throw pc::ShutdownRequested{};
+  const auto sleep = [this](RunningTime::TimePoint wake) { return stop_.sleep_until(wake); };
+  if (time_.sleep_until(epoch_ + pc::start_of_period(period), sleep)) {
+    throw pc::ShutdownRequested{};
+  }
 }
 
 }  // namespace zarn::machines::threaded

@@ -1,10 +1,12 @@
 #include "machines/sdl/audio_output.h"
+#include "machines/threaded/running_time.h"
 #include "support/eventually.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace zarn::machines::sdl {
@@ -21,7 +23,8 @@ class AudioOutputTest : public ::testing::Test {
   AudioOutputTest() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
   ~AudioOutputTest() override { unsetenv("SDL_AUDIODRIVER"); }
 
-  AudioOutput output{std::chrono::steady_clock::now(), 100ms};
+  AudioOutput output{std::make_shared<threaded::RunningTime>(), std::chrono::steady_clock::now(),
+                     100ms};
 };
 
 TEST_F(AudioOutputTest, OpensAtStartClosesInASilenceAndOpensAgainWhenAToneIsDue) {
@@ -43,7 +46,8 @@ TEST_F(AudioOutputTest, OpensAtStartClosesInASilenceAndOpensAgainWhenAToneIsDue)
 }
 
 TEST_F(AudioOutputTest, ASecondStartChangesNothingAndACloseBeforeAnyStartIsAtOnce) {
-  AudioOutput never_started{std::chrono::steady_clock::now()};
+  AudioOutput never_started{std::make_shared<threaded::RunningTime>(),
+                            std::chrono::steady_clock::now()};
   EXPECT_TRUE(never_started.close());
   output.start();
   output.start();
@@ -54,7 +58,8 @@ TEST_F(AudioOutputTest, ASecondStartChangesNothingAndACloseBeforeAnyStartIsAtOnc
 
 TEST(AudioOutputWithoutDevice, PlaysSilentSayingSoOnceAndKeepsNoChanges) {
   setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-  AudioOutput output{std::chrono::steady_clock::now(), 100ms};
+  AudioOutput output{std::make_shared<threaded::RunningTime>(), std::chrono::steady_clock::now(),
+                     100ms};
   ::testing::internal::CaptureStderr();
   output.start();
   const bool settled = eventually([&] { return output.state() == State::unavailable; });

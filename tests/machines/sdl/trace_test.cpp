@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 
 #include "machines/sdl/audio_output.h"
 #include "machines/sdl/sdl_machine.h"
+#include "machines/threaded/running_time.h"
 #include "support/eventually.h"
 
 namespace zarn::machines::sdl {
@@ -182,7 +184,8 @@ TEST_F(AudioTraceTest, NamesTheAudioDriverEachTimeTheKeeperOpensTheDeviceAndNotB
   {
     Trace trace(path_.c_str());
     trace.sdl_started();
-    AudioOutput output{std::chrono::steady_clock::now(), 100ms, &trace};
+    AudioOutput output{std::make_shared<threaded::RunningTime>(), std::chrono::steady_clock::now(),
+                       100ms, &trace};
     output.start();
     ASSERT_TRUE(eventually([&] { return output.state() == AudioOutput::State::open; }));
     ASSERT_TRUE(eventually([&] { return output.state() == AudioOutput::State::closed; }));

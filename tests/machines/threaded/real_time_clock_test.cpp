@@ -49,7 +49,8 @@ class RealTimeClockTest : public ::testing::Test {
  protected:
   StopSignal stop;
   TypeAheadBuffer keys{stop};
-  RealTimeClock clock{stop, keys};
+  RunningTime time;
+  RealTimeClock clock{stop, keys, time};
 };
 
 // Work long enough that only a key can end it while the test runs.

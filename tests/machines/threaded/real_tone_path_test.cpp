@@ -27,7 +27,8 @@ class RealTonePathTest : public ::testing::Test {
   }
 
   StopSignal stop;
-  RealToneClock clock{stop};
+  RunningTime time;
+  RealToneClock clock{stop, time};
   SpeakerChangeQueue changes;
   int sound_due_calls = 0;
   RealSpeaker speaker{changes, [this] { ++sound_due_calls; }};
@@ -70,18 +71,20 @@ TEST_F(RealTonePathTest, StopTonesSwitchesOffNowAndWithdrawsWhatIsAhead) {
 
 TEST(RealToneClock, AWaitEndsInThePeriodItWaitsFor) {
   StopSignal stop;
-  RealToneClock clock(stop);
+  RunningTime time;
+  RealToneClock clock(stop, time);
   for (const std::uint64_t ahead : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{6}}) {
     const std::uint64_t target = clock.current_period() + ahead;
     clock.wait_until_period(target);
     EXPECT_GE(clock.current_period(), target) << ahead;
-    EXPECT_GE(RealToneClock::SteadyClock::now(), clock.epoch() + pc::start_of_period(target));
+    EXPECT_GE(time.now(), clock.epoch() + pc::start_of_period(target));
   }
 }
 
 TEST(RealToneClock, TheStopEndsAWaitAtOnceAndEveryWaitAfterIt) {
   StopSignal stop;
-  RealToneClock clock(stop);
+  RunningTime time;
+  RealToneClock clock(stop, time);
   // Nothing but the stop or its time ends the wait: far enough for "at once" to show, near
   // enough for a wait that missed the stop to end by itself within the test's time limit.
   const std::uint64_t far =

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <utility>
+
+namespace zarn::machines::threaded {
+
+// The machine's own time: the steady clock less the time the machine could not run (the
+// process stopped by Ctrl-Z or SIGSTOP until SIGCONT). The program's pacing, the tone clock and
+// the audio output all read it, so that after a stop all three go on together from where they
+// were. Laptop suspend needs nothing here: the steady clock does not count it on Linux.
+//
+// A stop cannot be caught, and no clock leaves it out, so it is seen afterwards: a thread that
+// expected to run again by a time (the end of a sleep, the next audio callback) reads the clock
+// much later than that, and nobody in the machine was seen running in between. Every read is a
+// sign of life, so a thread held up while others run is no stop. The time lost is all the time
+// since the last sign of life: what the machine did not see of it, it has not lived, and a clock
+// that took up again any later would run ahead of the audio stream, which stopped where it was.
+// A gap below kStopThreshold, well above any scheduling delay, passes as time.
+//
+// Times are steady_clock time points shifted by the time lost, so that durations between them
+// are the machine's. Any thread; the lock is held only inside each method.
+class RunningTime {
+ public:
+  using SteadyClock = std::chrono::steady_clock;
+  using TimePoint = SteadyClock::time_point;
+  using SteadySource = std::function<TimePoint()>;
+
+  static constexpr std::chrono::milliseconds kStopThreshold{250};
+  // The longest sleep of a wait for a machine time: with nothing else running, a stop during it
+  // is measured from its start, so that much of the machine's time may be lived again.
+  static constexpr std::chrono::milliseconds kLongestSleep{50};
+
+  // `steady` stands for the steady clock in tests.
+  explicit RunningTime(SteadySource steady = SteadyClock::now) : steady_(std::move(steady)) {
+    last_seen_ = steady_();
+  }
+  RunningTime(const RunningTime&) = delete;
+  RunningTime& operator=(const RunningTime&) = delete;
+
+  // The machine's time now. Never decreases.
+  TimePoint now() {
+    std::scoped_lock lock(mutex_);
+    return read_locked(steady_());
+  }
+  // The same, from a thread that expected to run again by `expected` on the steady clock: a
+  // read far later than that is a stop, unless another thread was seen running meanwhile.
+  TimePoint now_expected_by(TimePoint expected) {
+    std::scoped_lock lock(mutex_);
+    const TimePoint steady = steady_();
+    if (steady - std::max(last_seen_, expected) > kStopThreshold) lost_ += steady - last_seen_;
+    return read_locked(steady);
+  }
+  // Where a machine time falls on the steady clock, as far as stops are known now.
+  TimePoint steady_of(TimePoint machine_time) {
+    std::scoped_lock lock(mutex_);
+    return machine_time + lost_;
+  }
+  std::chrono::nanoseconds lost() {
+    std::scoped_lock lock(mutex_);
+    return lost_;
+  }
+
+  // Sleeps until the machine's time reaches `deadline`, through `sleep(steady deadline)`, which
+  // returns true when it ended for a reason of its own (a key, the stop request): then so does
+  // this. A stop during the sleep moves its end by the time lost.
+  template <class Sleep>
+  bool sleep_until(TimePoint deadline, Sleep sleep) {
+    for (;;) {
+      // Seen running at the start of each sleep, so that a sleep that ends at once, its end
+      // already past, finds no stop since the last read long ago.
+      const TimePoint wake = std::min(steady_of(deadline), seen_now() + kLongestSleep);
+      if (sleep(wake)) return true;
+      if (now_expected_by(wake) >= deadline) return false;
+    }
+  }
+
+ private:
+  // The steady clock now, as a sign of life.
+  TimePoint seen_now() {
+    std::scoped_lock lock(mutex_);
+    const TimePoint steady = steady_();
+    last_seen_ = std::max(last_seen_, steady);
+    return steady;
+  }
+
+  TimePoint read_locked(TimePoint steady) {
+    last_seen_ = std::max(last_seen_, steady);
+    last_read_ = std::max(last_read_, steady - lost_);
+    return last_read_;
+  }
+
+  const SteadySource steady_;
+  std::mutex mutex_;
+  std::chrono::nanoseconds lost_{0};
+  TimePoint last_seen_;  // on the steady clock
+  TimePoint last_read_;  // the machine's time last given
+};
+
+}  // namespace zarn::machines::threaded

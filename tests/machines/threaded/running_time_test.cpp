@@ -1,0 +1,127 @@
+#include "machines/threaded/running_time.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/test_names.h"
+
+namespace zarn::machines::threaded {
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+using TimePoint = RunningTime::TimePoint;
+
+// A steady clock that moves only when told.
+class FakeSteady {
+ public:
+  TimePoint now() const { return now_; }
+  void advance(std::chrono::nanoseconds by) { now_ += by; }
+
+ private:
+  TimePoint now_ = TimePoint{} + 1000s;
+};
+
+// One read of the clock, `after` the one before on the fake steady clock: a plain one, or one
+// from a thread that expected to run again `expected_after` the read before.
+struct Read {
+  milliseconds after;
+  std::optional<milliseconds> expected_after;
+};
+
+struct LostCase {
+  std::string name;
+  std::vector<Read> reads;
+  milliseconds lost;
+};
+
+void PrintTo(const LostCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RunningTimeLostTest : public ::testing::TestWithParam<LostCase> {};
+
+TEST_P(RunningTimeLostTest, CountsTheTimeNobodyWasSeenRunningWhenSomeoneExpectedToRunFarSooner) {
+  const LostCase& c = GetParam();
+  FakeSteady steady;
+  RunningTime time([&steady] { return steady.now(); });
+  TimePoint previous_read = time.now();
+  TimePoint previous_steady = steady.now();
+  for (const Read& read : c.reads) {
+    steady.advance(read.after);
+    const TimePoint machine = read.expected_after
+                                  ? time.now_expected_by(previous_steady + *read.expected_after)
+                                  : time.now();
+    EXPECT_GE(machine, previous_read) << "the machine's time went back";
+    previous_read = machine;
+    previous_steady = steady.now();
+  }
+  EXPECT_EQ(time.lost(), c.lost);
+  EXPECT_EQ(time.now(), steady.now() - c.lost);
+  EXPECT_EQ(time.steady_of(time.now()), steady.now());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunningTimeLostTest,
+    ::testing::Values(
+        LostCase{"a sleep woken on time", {{50ms, 50ms}}, 0ms},
+        LostCase{"a sleep woken late by scheduling", {{250ms, 50ms}}, 0ms},
+        LostCase{"a sleep woken 10 s late", {{10050ms, 50ms}}, 10050ms},
+        LostCase{"an audio callback 3 s late", {{11ms, 11ms}, {3011ms, 11ms}}, 3011ms},
+        LostCase{"a silence check 250 ms apart, 2 s late", {{2250ms, 250ms}}, 2250ms},
+        LostCase{"a sleeper 10 s late, another thread seen a tenth of a second before",
+                 {{10000ms, {}}, {100ms, -9950ms}},
+                 0ms},
+        LostCase{"a sleeper 10 s late, another thread seen 1050 ms before",
+                 {{9000ms, {}}, {1050ms, -8950ms}},
+                 1050ms},
+        LostCase{"a plain read after a long idle wait", {{60000ms, {}}}, 0ms},
+        LostCase{"two stops", {{2050ms, 50ms}, {10ms, {}}, {5050ms, 50ms}}, 7100ms},
+        LostCase{
+            "the second thread to find the same stop", {{4050ms, 50ms}, {1ms, -4049ms}}, 4050ms}),
+    zarn::testing::PrintedName());
+
+// The sleep of a wait that the process is stopped in: its end moves by the time lost, which
+// takes in the sleep's own time, since nothing was seen running in it.
+TEST(RunningTimeSleep, AStopDuringASleepMovesItsEndByTheTimeLost) {
+  FakeSteady steady;
+  RunningTime time([&steady] { return steady.now(); });
+  const TimePoint start = steady.now();
+  const TimePoint deadline = time.now() + 120ms;
+  std::vector<milliseconds> wakes;
+  const bool ended_early = time.sleep_until(deadline, [&](TimePoint wake) {
+    wakes.push_back(std::chrono::duration_cast<milliseconds>(wake - start));
+    // Stopped for 10 s in the first sleep; each other sleep wakes on time.
+    steady.advance(wakes.size() == 1 ? wake - steady.now() + 10s : wake - steady.now());
+    return false;
+  });
+  EXPECT_FALSE(ended_early);
+  EXPECT_EQ(wakes, (std::vector<milliseconds>{50ms, 10100ms, 10150ms, 10170ms}));
+  EXPECT_EQ(time.now(), deadline);
+}
+
+// A wait for a time already past, after a long wait with nothing timed, is no stop.
+TEST(RunningTimeSleep, AWaitForATimePastAfterALongIdleWaitLosesNothing) {
+  FakeSteady steady;
+  RunningTime time([&steady] { return steady.now(); });
+  const TimePoint past = time.now() + 10ms;
+  steady.advance(60s);
+  EXPECT_FALSE(time.sleep_until(past, [](TimePoint) { return false; }));
+  EXPECT_EQ(time.lost(), 0ms);
+}
+
+TEST(RunningTimeSleep, ASleepThatEndsForItsOwnReasonEndsTheWait) {
+  FakeSteady steady;
+  RunningTime time([&steady] { return steady.now(); });
+  int sleeps = 0;
+  EXPECT_TRUE(time.sleep_until(time.now() + 1s, [&](TimePoint) { return ++sleeps == 2; }));
+  EXPECT_EQ(sleeps, 2);
+}
+
+}  // namespace
+}  // namespace zarn::machines::threaded
