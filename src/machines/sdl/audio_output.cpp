@@ -167,6 +167,8 @@ void SDLCALL AudioOutput::callback(void* session, Uint8* stream, int length) {
       SteadyClock::now() +
       std::chrono::nanoseconds(1'000'000'000LL * static_cast<std::int64_t>(count) /
                                StreamFiller::kSampleRate);
+  // The stream plays this buffer through even if the process stops now.
+  s.time->lives_until(*s.next_callback_due);
   if (s.filler.fill(now, {reinterpret_cast<std::int16_t*>(stream), count})) {
     s.last_sound_ns = steady_ns(now);
   }

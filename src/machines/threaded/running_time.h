@@ -19,6 +19,8 @@ namespace zarn::machines::threaded {
 // sign of life, so a thread held up while others run is no stop. The time lost is all the time
 // since the last sign of life: what the machine did not see of it, it has not lived, and a clock
 // that took up again any later would run ahead of the audio stream, which stopped where it was.
+// The stream's last buffer is a sign of life to its end: it plays on by itself, stopped or not,
+// and a clock that lost it too would fall behind the stream by that much.
 // A gap below kStopThreshold, well above any scheduling delay, passes as time.
 //
 // Times are steady_clock time points shifted by the time lost, so that durations between them
@@ -53,6 +55,12 @@ class RunningTime {
     const TimePoint steady = steady_();
     if (steady - std::max(last_seen_, expected) > kStopThreshold) lost_ += steady - last_seen_;
     return read_locked(steady);
+  }
+  // From a thread whose work goes on by itself until `until` on the steady clock (the buffer
+  // that an audio callback gave the stream): the machine lives until then, stopped or not.
+  void lives_until(TimePoint until) {
+    std::scoped_lock lock(mutex_);
+    last_seen_ = std::max(last_seen_, until);
   }
   // Where a machine time falls on the steady clock, as far as stops are known now.
   TimePoint steady_of(TimePoint machine_time) {
@@ -96,7 +104,7 @@ class RunningTime {
   const SteadySource steady_;
   std::mutex mutex_;
   std::chrono::nanoseconds lost_{0};
-  TimePoint last_seen_;  // on the steady clock
+  TimePoint last_seen_;  // on the steady clock; may lie ahead of it (lives_until)
   TimePoint last_read_;  // the machine's time last given
 };
 

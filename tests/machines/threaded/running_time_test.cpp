@@ -28,10 +28,12 @@ class FakeSteady {
 };
 
 // One read of the clock, `after` the one before on the fake steady clock: a plain one, or one
-// from a thread that expected to run again `expected_after` the read before.
+// from a thread that expected to run again `expected_after` the read before; then, from a thread
+// whose work goes on by itself, that it does for `lives_for`.
 struct Read {
   milliseconds after;
   std::optional<milliseconds> expected_after;
+  std::optional<milliseconds> lives_for;
 };
 
 struct LostCase {
@@ -57,6 +59,7 @@ TEST_P(RunningTimeLostTest, CountsTheTimeNobodyWasSeenRunningWhenSomeoneExpected
     const TimePoint machine = read.expected_after
                                   ? time.now_expected_by(previous_steady + *read.expected_after)
                                   : time.now();
+    if (read.lives_for) time.lives_until(steady.now() + *read.lives_for);
     EXPECT_GE(machine, previous_read) << "the machine's time went back";
     previous_read = machine;
     previous_steady = steady.now();
@@ -73,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         LostCase{"a sleep woken late by scheduling", {{250ms, 50ms}}, 0ms},
         LostCase{"a sleep woken 10 s late", {{10050ms, 50ms}}, 10050ms},
         LostCase{"an audio callback 3 s late", {{11ms, 11ms}, {3011ms, 11ms}}, 3011ms},
+        LostCase{"an audio callback 3 s late, its stream still playing the buffer before",
+                 {{11ms, 11ms, 11ms}, {3011ms, 11ms, 11ms}},
+                 3000ms},
+        LostCase{"a sleeper 2 s late, the audio stream playing a buffer when it stopped",
+                 {{11ms, {}, 11ms}, {2050ms, 50ms}},
+                 2039ms},
         LostCase{"a silence check 250 ms apart, 2 s late", {{2250ms, 250ms}}, 2250ms},
         LostCase{"a sleeper 10 s late, another thread seen a tenth of a second before",
                  {{10000ms, {}}, {100ms, -9950ms}},
