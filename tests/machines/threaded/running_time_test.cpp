@@ -32,8 +32,8 @@ class FakeSteady {
 // whose work goes on by itself, that it does for `lives_for`.
 struct Read {
   milliseconds after;
-  std::optional<milliseconds> expected_after;
-  std::optional<milliseconds> lives_for;
+  std::optional<milliseconds> expected_after = std::nullopt;
+  std::optional<milliseconds> lives_for = std::nullopt;
 };
 
 struct LostCase {
