@@ -51,7 +51,7 @@
   }
 
   function cause(what) {
-    const text = String(what && what.message ? what.message : what);
+    const text = String(what);
     return text.replace(/^Aborted\((.*)\)$/, '$1').replace(/\.$/, '');
   }
 
