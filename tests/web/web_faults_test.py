@@ -28,8 +28,9 @@ WebAssembly.instantiate = async function (...args) {
   const result = await instantiate.apply(this, args);
   const instance = result instanceof WebAssembly.Instance ? result : result.instance;
   const exports = Object.assign({}, instance.exports);
+  const fail = () => { throw new WebAssembly.RuntimeError('unreachable'); };
   for (const name of ['main', '__main_argc_argv']) {
-    if (name in exports) exports[name] = () => { throw new WebAssembly.RuntimeError('unreachable'); };
+    if (name in exports) exports[name] = fail;
   }
   return result instanceof WebAssembly.Instance ? {exports} : {module: result.module,
                                                               instance: {exports}};
