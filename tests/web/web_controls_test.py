@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The page's own controls (the sound and full-screen buttons) against the game's picture, in
 headless Chromium at viewports of several shapes: where the viewport leaves a margin beside or
-below the picture, the buttons stand in it, cover no cell of the picture, and stay shown; where
-the picture fills the viewport, they cover only the last four cells of its bottom row, where the
-game writes no character, and show only for a while after the pointer moves. The picture's place
-is read from the page's pixels. The page also opts out of the browser's translation.
+below the picture, the buttons stand in it and cover no cell of the picture; where the picture
+fills the viewport, they cover only the last four cells of its bottom row, where the game writes
+no character. Either way they show after the pointer moves, and go once it has stopped a while.
+The picture's place is read from the page's pixels. The page also opts out of the browser's
+translation.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -93,8 +94,7 @@ def check_viewport(page, size, margin):
     page.check(name + ": the buttons apart", True, rects[0][2] <= rects[1][0] + EPSILON_PX or
                rects[0][3] <= rects[1][1] + EPSILON_PX)
     time.sleep(SHOWN_AFTER_MOVE_S + 0.5)
-    page.check(name + ": shown after the pointer stops only in a margin", margin,
-               page.script(BUTTONS)[0])
+    page.check(name + ": gone once the pointer has stopped", False, page.script(BUTTONS)[0])
 
 
 def controls(page):

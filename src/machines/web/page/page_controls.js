@@ -1,7 +1,7 @@
 // The page's own controls (index.html): the sound button and the full-screen button, kept off
-// the game's picture. Beside the picture where the viewport leaves it a margin, and shown there
-// all the time; where the picture fills the viewport, over the last cells of its bottom row,
-// where the game writes no character, and only while the pointer moves.
+// the game's picture: beside it where the viewport leaves a margin, else over the last cells of
+// its bottom row, where the game writes no character. They show for a while after the pointer
+// moves, and leave the picture and its border as the game draws them otherwise.
 // The player's choice of sound is remembered in the browser's storage, where it may be kept.
 'use strict';
 
@@ -77,8 +77,6 @@
     };
   }
 
-  let inMargin = false;
-
   function place(left, top, width, height, direction, gap) {
     controls.style.left = left + 'px';
     controls.style.top = top + 'px';
@@ -94,7 +92,6 @@
     const below = window.innerHeight - (picture.y + picture.height);
     const side = BUTTON_PX + 2 * GAP_PX;
     const pair = 2 * BUTTON_PX + 3 * GAP_PX;
-    inMargin = true;
     if (right >= pair) {
       place(window.innerWidth - pair + GAP_PX, GAP_PX, 2 * BUTTON_PX + GAP_PX, BUTTON_PX, 'row',
             GAP_PX);
@@ -107,29 +104,17 @@
     } else {
       const cellWidth = picture.width / COLUMNS;
       const cellHeight = picture.height / ROWS;
-      inMargin = false;
       place(picture.x + (COLUMNS - CELLS_TAKEN) * cellWidth, picture.y + (ROWS - 1) * cellHeight,
             CELLS_TAKEN * cellWidth, cellHeight, 'row', 0);
-    }
-    if (inMargin) {
-      clearTimeout(hideTimer);
-      controls.hidden = false;
-    } else if (!moving) {
-      controls.hidden = true;
     }
   }
 
   let hideTimer = 0;
-  let moving = false;
   window.addEventListener('pointermove', function (event) {
     if (event.pointerType === 'touch') return;
     controls.hidden = false;
-    moving = true;
     clearTimeout(hideTimer);
-    hideTimer = setTimeout(function () {
-      moving = false;
-      if (!inMargin) controls.hidden = true;
-    }, SHOWN_AFTER_MOVE_MS);
+    hideTimer = setTimeout(function () { controls.hidden = true; }, SHOWN_AFTER_MOVE_MS);
   });
 
   // After the page's own resize handler has sized the canvas.
