@@ -177,7 +177,8 @@ def main():
                             "%.1f / %.1f ms" % (statistics.median(latencies),
                                                 latencies[int(0.9 * (len(latencies) - 1))]),
                             "within one frame (16.7 ms)"))
-    results.append(("folder gzipped", "%d KB" % round(gzipped_size(site) / 1024), "< 400 KB"))
+    results.append(("the site gzipped, icons and service worker included",
+                    "%d KB" % round(gzipped_size(site) / 1024), "< 400 KB"))
     for what, value, goal in results:
         print("%-58s %-20s %s" % (what, value, goal))
     return 0

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The build's listing of the web site for its service worker (cmake/site_version.py), on small
-sites made here: the worker's marked line filled in with every other file (a sub-folder's too)
-and its SHA-256; the same files give the same worker, run after run; a change of any one file,
-of the worker's own code, or a new file, gives a new version; a site past the size limit fails,
-its worker left as it was; a worker without its one marked line fails."""
+sites made here: the page's names of site files followed by their hashes; the worker's marked
+line filled in with every other file (a sub-folder's too) and its SHA-256; the same files give
+the same page and worker, run after run; a change of any one file, of the worker's own code, or
+a new file, gives a new version; a site past the size limit fails, its worker left as it was; a
+worker without its one marked line fails."""
 
 import hashlib
 import json
@@ -17,7 +18,8 @@ import tempfile
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake",
                       "site_version.py")
 WORKER = "// the worker\nconst SITE = { version: 'unbuilt', files: {} };\nself.x = 1;\n"
-FILES = {"index.html": b"<!doctype html>", "zarn.js": b"var a;", "icons/zarn-32.png": b"\x89PNG"}
+FILES = {"index.html": b'<link href="icons/zarn-32.png"><script src="zarn.js" data-x="other.js">',
+         "zarn.js": b"var a;", "icons/zarn-32.png": b"\x89PNG"}
 LIMIT_BYTES = 400 * 1024
 
 failures = 0
@@ -72,13 +74,22 @@ def checks():
     site = make_site(FILES)
     check("a site listed", 0, run(site).returncode)
     first = worker_of(site)
-    check("every file but the worker, with its SHA-256",
-          {name: hashlib.sha256(data).hexdigest() for name, data in FILES.items()},
+    with open(os.path.join(site, "index.html"), "rb") as f:
+        page = f.read()
+    short = {name: hashlib.sha256(data).hexdigest()[:12] for name, data in FILES.items()}
+    check("the page names each site file with its hash, and nothing else",
+          ('<link href="icons/zarn-32.png?v=%s"><script src="zarn.js?v=%s" data-x="other.js">'
+           % (short["icons/zarn-32.png"], short["zarn.js"])).encode(), page)
+    check("every file but the worker, with its SHA-256, the page as it now is",
+          dict({name: hashlib.sha256(data).hexdigest() for name, data in FILES.items()},
+               **{"index.html": hashlib.sha256(page).hexdigest()}),
           listed(site)["files"])
     check("the rest of the worker as it was", ["// the worker", "self.x = 1;", ""],
           [line for line in first.split("\n") if not line.startswith("const SITE = ")])
     run(site)
     check("run again on the same files: the same worker", first, worker_of(site))
+    with open(os.path.join(site, "index.html"), "rb") as f:
+        check("run again on the same files: the same page", page, f.read())
 
     base = listed(site)["version"]
     changes = [

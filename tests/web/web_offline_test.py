@@ -68,7 +68,7 @@ def check_installable(page, site):
                page.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
                .get("installabilityErrors"))
     page.check("the tab's icon", "icons/zarn-32.png", page.script(
-        "return document.querySelector('link[rel=icon]').getAttribute('href')"))
+        "return document.querySelector('link[rel=icon]').getAttribute('href')").split("?")[0])
     page.check("each icon a PNG of its size", {name: (size, size) for name, size in
                                                ICON_SIZES.items()},
                {name: png_size(os.path.join(site, name)) for name in ICON_SIZES})

@@ -9,6 +9,9 @@
   const statusText = document.getElementById('status-text');
   const statusFill = document.getElementById('status-fill');
   const fromFile = location.protocol === 'file:';
+  // The program's files as the page names them: the build adds each one's hash.
+  const files = document.currentScript.dataset;
+  const urls = { 'zarn.js': files.program || 'zarn.js', 'zarn.wasm': files.wasm || 'zarn.wasm' };
   // French typography: a non-breaking space before a colon.
   const COLON = '\u00a0: ';
   const CANNOT_START = COLON + 'le jeu ne peut pas démarrer.';
@@ -43,7 +46,7 @@
   // Why a file the browser would not run failed: asked of the server again.
   function fileFailed(name) {
     if (fromFile) return say(SERVE_FOLDER);
-    fetch(name, { method: 'HEAD', cache: 'no-store' }).then(function (response) {
+    fetch(urls[name] || name, { method: 'HEAD', cache: 'no-store' }).then(function (response) {
       fileTrouble(name, response.ok ? BROKEN : httpTrouble(response.status));
     }, function () {
       fileTrouble(name, NO_NETWORK);
@@ -76,7 +79,7 @@
   async function loadProgram() {
     let response;
     try {
-      response = await fetch('zarn.wasm', { credentials: 'same-origin' });
+      response = await fetch(urls['zarn.wasm'], { credentials: 'same-origin' });
     } catch (error) {
       throw new FileTrouble('zarn.wasm', NO_NETWORK);
     }
@@ -147,7 +150,7 @@
 
   window.addEventListener('error', function (event) {
     // Before the start any error is the start's; after it, only the program's.
-    const fromProgram = /\/zarn\.js$/.test(event.filename || '');
+    const fromProgram = /\/zarn\.js(\?|$)/.test(event.filename || '');
     if (!started && fromProgram && event.error instanceof SyntaxError) {
       return fileFailed('zarn.js');
     }
@@ -176,7 +179,7 @@
   };
 
   const script = document.createElement('script');
-  script.src = 'zarn.js';
+  script.src = urls['zarn.js'];
   script.onerror = function () { fileFailed('zarn.js'); };
   document.body.appendChild(script);
 })();

@@ -1,12 +1,14 @@
 // The page's service worker: it keeps every file of one build of the site in a cache named by
 // that build's version, so that once opened the page plays again with no network, and it serves
 // each page wholly from one build, so that a page never runs the files of two. A new build is
-// looked for on every visit: its files are fetched and checked against its list before it
-// counts, and the page opened after that is the new build's.
+// looked for on every visit, in the list of the worker the server has now: its files are fetched
+// and checked against that list before it counts, and the page opened after that is the new
+// build's.
 'use strict';
 
 // The build fills this line in (cmake/site_version.py): the version, and each file's SHA-256.
 const SITE = { version: 'unbuilt', files: {} };
+const SITE_MARK = 'const SITE = ';
 
 const BUILD_PREFIX = 'zarn-build-';
 const CACHE = BUILD_PREFIX + SITE.version;
@@ -33,14 +35,14 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
-// A file of this build from the network, past the browser's own cache, refused unless it is the
-// very file the build listed: a server halfway through an update gives no mixed build.
-async function fetchListed(name) {
+// A file of a build from the network, past the browser's own cache, refused unless it is the
+// very file the build listed: a server half-way through an update gives no mixed build.
+async function fetchListed(site, name) {
   const response = await fetch(siteUrl(name), { cache: 'no-store' });
   if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
   const bytes = await response.arrayBuffer();
   const digest = hex(await self.crypto.subtle.digest('SHA-256', bytes));
-  if (digest !== SITE.files[name]) throw new Error(name + ' is not the file of this build');
+  if (digest !== site.files[name]) throw new Error(name + ' is not the file of its build');
   return new Response(bytes, { status: 200, headers: response.headers });
 }
 
@@ -111,32 +113,56 @@ function within(ms, promise) {
   })]);
 }
 
-function installedOrGone(worker) {
-  return new Promise((resolve) => {
-    const settled = () => worker.state !== 'installing' && worker.state !== 'parsed';
-    if (settled()) return resolve();
-    worker.addEventListener('statechange', () => { if (settled()) resolve(); });
-  });
-}
-
-// Asks the server for a new build, and waits a little for its files to be kept.
-async function lookForNewBuild() {
+// Every file of a build kept, those already kept not fetched again; then, in one write, the
+// build counts as the newest. Whatever was kept of a build that does not come whole goes.
+async function keepBuild(site) {
+  const name = BUILD_PREFIX + site.version;
   try {
-    await within(UPDATE_WAIT_MS, (async () => {
-      await self.registration.update();
-      const installing = self.registration.installing;
-      if (installing) await installedOrGone(installing);
-    })());
+    const cache = await caches.open(name);
+    const names = Object.keys(site.files);
+    const kept = await Promise.all(names.map((file) => cache.match(siteUrl(file))));
+    const missing = names.filter((file, i) => !kept[i]);
+    const responses = await Promise.all(missing.map(async (file) =>
+      [file, await fetchListed(site, file)]));
+    await Promise.all(responses.map(([file, response]) => cache.put(siteUrl(file), response)));
+    await writeState('newest', site.version);
   } catch (error) {
-    // No network, or a slow one: the build kept plays, and the new one counts once it is whole.
+    if ((await readState('newest')) !== site.version) await caches.delete(name);
+    throw error;
   }
 }
 
-// A page opens from the newest whole build, and stays with it for every file it asks for.
+// The build the server has now, from the marked line of its worker.
+async function serversBuild() {
+  const response = await fetch(siteUrl('service_worker.js'), { cache: 'no-store' });
+  if (!response.ok) throw new Error('service_worker.js: HTTP ' + response.status);
+  const line = (await response.text()).split('\n').find((text) => text.startsWith(SITE_MARK));
+  if (!line) throw new Error('service_worker.js lists no build');
+  return JSON.parse(line.slice(SITE_MARK.length).replace(/;\s*$/, ''));
+}
+
+async function keepServersBuild() {
+  const site = await serversBuild();
+  if (site.version !== await readState('newest')) await keepBuild(site);
+}
+
+// A page opens from the newest whole build, and stays with it for every file it asks for. The
+// server's build is looked for first, for a while: no network, or a slow one, opens the build
+// kept, and a new build still on its way counts from the next visit.
 async function openPage(event, name) {
-  await lookForNewBuild();
-  const version = (await readState('newest')) || SITE.version;
-  const response = await fromBuild(version, name);
+  const looking = keepServersBuild();
+  event.waitUntil(looking.catch(() => {}));
+  try {
+    await within(UPDATE_WAIT_MS, looking);
+  } catch (error) {
+    // The build kept plays.
+  }
+  let version = (await readState('newest')) || SITE.version;
+  let response = await fromBuild(version, name);
+  if (!response && version !== SITE.version) {
+    version = SITE.version;
+    response = await fromBuild(version, name);
+  }
   if (!response) return fetch(event.request);
   await pin(event.resultingClientId, version);
   return response;
@@ -161,20 +187,10 @@ async function pageFile(event, name) {
   }
 }
 
+// A new worker keeps its build (a visit may have kept it already) and takes over at once: every
+// worker serves each page from the build it opened with, so no page changes build under it.
 self.addEventListener('install', (event) => {
-  event.waitUntil((async () => {
-    const responses = await Promise.all(Object.keys(SITE.files).map(async (name) =>
-      [name, await fetchListed(name)]));
-    const cache = await caches.open(CACHE);
-    await Promise.all(responses.map(([name, response]) => cache.put(siteUrl(name), response)));
-    // The one step that makes the build count: until here the build kept before is the newest.
-    await writeState('newest', SITE.version);
-    await self.skipWaiting();
-  })().catch(async (error) => {
-    // Whatever was kept of a build that did not come whole goes; the next visit tries again.
-    if ((await readState('newest')) !== SITE.version) await caches.delete(CACHE);
-    throw error;
-  }));
+  event.waitUntil(keepBuild(SITE).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
