@@ -115,8 +115,9 @@ export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 $(WEB_BUILD_DIR)/build.ninja: | deps-web
 	emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
+# The icon tool inside it is a build of its own, given the same number of jobs.
 web: deps-web $(WEB_BUILD_DIR)/build.ninja
-	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # The page in headless Chromium: load to the title, CPU at the menu and in a match, key to frame,
 # the folder's gzipped size.

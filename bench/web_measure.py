@@ -2,7 +2,8 @@
 """Measures the web page (make web) in headless Chromium: the time from navigation to the frame
 that shows the title, the processor time of all the browser's processes while the page waits at
 the menu (before and after its audio has started) and during a tapped match, the time from a key
-event to the frame that shows it, and the folder's gzipped size.
+event to the frame that shows it, the load again from the files the service worker keeps, and the
+site's gzipped size.
 The browser's own work is measured first, on a blank page once its start-up work is over: idle,
 and with the same taps typed through the DevTools protocol as in the match, which is what the
 harness costs whatever the page. The page's own renderer process is also measured alone.
@@ -177,7 +178,14 @@ def main():
                             "%.1f / %.1f ms" % (statistics.median(latencies),
                                                 latencies[int(0.9 * (len(latencies) - 1))]),
                             "within one frame (16.7 ms)"))
-    results.append(("folder gzipped", "%d KB" % round(gzipped_size(site) / 1024), "< 400 KB"))
+        # Again from the files the service worker keeps, which first asks the server for a new
+        # build.
+        page.driver.refresh()
+        page.wait_row("title_kept", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
+        results.append(("load to the frame of the title, a visit from the kept files",
+                        "%.0f ms" % page.activity()[1], "< 300 ms"))
+    results.append(("the site gzipped, icons and service worker included",
+                    "%d KB" % round(gzipped_size(site) / 1024), "< 400 KB"))
     for what, value, goal in results:
         print("%-58s %-20s %s" % (what, value, goal))
     return 0

@@ -1,6 +1,8 @@
 # The game as a static web page: the program on the web machine (zarn_web), compiled by
 # emscripten, and the page's own files. Configured by `make web` (emcmake cmake -B build-web);
 # the page ends up in build-web/site.
+include(ExternalProject)
+
 set(zarn_page_dir "${CMAKE_SOURCE_DIR}/src/machines/web/page")
 set(zarn_site_dir "${CMAKE_BINARY_DIR}/site")
 set_target_properties(zarn_web PROPERTIES
@@ -19,13 +21,53 @@ target_link_options(zarn_web PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_zarn_web_key_down','_zarn_web_pointer_down','_zarn_web_present','_zarn_web_resize','_malloc','_free']"
   "--js-library=${zarn_page_dir}/web_library.js")
 
-# The page itself and its script, as they are.
+# The page itself, its scripts and its manifest, as they are.
 set(zarn_page_files "")
-foreach(page_file index.html zarn_page.js)
+foreach(page_file index.html zarn_page.js page_loader.js page_controls.js manifest.json)
   add_custom_command(OUTPUT "${zarn_site_dir}/${page_file}"
     COMMAND ${CMAKE_COMMAND} -E copy "${zarn_page_dir}/${page_file}" "${zarn_site_dir}/${page_file}"
     DEPENDS "${zarn_page_dir}/${page_file}"
     VERBATIM)
   list(APPEND zarn_page_files "${zarn_site_dir}/${page_file}")
 endforeach()
-add_custom_target(zarn_site ALL DEPENDS zarn_web ${zarn_page_files})
+
+# The icons of the tab and of an installed page, drawn by the desktop's icon tool from the
+# game's own screen. The tool runs on the build machine, so it is built there, on its own.
+set(zarn_icon_tool_dir "${CMAKE_BINARY_DIR}/icon-tool")
+set(zarn_make_icons "${zarn_icon_tool_dir}/tools/make_icons")
+ExternalProject_Add(zarn_icon_tool
+  SOURCE_DIR "${CMAKE_SOURCE_DIR}"
+  BINARY_DIR "${zarn_icon_tool_dir}"
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZARN_ICON_TOOL_ONLY=ON
+  BUILD_COMMAND ${CMAKE_COMMAND} --build "${zarn_icon_tool_dir}" --target make_icons
+  BUILD_BYPRODUCTS "${zarn_make_icons}"
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS TRUE)
+# Built before the page's own sources, so the two builds never share the machine's jobs.
+add_dependencies(zarn_base zarn_icon_tool)
+
+set(zarn_web_icon_sizes 32 180 192 512)
+set(zarn_web_icons "")
+foreach(size IN LISTS zarn_web_icon_sizes)
+  list(APPEND zarn_web_icons "${zarn_site_dir}/icons/zarn-${size}.png")
+endforeach()
+add_custom_command(OUTPUT ${zarn_web_icons}
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${zarn_site_dir}/icons"
+  COMMAND "${zarn_make_icons}" "${zarn_site_dir}/icons" ${zarn_web_icon_sizes}
+  DEPENDS zarn_icon_tool "${zarn_make_icons}"
+  COMMENT "Drawing the page's icons from the game's screen"
+  VERBATIM)
+
+# Last, the service worker: the list of the site's files and the version that names its cache,
+# both from the files as built; the step fails where the site gzipped passes its size limit.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(zarn_worker "${zarn_site_dir}/service_worker.js")
+add_custom_command(OUTPUT "${zarn_worker}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${zarn_page_dir}/service_worker.js" "${zarn_worker}"
+  COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/cmake/site_version.py" "${zarn_site_dir}"
+  DEPENDS "${zarn_page_dir}/service_worker.js" "${CMAKE_SOURCE_DIR}/cmake/site_version.py"
+          zarn_web ${zarn_page_files} ${zarn_web_icons}
+          "${zarn_site_dir}/zarn.js"
+  COMMENT "Listing the site's files for its service worker"
+  VERBATIM)
+add_custom_target(zarn_site ALL DEPENDS zarn_web ${zarn_page_files} ${zarn_web_icons} "${zarn_worker}")

@@ -19,7 +19,8 @@ build_packages=(
 web_packages=(
   cmake ninja-build make console-data
   emscripten nodejs # the compiler to WebAssembly, and the runtime of its optimiser
-  python3           # make serve-web
+  g++ zlib1g-dev    # the icon tool, built for the build machine, draws the page's icons
+  python3           # make serve-web; the list of the site's files for its service worker
 )
 
 lint_packages=(

@@ -42,11 +42,13 @@ def wait_until(condition, timeout_s, poll_s=POLL_S):
 
 
 def gzipped_size(site):
-    """What the built folder's files add up to, each gzipped as a server would send it."""
+    """What the built folder's files add up to, its sub-folders' (the icons) included, each
+    gzipped as a server would send it."""
     total = 0
-    for name in os.listdir(site):
-        with open(os.path.join(site, name), "rb") as f:
-            total += len(gzip.compress(f.read(), 9))
+    for folder, _, names in os.walk(site):
+        for name in names:
+            with open(os.path.join(folder, name), "rb") as f:
+                total += len(gzip.compress(f.read(), 9))
     return total
 
 
@@ -92,10 +94,13 @@ def chromium_options(user_data_dir):
 
 
 class BrowserPage:
-    """One browser with the page open. Use as a context manager."""
+    """One browser with the page open. Use as a context manager. With `server` (a
+    site_server.SiteServer, started) the page is served by it; else by a plain server of its
+    own."""
 
-    def __init__(self, site_dir, output_dir, screen_reader):
+    def __init__(self, site_dir, output_dir, screen_reader, server=None):
         self.site_dir = site_dir
+        self.site_server = server
         self.output_dir = output_dir
         self.screen_reader = screen_reader
         self.rows = []
@@ -104,9 +109,11 @@ class BrowserPage:
         os.makedirs(output_dir, exist_ok=True)
 
     def __enter__(self):
-        handler = functools.partial(_QuietHandler, directory=self.site_dir)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.server = None
+        if self.site_server is None:
+            handler = functools.partial(_QuietHandler, directory=self.site_dir)
+            self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+            threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.profile = tempfile.mkdtemp(prefix="zarn-chromium-")
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER),
                                        options=chromium_options(self.profile))
@@ -131,11 +138,14 @@ class BrowserPage:
                     log.write("%s %s\n" % (entry["level"], entry["message"]))
         finally:
             self.driver.quit()
-            self.server.shutdown()
+            if self.server is not None:
+                self.server.shutdown()
             shutil.rmtree(self.profile, ignore_errors=True)
 
     @property
     def url(self):
+        if self.site_server is not None:
+            return self.site_server.url
         return "http://127.0.0.1:%d/" % self.server.server_address[1]
 
     def open(self):

@@ -8,6 +8,7 @@ var Module = (function () {
   const context = canvas.getContext('2d', { alpha: false });
   const replay = document.getElementById('replay');
   const fullscreenButton = document.getElementById('fullscreen');
+  const controls = document.getElementById('controls');
   const notice = document.getElementById('notice');
   // How far the audio clock runs behind the page's: room for a change handed over late.
   const AUDIO_LATENCY_S = 0.05;
@@ -56,9 +57,12 @@ var Module = (function () {
   // silence the audio is suspended, so a page waiting at a menu costs no processor time for it.
   // A browser that refuses audio leaves the game silent, as a desktop without a sound device.
   // While the page is hidden the audio clock stops with the page's, and goes on with it.
+  // Silenced by the player, the page starts no audio at all, or closes what it had; the changes'
+  // times still pass, as on a machine without a sound card.
   const speaker = {
     context: null,
     unavailable: false,  // the browser refused the audio: the game plays silent
+    silenced: false,     // the player silenced the page
     oscillator: null,
     gate: null,    // 1 while the speaker is on, 0 while off
     output: null,  // everything the page sounds goes through here
@@ -72,7 +76,7 @@ var Module = (function () {
 
     // The first key or click: a refusal must not keep the key from the game.
     start: function () {
-      if (this.context || this.unavailable) return;
+      if (this.context || this.unavailable || this.silenced) return;
       try {
         this.open();
       } catch (error) {
@@ -82,6 +86,26 @@ var Module = (function () {
         this.unavailable = true;
         showNotice();
       }
+    },
+
+    // Silenced, the audio closes; back on, it starts again with the next key or click.
+    silence: function (silenced) {
+      this.silenced = silenced;
+      if (silenced) this.close();
+    },
+
+    // Not while the hiding holds the audio: the page's clock goes on from where the audio clock
+    // has it, and the audio closes after that.
+    close: function () {
+      if (!this.context || this.heldForHiding) return;
+      const context = this.context;
+      clearTimeout(this.idleTimer);
+      this.context = null;
+      this.oscillator = this.gate = this.output = null;
+      this.pending = [];
+      this.resuming = false;
+      this.quietUntilMs = 0;
+      context.close().catch(function () {});
     },
 
     open: function () {
@@ -148,9 +172,11 @@ var Module = (function () {
     resume: function () {
       if (this.resuming || document.hidden) return;
       this.resuming = true;
-      this.context.resume().then(() => {
+      const context = this.context;
+      context.resume().then(() => {
+        if (this.context !== context) return;  // closed meanwhile
         this.resuming = false;
-        if (document.hidden) return this.context.suspend();
+        if (document.hidden) return context.suspend();
         if (this.pending.length === 0) return this.suspendWhenQuiet();
         const firstMs = Math.min(this.pending[0].atMs, clock.now());
         this.offset = this.context.currentTime + AUDIO_LATENCY_S - firstMs / 1000;
@@ -162,7 +188,7 @@ var Module = (function () {
           this.setAt(this.onAudioClock(change.atMs), change.hz);
         }
         this.suspendWhenQuiet();
-      }, () => { this.resuming = false; });
+      }, () => { if (this.context === context) this.resuming = false; });
     },
 
     change: function (atMs, hz) {
@@ -205,6 +231,7 @@ var Module = (function () {
     },
 
     afterShowing: function () {
+      if (this.silenced) this.close();
       if (!this.context) return;
       if (this.pending.length > 0) return this.resume();
       this.suspendWhenQuiet();
@@ -288,9 +315,8 @@ var Module = (function () {
   });
 
   window.addEventListener('pointerdown', function (event) {
-    if (!machine) return;
+    if (!machine || controls.contains(event.target)) return;
     speaker.start();
-    if (event.target === fullscreenButton) return;
     machine.pointerDown();
     wakeSoon();
   });
@@ -313,13 +339,6 @@ var Module = (function () {
   });
   if (document.hidden) clock.stop();
 
-  // The button shows while the pointer moves, and keeps off the picture otherwise.
-  let buttonTimer = 0;
-  window.addEventListener('pointermove', function () {
-    fullscreenButton.hidden = false;
-    clearTimeout(buttonTimer);
-    buttonTimer = setTimeout(function () { fullscreenButton.hidden = true; }, 2000);
-  });
   fullscreenButton.addEventListener('click', toggleFullscreen);
 
   function present() {

@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""Fills in the web site's service worker (service_worker.js in SITE_DIR) with the site's files,
+each with its SHA-256, and the version that names the cache they are kept in: a hash of all of
+them and of the worker's code, so that any change of any file makes a new version; run again on
+the same files, it writes the same worker. Fails, with nothing written, where the
+site's files gzipped one by one (as a server sends them) add up to more than the size limit.
+The page (index.html) first has each file it names carry its own hash (`zarn.js?v=HASH`), so that
+no cache of the browser's, its memory of the page before a reload included, can hand a page the
+file of another build under the same name.
+Usage: site_version.py SITE_DIR"""
+
+import gzip
+import hashlib
+import json
+import os
+import re
+import sys
+
+WORKER = "service_worker.js"
+# The line of the worker that the build fills in.
+MARK = "const SITE = "
+SIZE_LIMIT_BYTES = 400 * 1024
+PAGE = "index.html"
+# An attribute of the page naming a file, with the hash it carried last time if any.
+REFERENCE = re.compile(r'((?:src|href|data-[a-z]+)=")([^"?#]+)(?:\?v=[0-9a-f]*)?(")')
+REFERENCE_HASH_DIGITS = 12
+
+
+def site_files(site):
+    """The files of the site but the worker, by their path from the site's folder."""
+    names = []
+    for folder, _, files in os.walk(site):
+        for name in files:
+            path = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
+            if path != WORKER:
+                names.append(path)
+    return sorted(names)
+
+
+def read(site, name):
+    with open(os.path.join(site, name), "rb") as f:
+        return f.read()
+
+
+def with_file_hashes(page, digests):
+    """The page with every site file it names followed by that file's hash."""
+    def versioned(match):
+        name = match.group(2)
+        if name not in digests:
+            return match.group(0)
+        return "%s%s?v=%s%s" % (match.group(1), name, digests[name][:REFERENCE_HASH_DIGITS],
+                                match.group(3))
+    return REFERENCE.sub(versioned, page)
+
+
+def filled_in(worker_text, site_line):
+    lines = worker_text.split("\n")
+    marked = [i for i, line in enumerate(lines) if line.startswith(MARK)]
+    if len(marked) != 1:
+        raise ValueError("%s: no single line starting with %r" % (WORKER, MARK))
+    lines[marked[0]] = site_line
+    return "\n".join(lines)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    site = sys.argv[1]
+    files = {}
+    for name in site_files(site):
+        files[name] = hashlib.sha256(read(site, name)).hexdigest()
+    if PAGE in files:
+        page = with_file_hashes(read(site, PAGE).decode(), files).encode()
+        files[PAGE] = hashlib.sha256(page).hexdigest()
+    listing = "".join("%s %s\n" % (digest, name) for name, digest in files.items())
+    # The worker's own code counts too, all but the line filled in here.
+    worker_code = filled_in(read(site, WORKER).decode(), MARK)
+    listing += "%s %s\n" % (hashlib.sha256(worker_code.encode()).hexdigest(), WORKER)
+    version = hashlib.sha256(listing.encode()).hexdigest()[:16]
+    site_line = MARK + json.dumps({"version": version, "files": files}, indent=None) + ";"
+    worker = filled_in(worker_code, site_line)
+
+    gzipped = len(gzip.compress(worker.encode(), 9))
+    gzipped += sum(len(gzip.compress(read(site, name), 9)) for name in files)
+    if gzipped > SIZE_LIMIT_BYTES:
+        print("site_version.py: the site is %d bytes gzipped, more than its limit of %d"
+              % (gzipped, SIZE_LIMIT_BYTES), file=sys.stderr)
+        return 1
+    if PAGE in files:
+        with open(os.path.join(site, PAGE), "wb") as out:
+            out.write(page)
+    with open(os.path.join(site, WORKER), "w") as out:
+        out.write(worker)
+    print("site version %s: %d files, %d KB gzipped (at most %d KB)"
+          % (version, len(files) + 1, round(gzipped / 1024), SIZE_LIMIT_BYTES // 1024))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

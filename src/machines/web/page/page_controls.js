@@ -1,0 +1,123 @@
+// The page's own controls (index.html): the sound button and the full-screen button, kept off
+// the game's picture: beside it where the viewport leaves a margin, else over the last cells of
+// its bottom row, where the game writes no character. They show for a while after the pointer
+// moves, and leave the picture and its border as the game draws them otherwise.
+// The player's choice of sound is remembered in the browser's storage, where it may be kept.
+'use strict';
+
+(function () {
+  const page = Module.zarnPage;
+  const controls = document.getElementById('controls');
+  const soundButton = document.getElementById('sound');
+  // The buttons in a margin: their side and the space around them, in CSS pixels.
+  const BUTTON_PX = 40;
+  const GAP_PX = 6;
+  // Over the picture: the buttons take the last four cells of the 40 by 25 grid's last row.
+  const COLUMNS = 40;
+  const ROWS = 25;
+  const CELLS_TAKEN = 4;
+  const SHOWN_AFTER_MOVE_MS = 2000;
+  const STORAGE_KEY = 'zarn.sound';
+  // The canvas's largest side (zarn_page.js).
+  const MAX_CANVAS_SIDE = 4096;
+
+  // Storage may be refused (a private window, a policy) or full: the choice then lasts the visit.
+  function storedSilence() {
+    try {
+      return window.localStorage.getItem(STORAGE_KEY) === 'off';
+    } catch (error) {
+      return false;
+    }
+  }
+
+  function storeSilence(silenced) {
+    try {
+      window.localStorage.setItem(STORAGE_KEY, silenced ? 'off' : 'on');
+    } catch (error) {
+      // Not kept: the next visit starts with the sound on.
+    }
+  }
+
+  function showSilence(silenced) {
+    soundButton.setAttribute('aria-pressed', silenced ? 'true' : 'false');
+    soundButton.title = silenced ? 'Remettre le son' : 'Couper le son';
+  }
+
+  function silence(silenced) {
+    page.speaker.silence(silenced);
+    showSilence(silenced);
+  }
+
+  silence(storedSilence());
+  soundButton.addEventListener('click', function () {
+    const silenced = !page.speaker.silenced;
+    silence(silenced);
+    storeSilence(silenced);
+    // The click lets the page start its audio, as a key or a click on the game does.
+    if (!silenced) page.speaker.start();
+  });
+
+  // Where the program draws the 4:3 picture, in CSS pixels: the canvas's size as the page sets
+  // it (zarn_page.js), and the picture in it as the picture scaler places it.
+  function pictureRect() {
+    const ratio = window.devicePixelRatio || 1;
+    const fullWidth = window.innerWidth * ratio;
+    const fullHeight = window.innerHeight * ratio;
+    const fit = Math.min(1, MAX_CANVAS_SIDE / fullWidth, MAX_CANVAS_SIDE / fullHeight);
+    const canvasWidth = Math.max(1, Math.round(fullWidth * fit));
+    const canvasHeight = Math.max(1, Math.round(fullHeight * fit));
+    const width = Math.max(1, Math.min(canvasWidth, Math.trunc(canvasHeight * 4 / 3)));
+    const height = Math.max(1, Math.trunc(width * 3 / 4));
+    const scale = window.innerWidth / canvasWidth;
+    return {
+      x: Math.trunc((canvasWidth - width) / 2) * scale,
+      y: Math.trunc((canvasHeight - height) / 2) * scale,
+      width: width * scale,
+      height: height * scale,
+    };
+  }
+
+  function place(left, top, width, height, direction, gap) {
+    controls.style.left = left + 'px';
+    controls.style.top = top + 'px';
+    controls.style.width = width + 'px';
+    controls.style.height = height + 'px';
+    controls.style.flexDirection = direction;
+    controls.style.gap = gap + 'px';
+  }
+
+  function layOut() {
+    const picture = pictureRect();
+    const right = window.innerWidth - (picture.x + picture.width);
+    const below = window.innerHeight - (picture.y + picture.height);
+    const side = BUTTON_PX + 2 * GAP_PX;
+    const pair = 2 * BUTTON_PX + 3 * GAP_PX;
+    if (right >= pair) {
+      place(window.innerWidth - pair + GAP_PX, GAP_PX, 2 * BUTTON_PX + GAP_PX, BUTTON_PX, 'row',
+            GAP_PX);
+    } else if (right >= side) {
+      place(window.innerWidth - side + GAP_PX, GAP_PX, BUTTON_PX, 2 * BUTTON_PX + GAP_PX,
+            'column', GAP_PX);
+    } else if (below >= side) {
+      place(window.innerWidth - pair + GAP_PX, window.innerHeight - side + GAP_PX,
+            2 * BUTTON_PX + GAP_PX, BUTTON_PX, 'row', GAP_PX);
+    } else {
+      const cellWidth = picture.width / COLUMNS;
+      const cellHeight = picture.height / ROWS;
+      place(picture.x + (COLUMNS - CELLS_TAKEN) * cellWidth, picture.y + (ROWS - 1) * cellHeight,
+            CELLS_TAKEN * cellWidth, cellHeight, 'row', 0);
+    }
+  }
+
+  let hideTimer = 0;
+  window.addEventListener('pointermove', function (event) {
+    if (event.pointerType === 'touch') return;
+    controls.hidden = false;
+    clearTimeout(hideTimer);
+    hideTimer = setTimeout(function () { controls.hidden = true; }, SHOWN_AFTER_MOVE_MS);
+  });
+
+  // After the page's own resize handler has sized the canvas.
+  window.addEventListener('resize', function () { setTimeout(layOut, 0); });
+  layOut();
+})();
