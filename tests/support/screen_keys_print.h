@@ -28,7 +28,17 @@ inline void PrintTo(const ScreenKeys& keys, std::ostream* out) {
       *out << "match";
       break;
   }
-  if (!keys.keys().empty()) *out << " \"" << keys.keys() << '"';
+  if (keys.keys().empty()) return;
+  *out << " \"";
+  for (const char c : keys.keys()) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code < 0x7F) {
+      *out << c;
+    } else {
+      *out << "\\x" << std::hex << std::uppercase << static_cast<int>(code) << std::dec;
+    }
+  }
+  *out << '"';
 }
 
 }  // namespace zarn::pc
