@@ -6,6 +6,8 @@ picture alone."""
 import os
 import time
 
+from browser_page import VIEWPORT
+
 # Devices by their viewport in CSS pixels and their pixel ratio.
 PHONE_PORTRAIT = (390, 844, 3)
 PHONE_LANDSCAPE = (844, 390, 3)
@@ -40,6 +42,12 @@ def set_device(page, device, touch=True):
         "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": True,
         "screenWidth": width, "screenHeight": height, "screenOrientation": orientation})
     clip_to_picture(page)
+
+
+def set_desktop(page):
+    """Back to the desktop's viewport, with no touch."""
+    page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    page.set_viewport(*VIEWPORT)
 
 
 def clip_to_picture(page):
