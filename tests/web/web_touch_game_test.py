@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """A whole game on a phone by touch alone, read back from the page's pixels: held upright, the
-options (display 2, by its number and Enter), the names (one typed with the device's own keyboard
-as it composes and corrects a word, its Backspace key and the line editor's left key, the other
-kept by Enter alone), a match of 50 taps of player 1, "o", a second match turned to landscape
-half-way that keeps its taps and its state and is won by player 2, "n", and a touch for the next
-run. At every screen, the buttons are the screen's own keys and none covers the picture.
+options (display 2, by its number, the erase key and Enter), the names (one typed with the
+device's own keyboard as it composes and corrects a word, its Backspace key and the line editor's
+left key, the picture made room for the keyboard and the keyboard brought back by its button; the
+other name kept by Enter alone), a match of 50 taps of player 1, "o", a second match turned to
+landscape half-way that keeps its taps and its state and is won by player 2, "n", and a touch for
+the next run. At every screen, the buttons are the screen's own keys and none covers the picture.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -22,6 +23,9 @@ BLUE, GREEN, RED, BROWN = 1, 2, 4, 6
 LIGHT_GREY = 7
 TAPS_TO_WIN = 50
 BAR_STEP = 3
+
+# The phone upright with its keyboard up.
+KEYBOARD_UP = (PHONE_PORTRAIT[0], PHONE_PORTRAIT[1] - 336, PHONE_PORTRAIT[2])
 
 MENU_KEYS = ["1", "2"]
 OPTION_KEYS = ["A", "C"]
@@ -74,6 +78,10 @@ def options(page):
     page.wait_text("display_question", 5, "\n".join(
         OPTIONS_ROWS + ["Affichage 1 ou bien 2 ?", "? " + CURSOR_MARK]), ink=LIGHT_GREY)
     check_keys(page, "display question", NUMBER_KEYS)
+    press(page, "1")
+    page.wait_row("display_1", 5, 15, "? 1" + CURSOR_MARK, ink=LIGHT_GREY)
+    press(page, "\u232b")
+    page.wait_row("display_erased", 5, 15, "? " + CURSOR_MARK, ink=LIGHT_GREY)
     press(page, "2")
     press(page, "Entrée")
     page.wait_text("title_palette0", 5, TITLE, ink=BROWN)
@@ -90,6 +98,16 @@ def names(page):
     check_keys(page, "name 1", NAME_KEYS)
     page.check("name 1: the device's keyboard is up (its field has the focus)", True,
                text_field_focused(page))
+    # The keyboard takes the lower part of the screen, and the page gives the rest to the game.
+    set_device(page, KEYBOARD_UP)
+    page.wait_row("name1_keyboard_up", 5, 11, CURSOR_MARK, ink=BROWN)
+    check_keys(page, "name 1, the keyboard up", NAME_KEYS)
+    page.check("name 1, the keyboard up: its field keeps the focus", True,
+               text_field_focused(page))
+    # Put away by the player, it comes back with its button.
+    page.script("document.activeElement.blur()")
+    press(page, "Clavier")
+    page.check("name 1: the keyboard's button brings it back", True, text_field_focused(page))
     # The device's keyboard composes "Lea" and corrects it to "Léa"; the line follows the field.
     cdp = page.driver.execute_cdp_cmd
     for composed in ("Le", "Lea"):
@@ -108,6 +126,7 @@ def names(page):
     press(page, "Entrée")
     page.wait_row("name2_asked", 5, 15, CURSOR_MARK, ink=BROWN)
     check_keys(page, "name 2", NAME_KEYS)
+    set_device(page, PHONE_PORTRAIT)
     press(page, "Entrée")
 
 
