@@ -2,11 +2,13 @@
 """Measures the web page (make web) in headless Chromium: the time from navigation to the frame
 that shows the title, the processor time of all the browser's processes while the page waits at
 the menu (before and after its audio has started) and during a tapped match, the time from a key
-event to the frame that shows it, the load again from the files the service worker keeps, and the
-site's gzipped size.
+event to the frame that shows it, the load again from the files the service worker keeps, the
+same on a phone played by touch (the menu with its touch controls shown, a touch to the frame
+that shows it), and the site's gzipped size.
 The browser's own work is measured first, on a blank page once its start-up work is over: idle,
 and with the same taps typed through the DevTools protocol as in the match, which is what the
-harness costs whatever the page. The page's own renderer process is also measured alone.
+harness costs whatever the page, and with the touches of the phone's match. The page's own
+renderer process is also measured alone.
 Usage: web_measure.py SITE_DIR SCREEN_READER [OUTPUT_DIR]"""
 
 import os
@@ -17,6 +19,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser_page import LIGHT_GREY, BrowserPage, gzipped_size  # noqa: E402
+from touch_page import (PHONE_PORTRAIT, centre_of, press, set_desktop, set_device,  # noqa: E402
+                        tap)
 
 CPU_WINDOW_S = 10.0
 MENU_WINDOWS = 3
@@ -130,6 +134,89 @@ def tap_times(page, latencies=None):
             latencies.append(later[0] - key)
 
 
+# Before the page's own scripts: when each touch reached the page, beside its time stamp, and
+# when the first two frames after it began (a frame asked for while the touch is handled, as the
+# page asks for the one that shows the tap, comes in the first).
+WATCH_TOUCH_ARRIVALS = """window.touchArrivals = [];
+window.addEventListener('touchstart', (event) => {
+  const arrival = { stamp: event.timeStamp, at: performance.now(), first: null, second: null };
+  touchArrivals.push(arrival);
+  if (touchArrivals.length > 64) touchArrivals.shift();
+  requestAnimationFrame(() => {
+    arrival.first = performance.now();
+    requestAnimationFrame(() => { arrival.second = performance.now(); });
+  });
+}, { capture: true, passive: true });"""
+
+
+def touch_times(page, latencies=None, arrivals=None):
+    """Taps of player 1 by touch, 6-7 a second, in the left half of the screen; with
+    `latencies`, each from its touch event to the next frame shown, and with `arrivals`, for each,
+    the time from the touch event to the page's first look at it and whether the picture that
+    shows it was drawn in the first frame after that (WATCH_TOUCH_ARRIVALS)."""
+    width, height = page.script("return [innerWidth, innerHeight]")
+    for _ in range(30):
+        tap(page, [(width / 4, height * 0.75)])
+        time.sleep(0.15)
+        if latencies is None:
+            continue
+        timings = page.script("return Module.zarnPage.timings")
+        touch = timings["keys"][-1]
+        later = [frame for frame in timings["frames"] if frame >= touch]
+        if not later:
+            continue
+        latencies.append(later[0] - touch)
+        arrival = page.script("return touchArrivals.at(-1)")
+        if arrival is not None and arrival["stamp"] == touch and arrival["second"] is not None:
+            arrivals.append((arrival["at"] - touch,
+                             arrival["first"] <= later[0] < arrival["second"]))
+
+
+def latency_line(what, latencies):
+    latencies.sort()
+    median, ninetieth = statistics.median(latencies), latencies[int(0.9 * (len(latencies) - 1))]
+    return (what, "%.1f / %.1f ms" % (median, ninetieth), "within one frame (16.7 ms)")
+
+
+def touch_part(page, results):
+    """The page on a phone, by touch: the menu with its controls, then a match."""
+    earlier = renderer_times(page)
+    set_device(page, PHONE_PORTRAIT)
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                {"source": WATCH_TOUCH_ARRIVALS})
+    page.open()
+    page.wait_row("phone_title", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
+    renderer = page_renderer(page, earlier)
+    time.sleep(3)
+    shown = page.script("return document.querySelectorAll('.touch-key').length")
+    share, own, activity = menu_share(page, renderer)
+    results.append(("CPU at the menu on a phone, %d touch keys shown, median (range)" % shown,
+                    share, "< 1 %"))
+    results.append(("  of which the page's renderer process, median", own, ""))
+    results.append(("  meanwhile the page ran", activity, "nothing"))
+    press(page, "1")
+    page.wait_row("phone_name1", 5, 11, "\u2588", ink=LIGHT_GREY)
+    while centre_of(page, "Entrée") is not None:
+        press(page, "Entrée")
+        time.sleep(0.3)
+    page.wait_row("phone_go", 8, 22, "    joueur 1  Partez !       joueur 2", ink=LIGHT_GREY)
+    latencies, arrivals = [], []
+    share, own = cpu_shares([browser_processes(page), renderer], 0,
+                            lambda: touch_times(page, latencies, arrivals))
+    results.append(("CPU in a match on a phone touched 6-7 times a second", "%.1f %%" % share,
+                    ""))
+    results.append(("  of which the page's renderer process", "%.1f %%" % own, ""))
+    if latencies:
+        results.append(latency_line("touch to the frame that shows it, median / 90 %",
+                                    latencies))
+    if arrivals:
+        results.append(("  of which the browser's delivery of the touch, median",
+                        "%.1f ms" % statistics.median(delivery for delivery, _ in arrivals), ""))
+        results.append(("touches drawn in the first frame after they reach the page",
+                        "%d of %d" % (sum(first for _, first in arrivals), len(arrivals)),
+                        "all"))
+
+
 def main():
     site, screen_reader = sys.argv[1], sys.argv[2]
     output = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="zarn-web-bench-")
@@ -142,6 +229,10 @@ def main():
                         "%.2f %%" % cpu_share(page, CPU_WINDOW_S), ""))
         results.append(("reference: the same taps on a blank page",
                         "%.1f %%" % cpu_share(page, 0, lambda: tap_times(page)), ""))
+        set_device(page, PHONE_PORTRAIT)
+        results.append(("reference: the same touches on a blank page, as a phone",
+                        "%.1f %%" % cpu_share(page, 0, lambda: touch_times(page)), ""))
+        set_desktop(page)
         earlier = renderer_times(page)
         page.open()
         page.wait_row("title", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
@@ -173,21 +264,19 @@ def main():
         results.append(("CPU in a match tapped 6-7 times a second", "%.1f %%" % share, ""))
         results.append(("  of which the page's renderer process", "%.1f %%" % own, ""))
         if latencies:
-            latencies.sort()
-            results.append(("key event to the frame that shows it, median / 90 %",
-                            "%.1f / %.1f ms" % (statistics.median(latencies),
-                                                latencies[int(0.9 * (len(latencies) - 1))]),
-                            "within one frame (16.7 ms)"))
+            results.append(latency_line("key event to the frame that shows it, median / 90 %",
+                                        latencies))
         # Again from the files the service worker keeps, which first asks the server for a new
         # build.
         page.driver.refresh()
         page.wait_row("title_kept", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
         results.append(("load to the frame of the title, a visit from the kept files",
                         "%.0f ms" % page.activity()[1], "< 300 ms"))
+        touch_part(page, results)
     results.append(("the site gzipped, icons and service worker included",
                     "%d KB" % round(gzipped_size(site) / 1024), "< 400 KB"))
     for what, value, goal in results:
-        print("%-58s %-20s %s" % (what, value, goal))
+        print("%-64s %-20s %s" % (what, value, goal))
     return 0
 
 

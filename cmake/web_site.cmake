@@ -23,7 +23,8 @@ target_link_options(zarn_web PRIVATE
 
 # The page itself, its scripts and its manifest, as they are.
 set(zarn_page_files "")
-foreach(page_file index.html zarn_page.js page_loader.js page_controls.js manifest.json)
+foreach(page_file index.html zarn_page.js touch_controls.js touch_controls.css page_loader.js page_controls.js
+                  manifest.json)
   add_custom_command(OUTPUT "${zarn_site_dir}/${page_file}"
     COMMAND ${CMAKE_COMMAND} -E copy "${zarn_page_dir}/${page_file}" "${zarn_site_dir}/${page_file}"
     DEPENDS "${zarn_page_dir}/${page_file}"

@@ -3,7 +3,14 @@
 
 namespace zarn::game {
 
+namespace {
+
+constexpr pc::ScreenKeys kReplayAnswers{pc::ScreenKeys::Entry::keys, "on"};
+
+}  // namespace
+
 State run_game_over(ScreenServices& services) {
+  services.machine.hint_screen_keys(kReplayAnswers);
   screen::Screen& screen = services.screen;
   screen.clear_screen();
   screen.tab_to(10);

@@ -2,7 +2,14 @@
 
 namespace zarn::game {
 
+namespace {
+
+constexpr pc::ScreenKeys kMenuKeys{pc::ScreenKeys::Entry::keys, "12"};
+
+}  // namespace
+
 State run_main_menu(ScreenServices& services) {
+  services.machine.hint_screen_keys(kMenuKeys);
   screen::Screen& screen = services.screen;
   screen.print_zoned("1");
   screen.print_line("Jeu");

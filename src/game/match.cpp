@@ -34,6 +34,10 @@ struct Player {
 constexpr Player kPlayer1{" ", 50, 70, 1, 5, "Winner "};
 constexpr Player kPlayer2{"0", 250, 270, 2, 30, "Winner  "};
 
+constexpr pc::ScreenKeys kPlayerKeys{pc::ScreenKeys::Entry::match, " 0"};
+static_assert(kPlayerKeys.keys().substr(0, 1) == kPlayer1.key &&
+              kPlayerKeys.keys().substr(1) == kPlayer2.key);
+
 void draw_track(screen::Screen& screen, const Player& player) {
   draw::draw_box(screen, player.track_left, 0, player.track_right,
                  static_cast<std::int16_t>(kWinningHeight), player.colour, draw::kSolidStyle,
@@ -107,6 +111,8 @@ void play(ScreenServices& services) {
 }  // namespace
 
 State run_match(ScreenServices& services) {
+  // Keys typed during the countdown already count.
+  services.machine.hint_screen_keys(kPlayerKeys);
   screen::Screen& screen = services.screen;
   GameState& game = services.game;
   screen.clear_screen();

@@ -6,7 +6,19 @@ namespace zarn::game {
 
 using namespace screen::literals;
 
+namespace {
+
+using Entry = pc::ScreenKeys::Entry;
+
+constexpr pc::ScreenKeys kOptionKeys{Entry::keys, "AC"};
+constexpr pc::ScreenKeys kDisplayChoices{Entry::number, "12"};
+constexpr pc::ScreenKeys kNoticeKeys{Entry::any_key, ""};
+constexpr pc::ScreenKeys kTimeAnswers{Entry::keys, "on"};
+
+}  // namespace
+
 State run_options(ScreenServices& services) {
+  services.machine.hint_screen_keys(kOptionKeys);
   screen::Screen& screen = services.screen;
   screen.print_line("");
   screen.tab_to(10);
@@ -24,6 +36,7 @@ State run_options(ScreenServices& services) {
 }
 
 State run_display_question(ScreenServices& services) {
+  services.machine.hint_screen_keys(kDisplayChoices);
   screen::Screen& screen = services.screen;
   GameState& game = services.game;
   screen.print_line("Affichage 1 ou bien 2 ?");
@@ -49,6 +62,7 @@ State run_display_question(ScreenServices& services) {
 }
 
 State run_notice(ScreenServices& services) {
+  services.machine.hint_screen_keys(kNoticeKeys);
   screen::Screen& screen = services.screen;
   screen.print_line(
       "Désolé mais il s'agit d'une Béta version et ces options ne sont pas actuellement dispo"_cp437);
@@ -59,6 +73,7 @@ State run_notice(ScreenServices& services) {
 }
 
 State run_time_question(ScreenServices& services) {
+  services.machine.hint_screen_keys(kTimeAnswers);
   services.screen.print_line("Jeu avec du temps ? (o,n)");
   const std::string key = services.keys.wait_key();
   if (key == "O" || key == "o") {

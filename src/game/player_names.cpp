@@ -6,10 +6,12 @@ namespace zarn::game {
 namespace {
 
 constexpr std::size_t kNameLength = 8;
+constexpr pc::ScreenKeys kNameKeys{pc::ScreenKeys::Entry::line, ""};
 
 }  // namespace
 
 State run_player_names(ScreenServices& services) {
+  services.machine.hint_screen_keys(kNameKeys);
   GameState& game = services.game;
   screen::Screen& screen = services.screen;
 

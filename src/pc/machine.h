@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "pc/key_event.h"
+#include "pc/screen_keys.h"
 #include "pc/tone_clock.h"
 #include "pc/video_memory.h"
 
@@ -69,6 +70,9 @@ class Machine {
   virtual bool reserve_memory(std::size_t bytes) { return bytes > 0; }
   // False for a display that cannot show the four-colour 320x200 mode.
   virtual bool has_colour_display() const { return true; }
+  // The keys of the screen the program is entering, for a machine with controls that offer
+  // them; the keyboard alone needs none.
+  virtual void hint_screen_keys(const ScreenKeys& /*keys*/) {}
 };
 
 }  // namespace zarn::pc

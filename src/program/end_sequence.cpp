@@ -15,6 +15,7 @@ namespace {
 // A break is reported with a code of its own, beyond every error number.
 constexpr std::uint16_t kBreakCode = 0x100;
 constexpr std::uint32_t kPromptPauseSteps = 200 * 1000;
+constexpr pc::ScreenKeys kPromptKeys{pc::ScreenKeys::Entry::any_key, ""};
 
 // Report text goes to the screen at the text cursor, or to standard output when redirected.
 void write_output(Program& program, std::string_view text) {
@@ -35,6 +36,7 @@ void prompt(Program& program) {
   write_output(program, "Hit any key to return to system");
   machine.clock().spend(pc::Work::prompt_step, kPromptPauseSteps);
   machine.keyboard().discard_typed();
+  machine.hint_screen_keys(kPromptKeys);
   machine.keyboard().wait();
   write_output(program, pc::control::kNewLine);
 }

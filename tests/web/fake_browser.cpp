@@ -68,4 +68,18 @@ void zarn_web_wait_for_page() {
   zarn::machines::web::fake().wait_for_page();
 }
 
+void zarn_web_speaker_change(double at_ms, double hz) {
+  zarn::machines::web::fake().speaker_changes.emplace_back(at_ms, hz);
+}
+
+void zarn_web_speaker_withdraw(double from_ms) {
+  zarn::machines::web::fake().speaker_withdrawals_ms.push_back(from_ms);
+}
+
+void zarn_web_screen_keys(const char* entry, const std::uint32_t* keys, int count) {
+  std::u32string code_points;
+  for (int i = 0; i < count; ++i) code_points += static_cast<char32_t>(keys[i]);
+  zarn::machines::web::fake().screen_keys.push_back({entry, code_points});
+}
+
 }  // extern "C"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "machines/web/web_keyboard.h"
@@ -27,6 +29,16 @@ class FakeBrowser {
   // The times the program asked to sleep for, and how often it waited for the page alone.
   std::vector<double> sleeps_ms;
   int page_waits = 0;
+  // The screen keys the page was handed: the screen's name, and its keys.
+  struct ScreenKeysCall {
+    std::string entry;
+    std::u32string keys;
+    friend bool operator==(const ScreenKeysCall&, const ScreenKeysCall&) = default;
+  };
+  std::vector<ScreenKeysCall> screen_keys;
+  // The speaker changes handed over, as (ms, Hz), and the times they were withdrawn from.
+  std::vector<std::pair<double, double>> speaker_changes;
+  std::vector<double> speaker_withdrawals_ms;
 
   double read_clock();
   void sleep(double ms);

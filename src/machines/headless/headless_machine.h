@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machines/headless/recording_speaker.h"
 #include "machines/headless/virtual_tone_clock.h"
@@ -102,6 +103,10 @@ class HeadlessMachine final : public pc::Machine {
   // Types each byte of a text as a character key.
   void type_text(std::string_view text);
 
+  void hint_screen_keys(const pc::ScreenKeys& keys) override { screen_key_hints_.push_back(keys); }
+  // Every hint the program gave, oldest first.
+  const std::vector<pc::ScreenKeys>& screen_key_hints() const { return screen_key_hints_; }
+
  private:
   pc::VideoMemory video_;
   ScriptedKeyboard keyboard_;
@@ -111,6 +116,7 @@ class HeadlessMachine final : public pc::Machine {
   RecordingSpeaker speaker_{tone_clock_};
   bool colour_display_ = true;
   std::size_t memory_bytes_ = std::size_t{1} << 20;
+  std::vector<pc::ScreenKeys> screen_key_hints_;
 };
 
 }  // namespace zarn::machines::headless

@@ -28,4 +28,7 @@ void zarn_web_speaker_change(double at_ms, double hz);
 void zarn_web_speaker_withdraw(double from_ms);
 // Shows or hides the page's offer to play again.
 void zarn_web_offer_replay(bool shown);
+// The keys of the screen the program is entering, for the page's touch controls: what the
+// screen waits for by its name (web_screen_keys.h), and `count` keys as Unicode code points.
+void zarn_web_screen_keys(const char* entry, const std::uint32_t* keys, int count);
 }

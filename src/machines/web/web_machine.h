@@ -2,6 +2,7 @@
 
 #include "machines/web/web_clock.h"
 #include "machines/web/web_keyboard.h"
+#include "machines/web/web_screen_keys.h"
 #include "machines/web/web_speaker.h"
 #include "machines/web/web_tone_clock.h"
 #include "pc/machine.h"
@@ -28,6 +29,7 @@ class WebMachine final : public pc::Machine {
   pc::Console& console() override { return console_; }
   pc::Speaker& speaker() override { return speaker_; }
   pc::ToneClock& tone_clock() override { return tone_clock_; }
+  void hint_screen_keys(const pc::ScreenKeys& keys) override { hand_screen_keys_to_page(keys); }
 
   void type(pc::KeyEvent event) { keyboard_.push(event); }
 

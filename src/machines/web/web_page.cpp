@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "machines/web/browser.h"
+#include "machines/web/web_screen_keys.h"
 
 namespace zarn::machines::web {
 
@@ -27,6 +28,7 @@ WebPage::WebPage() {
 void WebPage::play(const ProgramMain& program) {
   for (;;) {
     run_once(program);
+    hand_screen_keys_to_page({});  // no run, no keys: a key or a touch anywhere plays again
     replay_wanted_ = false;
     zarn_web_offer_replay(true);
     while (!replay_wanted_) zarn_web_wait_for_page();

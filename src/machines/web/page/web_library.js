@@ -76,4 +76,11 @@ mergeInto(LibraryManager.library, {
   zarn_web_offer_replay: function (shown) {
     Module.zarnPage.offerReplay(shown !== 0);
   },
+
+  // What the screen waits for, by name, and its keys as a string.
+  zarn_web_screen_keys: function (entry, keys, count) {
+    var text = '';
+    for (var i = 0; i < count; i++) text += String.fromCodePoint(HEAPU32[(keys >> 2) + i]);
+    Module.zarnPage.screenKeys(UTF8ToString(entry), text);
+  },
 });

@@ -278,10 +278,12 @@ var Module = (function () {
   // to MAX_CANVAS_SIDE pixels a side; beyond, its pixels are stretched, the same in both
   // directions, for the program's memory and the time a picture takes follow the canvas's size.
   // Not the screen's size: a zoomed-out page has more device pixels than screen.width tells.
+  // The canvas's own box: the whole viewport, or the part the touch controls leave it.
   function resize() {
     const ratio = window.devicePixelRatio || 1;
-    const fullWidth = window.innerWidth * ratio;
-    const fullHeight = window.innerHeight * ratio;
+    const box = canvas.getBoundingClientRect();
+    const fullWidth = box.width * ratio;
+    const fullHeight = box.height * ratio;
     const scale = Math.min(1, MAX_CANVAS_SIDE / fullWidth, MAX_CANVAS_SIDE / fullHeight);
     const width = Math.max(1, Math.round(fullWidth * scale));
     const height = Math.max(1, Math.round(fullHeight * scale));
@@ -298,20 +300,28 @@ var Module = (function () {
     }
   }
 
-  window.addEventListener('keydown', function (event) {
-    if (!machine) return;
+  // A key-down from the keyboard or from the page's own controls, which type theirs as a
+  // KeyboardEvent would: the program cannot tell them apart.
+  function keyDown(event, timeStamp) {
     speaker.start();
     const outcome = machine.keyDown(event);
+    if (outcome === machine.keyOutcome.taken) {
+      note(timings.keys, timeStamp);
+      wakeSoon();
+    }
+    return outcome;
+  }
+
+  window.addEventListener('keydown', function (event) {
+    if (!machine) return;
+    const outcome = keyDown(event, event.timeStamp);
     if (outcome === machine.keyOutcome.fullscreenToggle) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
       return;
     }
     // The browser keeps the keys that are not the game's, Shift alone or Caps Lock among them.
-    if (outcome !== machine.keyOutcome.taken) return;
-    event.preventDefault();
-    note(timings.keys, event.timeStamp);
-    wakeSoon();
+    if (outcome === machine.keyOutcome.taken) event.preventDefault();
   });
 
   window.addEventListener('pointerdown', function (event) {
@@ -345,6 +355,11 @@ var Module = (function () {
     framePending = false;
     if (machine) machine.present();
   }
+
+  // The keys of the screen the program has entered (web_screen_keys.h): what it waits for by
+  // name, and the game's keys as characters. The touch controls offer them.
+  let screenKeys = { entry: 'none', keys: '' };
+  const screenKeysListeners = [];
 
   return {
     zarnPage: {
@@ -381,6 +396,22 @@ var Module = (function () {
       offerReplay: function (shown) {
         replay.hidden = !shown;
       },
+      screenKeys: function (entry, keys) {
+        screenKeys = { entry: entry, keys: keys };
+        for (const listener of screenKeysListeners) listener(screenKeys);
+      },
+      // `listener(screenKeys)` now and on every screen from now on.
+      onScreenKeys: function (listener) {
+        screenKeysListeners.push(listener);
+        listener(screenKeys);
+      },
+      // A key-down of the page's own controls, as a KeyboardEvent has it (code, key, the
+      // modifiers): whether the program took it.
+      typeKey: function (down, timeStamp) {
+        return machine !== null && keyDown(down, timeStamp) === machine.keyOutcome.taken;
+      },
+      // The canvas's box has changed.
+      resize: resize,
     },
   };
 })();
