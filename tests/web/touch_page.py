@@ -19,12 +19,15 @@ CANVAS_RECT = """const canvas = document.getElementById('screen');
   const box = canvas.getBoundingClientRect();
   return [box.x, box.y, box.width, box.height];"""
 
-# Every control of the page that shows, with its box: [what, label, x, y, width, height].
+# Every control of the page that shows, with its box: [what, label, x, y, width, height]; the
+# page's own buttons (sound, full screen) by their ids.
 CONTROLS = """const shown = [];
-  for (const element of document.querySelectorAll('.touch-key, .touch-pad')) {
+  for (const element of document.querySelectorAll(
+      '.touch-key, .touch-pad, #controls:not([hidden]) button')) {
     const box = element.getBoundingClientRect();
     if (box.width > 0 && box.height > 0) {
-      shown.push([element.className, element.textContent, box.x, box.y, box.width, box.height]);
+      shown.push([element.className || element.id, element.className ? element.textContent :
+                  element.id, box.x, box.y, box.width, box.height]);
     }
   }
   return shown;"""
@@ -113,19 +116,31 @@ def press(page, label):
     return True
 
 
+def overlap(a, b):
+    """Whether boxes (x, y, width, height) share any area."""
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
 def check_clear_of_picture(page, name):
-    """No control covers any of the canvas (the picture and its border), and every one is on the
-    screen."""
-    x, y, width, height = page.script(CANVAS_RECT)
+    """No control covers any of the canvas (the picture and its border) or another control, and
+    every one is on the screen; the page's sound and full-screen buttons among them."""
+    canvas = page.script(CANVAS_RECT)
     screen_width, screen_height = page.script("return [innerWidth, innerHeight]")
-    over, off = [], []
-    for _, label, cx, cy, cw, ch in controls(page):
-        if cx < x + width and x < cx + cw and cy < y + height and y < cy + ch:
+    shown = controls(page)
+    over, off, stacked = [], [], []
+    for i, (_, label, *box) in enumerate(shown):
+        if overlap(box, canvas):
             over.append(label)
-        if cx < 0 or cy < 0 or cx + cw > screen_width or cy + ch > screen_height:
+        if box[0] < 0 or box[1] < 0 or box[0] + box[2] > screen_width or \
+                box[1] + box[3] > screen_height:
             off.append(label)
+        stacked += [[label, other] for _, other, *other_box in shown[i + 1:]
+                    if overlap(box, other_box)]
     page.check(name + ": no control over the picture", [], over)
     page.check(name + ": every control on the screen", [], off)
+    page.check(name + ": no control over another", [], stacked)
+    page.check(name + ": the sound and full-screen buttons shown", ["sound", "fullscreen"],
+               [label for kind, label, *_ in shown if kind == label])
 
 
 def save_page(page, name):

@@ -3,8 +3,9 @@
 fingers put down together count once each for the player whose half they land in, a finger put
 down beside one held counts and the held one does not again, a long press counts once, and so do a
 touch followed by the mouse events a browser makes of it, a swipe and a pinch, which neither
-scroll nor zoom the page; a button touched and then clicked as a browser would is one key. Held
-upright and then turned, the controls never cover the picture.
+scroll nor zoom the page; a button touched and then clicked as a browser would is one key; the
+sound button touched in a match is no tap. Held upright and then turned, the controls never cover
+the picture or each other.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -173,6 +174,19 @@ def presses(page, bars):
     viewport_unmoved(page, "swipe and pinch")
 
 
+def sound_button(page, bars):
+    """The sound button at the edge of player 2's half: touched in a match, it silences the page
+    and back, and is no tap of either player."""
+    silenced = "return document.getElementById('sound').getAttribute('aria-pressed')"
+    where = centre_of(page, "sound")
+    for expected in ("true", "false"):
+        tap(page, [where])
+        time.sleep(0.2)
+        page.check("the sound button touched in a match: silenced " + expected, expected,
+                   page.script(silenced))
+    bars.check("sound_button")
+
+
 def turned(page, bars):
     set_device(page, TABLET_LANDSCAPE)
     bars.check("turned")
@@ -198,6 +212,7 @@ def play(page):
     bars = Bars(page)
     fingers(page, bars)
     presses(page, bars)
+    sound_button(page, bars)
     turned(page, bars)
 
 

@@ -1,12 +1,15 @@
 // The page's own controls (index.html): the sound button and the full-screen button, kept off
 // the game's picture: beside it where the viewport leaves a margin, else over the last cells of
 // its bottom row, where the game writes no character. They show for a while after the pointer
-// moves, and leave the picture and its border as the game draws them otherwise.
+// moves, and leave the picture and its border as the game draws them otherwise. On a page used
+// by touch (touch_controls.js), where no pointer hovers, they stay, at an edge of the touch
+// controls' right half, which keeps them room.
 // The player's choice of sound is remembered in the browser's storage, where it may be kept.
 'use strict';
 
 (function () {
   const page = Module.zarnPage;
+  const root = document.documentElement;
   const controls = document.getElementById('controls');
   const soundButton = document.getElementById('sound');
   // The buttons in a margin: their side and the space around them, in CSS pixels.
@@ -86,7 +89,48 @@
     controls.style.gap = gap + 'px';
   }
 
+  // Room kept for the buttons in the touch controls (touch_controls.js): above their keys beside
+  // a landscape picture, below them under a portrait one; in both halves, so that the players'
+  // keys stay level.
+  let keptEdge = null;
+  let hideTimer = 0;
+
+  function keepRoom(edge, px) {
+    for (const panel of document.querySelectorAll('.touch-panel')) {
+      if (keptEdge !== null) panel.style.removeProperty(keptEdge);
+      if (edge !== null) panel.style.setProperty(edge, px + 'px');
+    }
+    keptEdge = edge;
+  }
+
+  function layOutForTouch(panel) {
+    const box = panel.getBoundingClientRect();
+    const side = BUTTON_PX + 2 * GAP_PX;
+    const pair = 2 * BUTTON_PX + 3 * GAP_PX;
+    clearTimeout(hideTimer);
+    controls.hidden = false;
+    if (root.dataset.touchLayout === 'below') {
+      place(box.right - pair + GAP_PX, box.bottom - side + GAP_PX, 2 * BUTTON_PX + GAP_PX,
+            BUTTON_PX, 'row', GAP_PX);
+      keepRoom('padding-bottom', side);
+    } else if (box.width >= pair) {
+      place(box.right - pair + GAP_PX, box.top + GAP_PX, 2 * BUTTON_PX + GAP_PX, BUTTON_PX,
+            'row', GAP_PX);
+      keepRoom('padding-top', side);
+    } else {
+      place(box.left + (box.width - BUTTON_PX) / 2, box.top + GAP_PX, BUTTON_PX,
+            2 * BUTTON_PX + GAP_PX, 'column', GAP_PX);
+      keepRoom('padding-top', pair);
+    }
+  }
+
   function layOut() {
+    const panel = document.querySelector('.touch-right');
+    if (root.classList.contains('zarn-touch') && panel !== null) {
+      layOutForTouch(panel);
+      return;
+    }
+    keepRoom(null, 0);
     const picture = pictureRect();
     const right = window.innerWidth - (picture.x + picture.width);
     const below = window.innerHeight - (picture.y + picture.height);
@@ -109,9 +153,8 @@
     }
   }
 
-  let hideTimer = 0;
   window.addEventListener('pointermove', function (event) {
-    if (event.pointerType === 'touch') return;
+    if (event.pointerType === 'touch' || root.classList.contains('zarn-touch')) return;
     controls.hidden = false;
     clearTimeout(hideTimer);
     hideTimer = setTimeout(function () { controls.hidden = true; }, SHOWN_AFTER_MOVE_MS);
@@ -119,5 +162,9 @@
 
   // After the page's own resize handler has sized the canvas.
   window.addEventListener('resize', function () { setTimeout(layOut, 0); });
+  // The touch controls coming up, or laid out anew for the device turned.
+  new MutationObserver(layOut).observe(root, {
+    attributes: true, attributeFilter: ['class', 'data-touch-layout'],
+  });
   layOut();
 })();
