@@ -133,8 +133,6 @@ TEST_F(GamePadsTest, TwoPadsPlayAWholeGame) {
   tap(two, SDL_CONTROLLER_BUTTON_A);  // colours
   enter(kDisplayNumber);
   tap(one, SDL_CONTROLLER_BUTTON_B);  // the second scheme, confirmed
-  enter(kOptions);
-  tap(one, SDL_CONTROLLER_BUTTON_START);  // back to the menu
   enter(kMenu);
   tap(one, SDL_CONTROLLER_BUTTON_A);  // play
   enter(kName);
@@ -160,7 +158,7 @@ TEST_F(GamePadsTest, TwoPadsPlayAWholeGame) {
   enter(kReplay);
   now_ms_ += keys::PadKeys::kDeafAfterMatchMs;
   tap(one, SDL_CONTROLLER_BUTTON_A);  // play again
-  EXPECT_EQ(typed_, "2A2\r\r1\r\r" + expected_match + "o");
+  EXPECT_EQ(typed_, "2A2\r1\r\r" + expected_match + "o");
 }
 
 TEST_F(GamePadsTest, BothPlayersPressingAtOnceLoseNoTapAndAHeldButtonDoesNotRepeat) {
