@@ -60,6 +60,7 @@
     polling = false;
     if (pads.size === 0) return;
     const gamepads = navigator.getGamepads();
+    let taken = false;
     for (const [index, pad] of pads) {
       const gamepad = gamepads[index];
       if (!gamepad) continue;
@@ -68,11 +69,13 @@
       down.forEach(function (pressed, button) {
         // A press, not a button held: a held button types once.
         if (pressed && !pad.down[button] && pad.player !== null && pad.player >= 0) {
-          page.pressPad(pad.player, button, timeStamp);
+          taken = page.pressPad(pad.player, button, timeStamp) || taken;
         }
       });
       pad.down = down;
     }
+    // Once the program, woken after this callback, has drawn the press: in this frame still.
+    if (taken) Promise.resolve().then(function () {}).then(page.presentPending);
     polling = true;
     requestAnimationFrame(look);
   }

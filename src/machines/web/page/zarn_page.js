@@ -420,6 +420,11 @@ var Module = (function () {
       padDisconnected: function (player) {
         if (machine) machine.padDisconnected(player);
       },
+      // Shows a picture the program has just asked for in this frame already, where an
+      // animation frame's callback woke it (a pad's press): else it would wait for the next.
+      presentPending: function () {
+        if (framePending) present();
+      },
       started: function () {
         return machine !== null;
       },
