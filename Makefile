@@ -64,7 +64,8 @@ $(BENCH_BINARY_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(BENCH_BINARY_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_TESTS=ON
 
 bench-binary: deps $(BENCH_BINARY_BUILD_DIR)/build.ninja
-	cmake --build $(BENCH_BINARY_BUILD_DIR) -j $(JOBS) --target zarn screen_reader x11_close_window
+	cmake --build $(BENCH_BINARY_BUILD_DIR) -j $(JOBS) --target zarn zarn_with_pad screen_reader \
+	  x11_close_window
 	bash bench/measure_binary.sh $(BENCH_BINARY_BUILD_DIR)
 
 # PREFIX=/usr installs beside the system's games; DESTDIR stages an installation elsewhere.

@@ -219,7 +219,7 @@ def touch_part(page, results):
                         "all"))
 
 
-# Presses of player 1's south button in a match, one every PRESS_GAP frames, each held for two:
+# Presses of player 1's south button in a match, one every 9 frames, each held for three:
 # for each, from the page's look at the pad that found it (its animation frame's time) to the
 # first picture shown after.
 PAD_PRESSES = """
@@ -246,7 +246,7 @@ function step() {
       if (timings.keys.length > keys) waitingFor = timings.keys.at(-1);
     }));
     pressed++;
-  } else if (phase === 2) {
+  } else if (phase === 3) {
     fakePads.set(0, 0, false);
   }
   frame++;

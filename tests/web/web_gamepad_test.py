@@ -127,10 +127,12 @@ def frames(page, steps):
 
 
 def taps(page, presses):
-    """Each entry a list of (pad, button) pressed together in one frame, released in the next."""
+    """Each entry a list of (pad, button) pressed together in one frame, held for two (a pad not
+    pressed for a while is read on a timer of a frame's period), released in the next."""
     steps = []
     for together in presses:
         steps.append([[pad, button, True] for pad, button in together])
+        steps.append([])
         steps.append([[pad, button, False] for pad, button in together])
     frames(page, steps)
 
@@ -162,7 +164,7 @@ def first_match(page):
                   regions=TRACKS)
     before = keys_taken(page)
     # Both players at once, then a button held for a while: three taps.
-    frames(page, [[[0, SOUTH, True], [1, NORTH, True]], [[0, SOUTH, False]], [], [], [],
+    frames(page, [[[0, SOUTH, True], [1, NORTH, True]], [], [[0, SOUTH, False]], [], [], [],
                   [[1, NORTH, False]]])
     page.check("both at once and a held button: one tap each", before + 2, keys_taken(page))
     presses = []

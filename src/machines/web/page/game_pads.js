@@ -1,9 +1,12 @@
 // The players' pads (index.html), through the browser's gamepads: each press of a button goes
 // to the program (Module.zarnPage.pressPad), whose one mapping (the same as the desktop's) types
 // the keys it stands for on the screen in front of the players, through the key table, as the
-// keyboard's are. The program also says which player a pad is. The pads are read once an
-// animation frame while one is connected, and not at all otherwise. A short legend of the
-// buttons shows while a pad is connected, off the picture's text.
+// keyboard's are. The program also says which player a pad is. The pads are read only while one
+// is connected, at most once a display refresh: once an animation frame while they are played,
+// so that a press is drawn in the frame that finds it; after a while without a press, on a timer
+// of the same period, as an animation frame asked for every refresh makes the browser produce
+// frames, which costs ten times what the look itself does. A short legend of the buttons shows
+// while a pad is connected, off the picture's text.
 'use strict';
 
 (function () {
@@ -17,11 +20,15 @@
   const CELLS_TAKEN = 36;
   const BAND_PX = 26;
   const GAP_PX = 6;
+  // A display refresh at 60 Hz; the pads read by frames for this long after a press.
+  const REFRESH_MS = 1000 / 60;
+  const PLAYED_MS = 3000;
 
   // Each pad by the browser's number for it: what tells it across a replug, its player once the
   // program has said (-1: none), and which buttons were down at the last look.
   const pads = new Map();
   let polling = false;
+  let lastPressMs = -Infinity;
 
   function buttonsDown(gamepad) {
     return Array.from(gamepad.buttons, function (button) { return button.pressed; });
@@ -56,8 +63,9 @@
     if (pad.player === null && page.started()) pad.player = page.padConnected(pad.identity);
   }
 
-  function look(timeStamp) {
+  function look() {
     polling = false;
+    const timeStamp = performance.now();
     if (pads.size === 0) return;
     const gamepads = navigator.getGamepads();
     let taken = false;
@@ -74,16 +82,21 @@
       });
       pad.down = down;
     }
-    // Once the program, woken after this callback, has drawn the press: in this frame still.
-    if (taken) Promise.resolve().then(function () {}).then(page.presentPending);
-    polling = true;
-    requestAnimationFrame(look);
+    if (taken) {
+      lastPressMs = timeStamp;
+      // Once the program, woken after this callback, has drawn the press: in this frame still.
+      Promise.resolve().then(function () {}).then(page.presentPending);
+    }
+    poll();
   }
 
   function poll() {
-    if (!polling && pads.size > 0) {
-      polling = true;
+    if (polling || pads.size === 0) return;
+    polling = true;
+    if (performance.now() - lastPressMs < PLAYED_MS) {
       requestAnimationFrame(look);
+    } else {
+      setTimeout(look, REFRESH_MS);
     }
   }
 
