@@ -4,8 +4,9 @@ that shows the title, the processor time of all the browser's processes while th
 the menu (before and after its audio has started) and during a tapped match, the time from a key
 event to the frame that shows it, the load again from the files the service worker keeps, the
 same with a pad connected (the menu, a press to the frame that shows it; the browser's
-gamepads stood in for, as no device is plugged in), the same on a phone played by touch (the menu with its touch controls shown, a touch to the frame
-that shows it), and the site's gzipped size.
+gamepads stood in for, as no device is plugged in), the same on a phone played by touch (the
+menu with its touch controls shown, a touch to the frame that shows it), and the site's gzipped
+size.
 The browser's own work is measured first, on a blank page once its start-up work is over: idle,
 and with the same taps typed through the DevTools protocol as in the match, which is what the
 harness costs whatever the page, and with the touches of the phone's match. The page's own
