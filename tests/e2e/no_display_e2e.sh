@@ -34,8 +34,10 @@ run_without_display() {
   started_us=$(e2e_now_us)
   STATUS=0
   # A desktop session always has a runtime folder; without one the Wayland library complains.
+  # The window a driver that draws nowhere made is remembered in the test's own folder.
   # A sanitizer build keeps its list of suppressed leaks to itself.
   timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$E2E_TMP" \
+    XDG_STATE_HOME="$E2E_TMP/state" \
     SDL_AUDIODRIVER=dummy LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" "$@" \
     "$ZARN_BIN" <"$input" >"$output" 2>"$ZARN_E2E_OUTPUT/game.stderr" || STATUS=$?
   MS=$(e2e_ms_since "$started_us")

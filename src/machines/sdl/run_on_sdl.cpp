@@ -5,11 +5,14 @@
 
 namespace zarn::machines::sdl {
 
-int run_on_sdl(const std::function<int(pc::Machine&)>& program) {
+int run_on_sdl(const std::function<int(pc::Machine&)>& program, const WindowStart& wanted,
+               std::optional<WindowPlacement>& left) {
   // Before the machine starts its first thread.
   quiet_sound_server_library();
-  SdlMachine machine;
-  return machine.run(program);
+  SdlMachine machine(wanted);
+  const int status = machine.run(program);
+  left = machine.window_left();
+  return status;
 }
 
 }  // namespace zarn::machines::sdl
