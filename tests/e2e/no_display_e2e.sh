@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# No display to open the window on: the game says so in one line on standard error and ends with
-# a non-zero status at once, instead of waiting for keys in a window nobody sees. A video driver
+# No display to open the window on: the game says so in one line on standard error, its only
+# one (the display libraries' own kept off it), and ends with a non-zero status at once, instead of waiting for keys in a window nobody sees. A video driver
 # the user asks for (SDL_VIDEODRIVER) is still honoured, one that draws nowhere included.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
@@ -48,6 +48,8 @@ chmod 700 "$E2E_TMP"
 display=$(free_display)
 cases=(
   "unset|neither DISPLAY nor WAYLAND_DISPLAY is set"
+  # Without a runtime folder too: the game's line is still the only one.
+  "XDG_RUNTIME_DIR=|neither DISPLAY nor WAYLAND_DISPLAY is set"
   "DISPLAY=$display|cannot connect to DISPLAY=$display"
 )
 for case in "${cases[@]}"; do
