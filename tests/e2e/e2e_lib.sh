@@ -158,6 +158,8 @@ e2e_start_xvfb() {
 # (XDG_STATE_HOME) unless --env sets one.
 #   e2e_start_game [--stdin FILE] [--stdout FILE] [--stderr FILE] [--closed N]
 #                  [--env NAME=VALUE]... [--ulimit "OPTION VALUE"]... [--bin PROGRAM]
+#                  [-- ARGUMENT...]
+# The arguments after -- are the game's own.
 # shellcheck disable=SC2120  # the options are optional
 e2e_start_game() {
   local stdin=/dev/null stdout=/dev/null stderr="$ZARN_E2E_OUTPUT/game.stderr" closed=""
@@ -171,6 +173,7 @@ e2e_start_game() {
       --env) environment+=("$2"); shift 2 ;;
       --ulimit) limits+=("$2"); shift 2 ;;
       --bin) bin=$2; shift 2 ;;
+      --) shift; break ;;
       *) e2e_die "e2e_start_game: unknown option $1" ;;
     esac
   done
@@ -188,7 +191,7 @@ e2e_start_game() {
     local limit
     # shellcheck disable=SC2086  # an option and its value
     for limit in "${limits[@]}"; do ulimit $limit; done
-    exec env SDL_VIDEODRIVER=x11 XDG_STATE_HOME="$state" "${environment[@]}" "$bin"
+    exec env SDL_VIDEODRIVER=x11 XDG_STATE_HOME="$state" "${environment[@]}" "$bin" "$@"
   ) &
   E2E_GAME_PID=$!
   E2E_GAME_STATUS=""

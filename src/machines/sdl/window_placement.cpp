@@ -28,13 +28,9 @@ bool place_shows(const WindowPlacement& wanted, std::span<const DesktopRect> scr
 }  // namespace
 
 WindowPlacement placement_on(const WindowPlacement& wanted, std::span<const DesktopRect> screens) {
-  WindowPlacement placement = wanted;
-  if (!size_shows(wanted, screens)) {
-    placement.width = kDefaultWindowWidth;
-    placement.height = kDefaultWindowHeight;
-  }
-  if (placement.position && !place_shows(placement, screens)) placement.position.reset();
-  return placement;
+  if (!size_shows(wanted, screens)) return {};
+  if (wanted.position && !place_shows(wanted, screens)) return {};
+  return wanted;
 }
 
 }  // namespace zarn::machines::sdl

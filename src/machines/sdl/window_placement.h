@@ -45,10 +45,10 @@ struct WindowStart {
   WindowIcon icon;
 };
 
-// What to open the window with for `wanted` on these screens: a size no screen could show (or
-// smaller than the canvas) gives the default size, and a place that leaves too little of the
-// window on every screen (or with no screen known) gives a centred window, so that a window
-// remembered from another set of screens is never one nobody can see.
+// What to open the window with for `wanted` on these screens: `wanted` itself, or the defaults
+// (960x720, centred, in a window) where its size is one no screen could show (or smaller than
+// the canvas) or its place leaves too little of it on every screen (or no screen is known), so
+// that a window remembered from another set of screens is never one nobody can see.
 WindowPlacement placement_on(const WindowPlacement& wanted, std::span<const DesktopRect> screens);
 
 }  // namespace zarn::machines::sdl
