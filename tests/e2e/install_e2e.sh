@@ -93,7 +93,7 @@ if command -v man >/dev/null; then
   for section in "${MAN_SECTIONS[@]}"; do
     e2e_check_eq "manual section $section" "1" "$(grep -cx "$section" <<<"$manual")"
   done
-  for option in "-h, --help" --version --fullscreen --window '$XDG_STATE_HOME/zarn/window'; do
+  for option in "-h, --help" --version --fullscreen --window "\$XDG_STATE_HOME/zarn/window"; do
     e2e_check_eq "manual: $option" "1" "$(grep -cx " *$option" <<<"$manual")"
   done
   # In a C locale the French texts lose their accents, not their letters: no byte outside
