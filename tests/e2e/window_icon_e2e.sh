@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window carries the game's icon, the one drawn from its match screen for the desktop entry:
 # _NET_WM_ICON, read back from the X server with xprop, is the 64x64 icon of the build, pixel
-# for pixel, and it is there from the first moment the window shows.
+# for pixel; and its class is the desktop entry's StartupWMClass.
 # Besides e2e_lib.sh's variables, the environment names
 #   ZARN_ICON_PNG   the build's 64x64 icon
 set -euo pipefail
