@@ -11,8 +11,9 @@ std::optional<std::uint32_t> single_colour(const pc::Frame& frame) {
   // The border shows colour number 0; every colour number that looks the same may appear.
   const std::uint32_t border = argb_of(pc::shown_colour(frame.colours, 0));
   std::array<bool, 4> same{};
-  for (std::uint8_t number = 0; number < same.size(); ++number) {
-    same[number] = argb_of(pc::shown_colour(frame.colours, number)) == border;
+  for (std::size_t number = 0; number < same.size(); ++number) {
+    same[number] =
+        argb_of(pc::shown_colour(frame.colours, static_cast<std::uint8_t>(number))) == border;
   }
   const auto& pixels = frame.canvas.pixels;
   const bool single = std::all_of(pixels.begin(), pixels.end(),
