@@ -17,8 +17,9 @@ namespace zarn::machines::sdl {
 // The window and what draws into it. Frames are scaled on the processor straight into the
 // window's own surface: no graphics library is loaded, which keeps start-up quick and memory
 // small, and a whole present costs about a millisecond at the default size; a present after a
-// small change draws and sends only the rows that show it. The picture is fitted to the window's
-// size as the display server has it, and only its part on the screen is drawn.
+// small change draws and sends only the rows that show it, and a frame of one colour (the
+// start-up display, a cleared screen) none: the X server fills the window. The picture is fitted
+// to the window's size as the display server has it, and only its part on the screen is drawn.
 class Presenter {
  public:
   // The window opened where `placement` says, at the place and size given or centred, with
