@@ -179,9 +179,9 @@ int SdlMachine::run(const ProgramMain& program) {
   // However this function is left (the main thread out of memory, say), the program has ended.
   const threaded::StopAndJoin program_end{program_thread, stop_};
 
+  // The start-up display's fill sent no pixels: the program's first picture goes out at once.
   PresentPacing pacing;
   set_refresh_rate(pacing, presenter.window_id());
-  pacing.presented(PresentPacing::SteadyClock::now());
   bool redraw = false;
   while (!finished) {
     const auto now = PresentPacing::SteadyClock::now();
