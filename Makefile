@@ -60,12 +60,15 @@ bench: deps $(BENCH_BUILD_DIR)/build.ninja
 	./$(BENCH_BUILD_DIR)/bench/zarn_bench
 
 # The Release game in a private X server: CPU, peak memory, start-up and key latency.
+# Beside it, the least SDL program that shows a window (bench/), for the start-up.
 $(BENCH_BINARY_BUILD_DIR)/build.ninja: | deps-test
-	cmake -S . -B $(BENCH_BINARY_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_TESTS=ON
+	cmake -S . -B $(BENCH_BINARY_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_TESTS=ON \
+	  -DZARN_BENCH=ON
 
 bench-binary: deps $(BENCH_BINARY_BUILD_DIR)/build.ninja
+	cmake -S . -B $(BENCH_BINARY_BUILD_DIR) -DZARN_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BINARY_BUILD_DIR) -j $(JOBS) --target zarn zarn_with_pad screen_reader \
-	  x11_close_window
+	  x11_close_window bare_window window_start
 	bash bench/measure_binary.sh $(BENCH_BINARY_BUILD_DIR)
 
 # PREFIX=/usr installs beside the system's games; DESTDIR stages an installation elsewhere.

@@ -19,6 +19,8 @@ CPU_MATCH_TAPPED_PERCENT = 1.5
 CPU_MATCH_UNTAPPED_PERCENT = 0.5
 MEMORY_MB = 30.0
 FIRST_FRAME_MS = 50.0
+# The game's first frame against the least SDL program that shows a window, started in turn.
+FIRST_FRAME_RATIO = 1.2
 # A key's effect is looked for until the next key, and no longer than this.
 KEY_EFFECT_WINDOW_NS = 500_000_000
 # On start-up the program's first screen is drawn well within this.
@@ -74,15 +76,33 @@ def ms(nanoseconds):
     return nanoseconds / 1e6
 
 
+def outside_facts(run_dir):
+    """What window_start saw: "exec NS", "visible NS", ..."""
+    facts = {}
+    for line in (Path(run_dir) / "outside.txt").read_text().splitlines():
+        what, value = line.split()
+        facts[what] = int(value)
+    return facts
+
+
+def bare_figures(run_dir):
+    trace = Trace(Path(run_dir) / "trace.txt")
+    outside = outside_facts(run_dir)
+    return {"visible": ms(outside["visible"] - outside["exec"]),
+            "first_present": ms(trace.presents[0][1] - outside["exec"])}
+
+
 def startup_figures(run_dir):
     trace = Trace(Path(run_dir) / "trace.txt")
-    exec_ns = int((Path(run_dir) / "exec_ns").read_text())
+    outside = outside_facts(run_dir)
+    exec_ns = outside["exec"]
     first_present = trace.presents[0][1]
     drawing = trace.changes_between(trace.start, trace.start + STARTUP_DRAWING_NS)
     # Drawing done before the first frame is taken is traced as no change: that frame shows it.
     if not drawing:
         drawing = [trace.presents[0][0] - 1]
     return {
+        "visible": ms(outside["visible"] - exec_ns),
         "exec_to_main": ms(trace.start - exec_ns),
         "main_to_sdl": ms(trace.sdl_ready - trace.start),
         "sdl_to_window": ms(trace.window_made - trace.sdl_ready),
@@ -124,7 +144,7 @@ def checked_row(what, value, unit, target):
 
 
 def read_facts(path):
-    facts = {"cpu": {}, "startups": [], "memory_mb": None, "session": None,
+    facts = {"cpu": {}, "startups": [], "bare": [], "memory_mb": None, "session": None,
              "pad_session": None, "audio": "unknown"}
     for line in Path(path).read_text().splitlines():
         what, *rest = line.split()
@@ -136,6 +156,8 @@ def read_facts(path):
             figures = startup_figures(rest[0])
             figures["memory_mb"] = int(rest[1]) / 1024
             facts["startups"].append(figures)
+        elif what == "bare":
+            facts["bare"].append(bare_figures(rest[0]))
         elif what == "memory":
             facts["memory_mb"] = int(rest[1]) / 1024
         elif what == "session":
@@ -183,6 +205,21 @@ def print_session(facts):
                     median("first_present"), "ms", FIRST_FRAME_MS)
         checked_row("  the same, after main", median("first_from_main"), "ms", FIRST_FRAME_MS)
         row("  title and menu presented, after exec", f"{median('title_present'):.2f} ms")
+    bare = facts["bare"]
+    if runs and bare:
+        def medians(key):
+            return (statistics.median(run[key] for run in bare),
+                    statistics.median(run[key] for run in runs))
+        visible_bare, visible_game = medians("visible")
+        row(f"window mapped after exec: bare SDL, game ({len(bare)}, {len(runs)} runs)",
+            f"{visible_bare:.1f}, {visible_game:.1f} ms")
+        row("  the game's over the bare program's", f"{visible_game / visible_bare:.2f} x")
+        first_bare, first_game = medians("first_present")
+        row("first frame presented after exec: bare SDL, game",
+            f"{first_bare:.1f}, {first_game:.1f} ms")
+        ratio = first_game / first_bare
+        row("  the game's over the bare program's", f"{ratio:.2f} x",
+            f"< {FIRST_FRAME_RATIO:g} x", "ok" if ratio < FIRST_FRAME_RATIO else "MISSED")
 
     for label, keys in [("key latency, main menu redraw", menu_keys),
                         ("key latency, match tap", tap_keys)]:
@@ -234,10 +271,11 @@ def print_startups(runs):
         return
     print()
     print(f"Start-up, medians of {len(runs)} runs in ms: steps from exec, then presents after exec")
+    print("  mapped: the window mapped, as the X server told a watcher outside;")
     print("  main: SdlMachine's first member; SDL: audio and video started; window: window made;")
     print("  1st: the first present; program: the first frame the program drew; title: title and"
           " menu")
-    columns = [("exec_to_main", "exec>main"), ("main_to_sdl", "main>SDL"),
+    columns = [("visible", "mapped"), ("exec_to_main", "exec>main"), ("main_to_sdl", "main>SDL"),
                ("sdl_to_window", "SDL>window"), ("window_to_first", "window>1st"),
                ("first_present", "1st"), ("program_present", "program"),
                ("title_present", "title"), ("memory_mb", "VmHWM MB")]

@@ -5,7 +5,10 @@
 #   - CPU (utime + stime of /proc/PID/stat, % of one core) while the main menu waits, during a
 #     match tapped 8 times a second, and during an untimed match nobody taps;
 #   - peak resident memory (VmHWM of /proc/PID/status) at the end;
-#   - the first frame on screen after start, the median of a few starts;
+#   - start-up beside the least SDL program that shows a window (bench/bare_window.cpp), started
+#     in turn in the same X server: exec to the window mapped, as the X server reports it to a
+#     watcher outside (bench/window_start.cpp), and exec to the first frame presented, medians of
+#     a few starts each;
 #   - key latency: from a key's SDL event to the end of the present that first shows its effect;
 #   - with a pad plugged in (BUILD_DIR/zarn_with_pad, the game with a virtual pad of SDL's): CPU
 #     while the main menu waits, and from a press's SDL event to the present that shows it.
@@ -25,6 +28,8 @@ export ZARN_BIN="$BUILD/zarn"
 export ZARN_CLOSE_WINDOW="$BUILD/tests/e2e/x11_close_window"
 export ZARN_SCREEN_READER="$BUILD/tests/e2e/screen_reader"
 export ZARN_E2E_OUTPUT="$BUILD/bench-binary"
+readonly BARE_WINDOW="$BUILD/bench/bare_window"
+readonly WINDOW_START="$BUILD/bench/window_start"
 # shellcheck source=SCRIPTDIR/../tests/e2e/e2e_lib.sh
 source "$ROOT/tests/e2e/e2e_lib.sh"
 # shellcheck source=SCRIPTDIR/../tests/e2e/pulse_env.sh
@@ -36,7 +41,7 @@ readonly LATENCY_KEY_GAP_MS=200  # the title is drawn again after each key
 readonly TAP_GAP_MS=125          # 8 taps a second
 readonly TAPS=48                 # 6 s, 24 per player: no bar reaches the bottom
 readonly MATCH_IDLE_S=10
-readonly STARTUP_RUNS=3
+readonly STARTUP_RUNS=7
 readonly STARTUP_SETTLE_S=1
 readonly PAD_PRESSES=30
 readonly PAD_PRESS_GAP_MS=150
@@ -45,6 +50,9 @@ readonly CLK_TCK
 readonly REPORT="$ROOT/bench/binary_report.py"
 
 e2e_require_tool python3
+for tool in "$BARE_WINDOW" "$WINDOW_START"; do
+  [[ -x "$tool" ]] || e2e_die "not built: $tool (configure $BUILD with -DZARN_BENCH=ON)"
+done
 
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD/CMakeCache.txt" 2>/dev/null || true)
 sanitized=$(sed -n 's/^ZARN_SANITIZE:BOOL=//p' "$BUILD/CMakeCache.txt" 2>/dev/null || true)
@@ -55,6 +63,9 @@ fi
 
 e2e_init
 e2e_start_xvfb
+# The game remembers its window as a player's does, here in a folder of the run's own: every
+# start but the first reads what the one before it left.
+export XDG_STATE_HOME="$E2E_TMP/state"
 audio="none (no PulseAudio installed)"
 if pulse_env_available; then
   E2E_CLEANUP_STEPS+=(pulse_env_stop)
@@ -76,6 +87,40 @@ os.execv(sys.argv[2], sys.argv[2:])' "$run/exec_ns" "$ZARN_BIN" \
     </dev/null >/dev/null 2>"$run/game.stderr" &
   E2E_GAME_PID=$!
   E2E_GAME_STATUS=""
+}
+
+# Starts PROGRAM under the outside watcher, its trace and what the watcher saw in folder RUN.
+#   start_watched RUN PROGRAM
+start_watched() {
+  local run=$1 program=$2
+  mkdir -p -- "$run"
+  rm -f -- "$run/outside.txt"
+  env ZARN_TRACE="$run/trace.txt" SDL_VIDEODRIVER=x11 "$WINDOW_START" "$run/outside.txt" \
+    "$program" </dev/null >/dev/null 2>"$run/stderr" &
+  E2E_GAME_PID=$!
+  E2E_GAME_STATUS=""
+}
+
+# shellcheck disable=SC2317  # run by e2e_wait_until
+watched_window_shown() {
+  kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_die "ended before its window; see $1/stderr"
+  [[ -s "$1/outside.txt" ]]
+}
+
+# Waits for the window of a program started by start_watched, lets it settle, and closes it;
+# the program's peak memory by then goes to RUN/memory_kb.
+#   stop_watched RUN
+stop_watched() {
+  local run=$1
+  e2e_wait_until "$E2E_WINDOW_TIMEOUT_S" "the window of $run" watched_window_shown "$run"
+  sleep "$STARTUP_SETTLE_S"
+  local pid
+  pid=$(sed -n 's/^pid //p' "$run/outside.txt")
+  sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" >"$run/memory_kb"
+  E2E_WINDOW=$(sed -n 's/^window //p' "$run/outside.txt")
+  e2e_close_window
+  e2e_wait_exit 10
+  [[ "$E2E_GAME_STATUS" == 0 ]] || e2e_die "$run ended with status $E2E_GAME_STATUS"
 }
 
 # shellcheck disable=SC2317  # run by e2e_wait_until
@@ -161,14 +206,16 @@ FACTS="$ZARN_E2E_OUTPUT/facts.txt"
 : >"$FACTS"
 printf 'audio %s\n' "$audio" >>"$FACTS"
 
-# Start-up, a few times.
+# Start-up, a few times, the bare program and the game in turn.
 for ((run = 1; run <= STARTUP_RUNS; run++)); do
+  folder="$ZARN_E2E_OUTPUT/bare-$run"
+  start_watched "$folder" "$BARE_WINDOW"
+  stop_watched "$folder"
+  printf 'bare %s\n' "$folder" >>"$FACTS"
   folder="$ZARN_E2E_OUTPUT/startup-$run"
-  start_traced_game "$folder"
-  sleep "$STARTUP_SETTLE_S"
-  wait_window
-  printf 'startup %s %s\n' "$folder" "$(peak_memory_kb)" >>"$FACTS"
-  stop_traced_game
+  start_watched "$folder" "$ZARN_BIN"
+  stop_watched "$folder"
+  printf 'startup %s %s\n' "$folder" "$(<"$folder/memory_kb")" >>"$FACTS"
 done
 
 # One whole session.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "machines/posix/process_start.h"
@@ -123,8 +124,11 @@ int main() {
   }
   int status = 1;
   try {
+    // The window as on a first run, and not remembered: the player's own game keeps its place.
+    std::optional<zarn::machines::sdl::WindowPlacement> left;
     status = zarn::machines::sdl::run_on_sdl(
-        [](zarn::pc::Machine& machine) { return zarn::program::run_program(machine); });
+        [](zarn::pc::Machine& machine) { return zarn::program::run_program(machine); },
+        zarn::machines::sdl::WindowStart{}, left);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "zarn_with_pad: %s\n", failure.what());
   }

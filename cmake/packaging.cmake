@@ -19,6 +19,9 @@ install(TARGETS zarn RUNTIME DESTINATION "\${ZARN_PROGRAM_DIR}")
 find_program(ZARN_GZIP gzip REQUIRED)
 set(dist_dir "${CMAKE_BINARY_DIR}/dist")
 configure_file("${CMAKE_SOURCE_DIR}/dist/changelog.Debian.in" "${dist_dir}/changelog.Debian" @ONLY)
+# The AppStream metadata software centres show the game by, with its version.
+configure_file("${CMAKE_SOURCE_DIR}/dist/org.example.zarn.metainfo.xml.in"
+               "${dist_dir}/org.example.zarn.metainfo.xml" @ONLY)
 set(zarn_dist_files)
 foreach(source IN ITEMS "${CMAKE_SOURCE_DIR}/dist/zarn.6" "${dist_dir}/changelog.Debian")
   get_filename_component(name "${source}" NAME)
@@ -35,6 +38,8 @@ endforeach()
 add_custom_target(zarn_dist ALL DEPENDS ${zarn_dist_files})
 install(FILES "${CMAKE_SOURCE_DIR}/dist/zarn.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${dist_dir}/org.example.zarn.metainfo.xml"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 foreach(size IN LISTS ZARN_ICON_SIZES)
   install(FILES "${ZARN_ICON_DIR}/zarn-${size}.png"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"

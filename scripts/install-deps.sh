@@ -8,26 +8,39 @@
 # listed by name, even where a full installation would have brought it along.
 set -euo pipefail
 
+# Each package is named once: a group that needs another's takes it from there.
+# What building anything of the project needs, the game and the web page alike.
+shared_build_packages=(
+  cmake ninja-build make
+  console-data # the console fonts the glyph table is generated from
+  g++ zlib1g-dev # the game; the icon tool, built for the build machine, draws the page's icons
+)
+
 build_packages=(
-  g++ cmake ninja-build make pkg-config
-  libsdl2-dev zlib1g-dev
-  libx11-dev # the presenter asks the X server for the window's real size
-  console-data  # the console fonts the glyph table is generated from
+  "${shared_build_packages[@]}"
+  pkg-config
+  libsdl2-dev
+  libx11-dev    # the presenter asks the X server for the window's real size
   dpkg-dev file # the package's library dependencies, found by dpkg-shlibdeps on the files file finds
 )
 
+# The runtimes of the scripts the web build and the lint run.
+script_packages=(
+  python3 # make serve-web, the site's file list, the layer check, clang-tidy's file list, the benchmark's report
+  nodejs  # emscripten's optimiser and eslint run on it
+)
+
 web_packages=(
-  cmake ninja-build make console-data
-  emscripten nodejs # the compiler to WebAssembly, and the runtime of its optimiser
-  g++ zlib1g-dev    # the icon tool, built for the build machine, draws the page's icons
-  python3           # make serve-web; the list of the site's files for its service worker
+  "${shared_build_packages[@]}" "${script_packages[@]}"
+  emscripten # the compiler to WebAssembly
 )
 
 lint_packages=(
+  "${script_packages[@]}"
   clang-format shellcheck
-  python3 flake8 # the layer check; the Python's linter
-  nodejs eslint  # the JavaScript's linter, and the runtime it runs on
-  git            # the list of the files to check
+  flake8 # the Python's linter
+  eslint # the JavaScript's linter
+  git    # the list of the files to check
 )
 
 test_packages=(
@@ -37,10 +50,12 @@ test_packages=(
   # manager, keys typed and screens read back.
   xvfb xfonts-base evilwm xdotool x11-utils imagemagick
   desktop-file-utils man-db lintian
+  appstream                   # appstreamcli, which checks the metadata software centres read
   pulseaudio pulseaudio-utils # a private sound server, recorded
-  python3                     # the layer check, clang-tidy's file list, the benchmark's report
   clang-tidy
-  chromium chromium-driver python3-selenium # the browser the web page's tests play it in
+  # The browser the web page's tests play it in, and the sandbox helper it needs as a user where
+  # user namespaces are not allowed (a chroot, many containers).
+  chromium chromium-sandbox chromium-driver python3-selenium
 )
 
 usage() {

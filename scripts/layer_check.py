@@ -34,6 +34,11 @@ MACHINES = {
 }
 
 
+# The desktop program around its machine (the command line, the window remembered): what
+# main.cpp puts together for the desktop, beside the program.
+DESKTOP = {"desktop": ["machines/sdl"]}
+
+
 def allowed_uses() -> dict:
     allowed = {}
     below = []
@@ -43,6 +48,8 @@ def allowed_uses() -> dict:
         below += line
     for machine, others in MACHINES.items():
         allowed[machine] = {"base", "pc", *others}
+    for folder, others in DESKTOP.items():
+        allowed[folder] = {"base", *others}
     allowed["."] = set(allowed)  # main.cpp and web_main.cpp put a machine and the program together
     return allowed
 

@@ -154,13 +154,16 @@ e2e_start_xvfb() {
 # game.stderr in the output folder unless --stderr names another file (or pipe). --closed N
 # starts it with standard stream N (0 to 2) closed; --env NAME=VALUE adds to its environment;
 # --ulimit "OPTION VALUE" sets a limit of its own (ulimit -v 40960), after its streams are open;
-# --bin PROGRAM starts another build of the game.
+# --bin PROGRAM starts another build of the game. The window is remembered in a fresh folder
+# (XDG_STATE_HOME) unless --env sets one.
 #   e2e_start_game [--stdin FILE] [--stdout FILE] [--stderr FILE] [--closed N]
 #                  [--env NAME=VALUE]... [--ulimit "OPTION VALUE"]... [--bin PROGRAM]
+#                  [-- ARGUMENT...]
+# The arguments after -- are the game's own.
 # shellcheck disable=SC2120  # the options are optional
 e2e_start_game() {
   local stdin=/dev/null stdout=/dev/null stderr="$ZARN_E2E_OUTPUT/game.stderr" closed=""
-  local environment=() limits=() bin=$ZARN_BIN
+  local environment=() limits=() bin=$ZARN_BIN state
   while (($# > 0)); do
     case $1 in
       --stdin) stdin=$2; shift 2 ;;
@@ -170,9 +173,13 @@ e2e_start_game() {
       --env) environment+=("$2"); shift 2 ;;
       --ulimit) limits+=("$2"); shift 2 ;;
       --bin) bin=$2; shift 2 ;;
+      --) shift; break ;;
       *) e2e_die "e2e_start_game: unknown option $1" ;;
     esac
   done
+  # Each start remembers its window in a folder of its own, unless --env names one: a test
+  # never meets what another start left, nor the user's own.
+  state=$(mktemp -d "$E2E_TMP/state.XXXXXX")
   (
     exec <"$stdin" >"$stdout" 2>"$stderr"
     case $closed in
@@ -184,7 +191,7 @@ e2e_start_game() {
     local limit
     # shellcheck disable=SC2086  # an option and its value
     for limit in "${limits[@]}"; do ulimit $limit; done
-    exec env SDL_VIDEODRIVER=x11 "${environment[@]}" "$bin"
+    exec env SDL_VIDEODRIVER=x11 XDG_STATE_HOME="$state" "${environment[@]}" "$bin" "$@"
   ) &
   E2E_GAME_PID=$!
   E2E_GAME_STATUS=""

@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 
-readonly MAN_SECTIONS=(NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS" FILES NOTES)
+readonly MAN_SECTIONS=(NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS" FILES ENVIRONMENT NOTES)
 
 check_exists() {
   if [[ -f "$prefix/$1" ]]; then e2e_log "ok: installed $1"; else
@@ -29,6 +29,7 @@ prefix="$E2E_TMP/prefix"
 check_exists bin/zarn
 [[ -x "$prefix/bin/zarn" ]] || e2e_die "bin/zarn is not executable"
 check_exists share/applications/zarn.desktop
+check_exists share/metainfo/org.example.zarn.metainfo.xml
 check_exists share/man/man6/zarn.6.gz
 check_exists share/doc/zarn/DIFFERENCES.md
 check_exists share/doc/zarn/copyright
@@ -57,6 +58,22 @@ else
   e2e_log "desktop-file-validate not installed: the desktop entry is not validated"
 fi
 
+# The AppStream metadata with the desktop entry and the icons it names, as a software centre
+# reads the installed tree (no network: its links are not fetched).
+if command -v appstreamcli >/dev/null; then
+  e2e_check_eq "appstreamcli validate-tree" "0" \
+    "$(appstreamcli validate-tree --no-net --pedantic "$prefix" >"$ZARN_E2E_OUTPUT/appstream.log" 2>&1
+      echo $?)"
+  e2e_check_eq "metainfo: the desktop entry's id" "zarn.desktop" \
+    "$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' \
+      "$prefix/share/metainfo/org.example.zarn.metainfo.xml")"
+  e2e_check_eq "metainfo: the version" "$ZARN_VERSION" \
+    "$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' \
+      "$prefix/share/metainfo/org.example.zarn.metainfo.xml")"
+else
+  e2e_log "appstreamcli not installed: the AppStream metadata is not validated"
+fi
+
 # Each icon is a square PNG of its folder's size; the smallest and largest that desktops ask for
 # are there.
 sizes=""
@@ -76,6 +93,20 @@ if command -v man >/dev/null; then
   for section in "${MAN_SECTIONS[@]}"; do
     e2e_check_eq "manual section $section" "1" "$(grep -cx "$section" <<<"$manual")"
   done
+  for option in "-h, --help" --version --fullscreen --window "\$XDG_STATE_HOME/zarn/window"; do
+    e2e_check_eq "manual: $option" "1" "$(grep -cx " *$option" <<<"$manual")"
+  done
+  # In a C locale the French texts lose their accents, not their letters: no byte outside
+  # ASCII, no letter given up for a question mark.
+  c_manual=$(LANG=C LC_ALL=C MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/zarn.6.gz" \
+    2>"$ZARN_E2E_OUTPUT/man-c.log")
+  e2e_check_eq "manual in a C locale: warnings" "" "$(<"$ZARN_E2E_OUTPUT/man-c.log")"
+  e2e_check_eq "manual in a C locale: the subtitle" "1" \
+    "$(grep -c 'Jeu de rapidite pour deux' <<<"$c_manual")"
+  e2e_check_eq "manual in a C locale: the countdown" "1" \
+    "$(grep -c '(Attention, Pret ?, Partez !)' <<<"$c_manual")"
+  e2e_check_eq "manual in a C locale: bytes outside ASCII" "0" \
+    "$(LC_ALL=C grep -c '[^ -~]' <<<"$c_manual" || true)"
 else
   e2e_log "man not installed: the manual page is not rendered"
 fi

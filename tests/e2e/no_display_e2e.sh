@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# No display to open the window on: the game says so in one line on standard error and ends with
-# a non-zero status at once, instead of waiting for keys in a window nobody sees. A video driver
+# No display to open the window on: the game says so in one line on standard error, its only
+# one (the display libraries' own kept off it), and ends with a non-zero status at once, instead of waiting for keys in a window nobody sees. A video driver
 # the user asks for (SDL_VIDEODRIVER) is still honoured, one that draws nowhere included.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
@@ -34,8 +34,10 @@ run_without_display() {
   started_us=$(e2e_now_us)
   STATUS=0
   # A desktop session always has a runtime folder; without one the Wayland library complains.
+  # The window a driver that draws nowhere made is remembered in the test's own folder.
   # A sanitizer build keeps its list of suppressed leaks to itself.
   timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$E2E_TMP" \
+    XDG_STATE_HOME="$E2E_TMP/state" \
     SDL_AUDIODRIVER=dummy LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" "$@" \
     "$ZARN_BIN" <"$input" >"$output" 2>"$ZARN_E2E_OUTPUT/game.stderr" || STATUS=$?
   MS=$(e2e_ms_since "$started_us")
@@ -46,6 +48,8 @@ chmod 700 "$E2E_TMP"
 display=$(free_display)
 cases=(
   "unset|neither DISPLAY nor WAYLAND_DISPLAY is set"
+  # Without a runtime folder too: the game's line is still the only one.
+  "XDG_RUNTIME_DIR=|neither DISPLAY nor WAYLAND_DISPLAY is set"
   "DISPLAY=$display|cannot connect to DISPLAY=$display"
 )
 for case in "${cases[@]}"; do

@@ -8,6 +8,7 @@ import gzip
 import http.server
 import os
 import shutil
+import stat
 import subprocess
 import tempfile
 import threading
@@ -18,6 +19,7 @@ from selenium.webdriver.chrome.service import Service
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
+SETUID_SANDBOX = "/usr/lib/chromium/chrome-sandbox"
 VIEWPORT = (960, 720)
 POLL_S = 0.05
 
@@ -77,6 +79,48 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def user_namespaces_allowed():
+    """Whether this user may make the namespaces Chromium's sandbox puts each page in (user, PID
+    and network), as a chroot or many containers do not allow."""
+    try:
+        return subprocess.run(["unshare", "--user", "--map-root-user", "--pid", "--net", "--fork",
+                               "true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=10).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
+def setuid_sandbox_usable():
+    """Whether Chromium's setuid sandbox helper (chromium-sandbox) can become root to set the
+    sandbox up: installed setuid root, on a file system that honours it, in a process allowed to
+    gain privileges."""
+    helper = os.environ.get("CHROME_DEVEL_SANDBOX", SETUID_SANDBOX)
+    try:
+        status = os.stat(helper)
+        if status.st_uid != 0 or not status.st_mode & stat.S_ISUID:
+            return False
+        if os.statvfs(helper).f_flag & os.ST_NOSUID:
+            return False
+        with open("/proc/self/status") as process:
+            return "NoNewPrivs:\t1" not in process.read()
+    except OSError:
+        return False
+
+
+@functools.lru_cache(maxsize=None)
+def sandbox_arguments():
+    """Chromium's arguments for its sandbox: none where it can have one; --no-sandbox as root,
+    which it refuses to run a sandbox for, and where neither user namespaces nor its setuid
+    helper can be had, said in one line, since the tests only ever open the local page."""
+    if os.geteuid() == 0:
+        return ["--no-sandbox"]
+    if user_namespaces_allowed() or setuid_sandbox_usable():
+        return []
+    print("browser: no sandbox can be had here (no user namespaces, no usable setuid helper): "
+          "the local page runs without one", flush=True)
+    return ["--no-sandbox"]
+
+
 def chromium_options(user_data_dir):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
@@ -87,8 +131,8 @@ def chromium_options(user_data_dir):
                      # The audio test listens to the page's own output, with no sound card.
                      "--autoplay-policy=user-gesture-required"):
         options.add_argument(argument)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # the sandbox refuses to run as root
+    for argument in sandbox_arguments():
+        options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return options
 

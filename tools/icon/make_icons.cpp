@@ -1,6 +1,10 @@
 // Draws the icons of the desktop entry from the game's own screen: a match in progress, run on
 // the headless machine, cut to its square middle and scaled to each size asked for.
-//   make_icons FOLDER SIZE...   writes FOLDER/zarn-SIZE.png for each SIZE
+//   make_icons FOLDER SIZE...              writes FOLDER/zarn-SIZE.png for each SIZE
+//   make_icons --window-icon FILE SIZE     writes FILE, the C++ source of the window's icon of
+//                                          that size (desktop/window_icon.h)
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -31,15 +35,38 @@ void write_file(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+std::string window_icon_source(const zarn::icon::RgbImage& image) {
+  std::string source =
+      "// Drawn from the game's match screen by tools/icon/make_icons when the game is built.\n"
+      "#include <cstdint>\n\n#include \"desktop/window_icon.h\"\n\n"
+      "namespace zarn::desktop {\n\nnamespace {\n\nconstexpr std::uint32_t kPixels[] = {\n";
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const zarn::pc::Rgb rgb = image.pixels[i];
+    std::array<char, 16> word{};
+    std::snprintf(word.data(), word.size(), "0xff%02x%02x%02x,", rgb.red, rgb.green, rgb.blue);
+    source += word.data();
+    source += (i + 1) % 8 == 0 ? "\n" : " ";
+  }
+  source += "};\n\n}  // namespace\n\nmachines::sdl::WindowIcon window_icon() {\n  return {" +
+            std::to_string(image.width) + ", kPixels};\n}\n\n}  // namespace zarn::desktop\n";
+  return source;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: make_icons FOLDER SIZE...\n";
+  if (argc < 3 || (std::string(argv[1]) == "--window-icon" && argc != 4)) {
+    std::cerr << "usage: make_icons FOLDER SIZE... | make_icons --window-icon FILE SIZE\n";
     return 2;
   }
   try {
     const zarn::pc::Frame frame = zarn::icon::match_in_progress();
+    if (std::string(argv[1]) == "--window-icon") {
+      const int size = parse_size(argv[3]);
+      const auto image = zarn::icon::scaled_region(frame, zarn::icon::kIconRegion, size, size);
+      write_file(argv[2], window_icon_source(image));
+      return 0;
+    }
     const std::string folder = argv[1];
     for (int i = 2; i < argc; ++i) {
       const int size = parse_size(argv[i]);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "machines/picture/single_colour.h"
 #include "machines/sdl/sdl_error.h"
 #include "machines/sdl/window_area.h"
+#include "machines/sdl/window_fill.h"
 
 namespace zarn::machines::sdl {
 
@@ -16,13 +18,25 @@ bool is_32_bit_rgb(const SDL_PixelFormat& format) {
 
 }  // namespace
 
-Presenter::Presenter() {
+Presenter::Presenter(const WindowPlacement& placement, const WindowIcon& icon)
+    : windowed_width_(placement.width),
+      windowed_height_(placement.height),
+      windowed_position_(placement.position),
+      restore_windowed_size_(placement.fullscreen) {
   // The window's surface in plain memory (shared with the X server), never through OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  window_ = SDL_CreateWindow("THE ZARN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kDefaultWindowWidth, kDefaultWindowHeight,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const int x =
+      placement.position ? placement.position->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y =
+      placement.position ? placement.position->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  // Hidden until it has its icon: a window manager reads the icon when the window maps.
+  window_ = SDL_CreateWindow(
+      "THE ZARN", x, y, placement.width, placement.height,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+          (placement.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
   if (window_ == nullptr) throw SdlError("cannot open the window");
+  set_icon(icon);
+  SDL_ShowWindow(window_);
   SDL_SetWindowMinimumSize(window_, pc::kCanvasWidth, pc::kCanvasHeight);
   SDL_AddEventWatch(&Presenter::note_window_change, this);
 }
@@ -30,6 +44,19 @@ Presenter::Presenter() {
 Presenter::~Presenter() {
   SDL_DelEventWatch(&Presenter::note_window_change, this);
   SDL_DestroyWindow(window_);
+}
+
+void Presenter::set_icon(const WindowIcon& icon) {
+  if (icon.size <= 0 || icon.pixels.size() != static_cast<std::size_t>(icon.size * icon.size)) {
+    return;
+  }
+  // SDL copies the pixels into the window's property and keeps nothing of the surface.
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels.data()), icon.size,
+                                         icon.size, 32, icon.size * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;  // a window without its icon still plays
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 int Presenter::note_window_change(void* presenter, SDL_Event* event) {
@@ -55,6 +82,11 @@ bool Presenter::refresh_window_area(const SDL_Surface& surface) {
 void Presenter::present(const pc::Frame& frame, pc::CanvasRows changed) {
   // Whatever returns early leaves the surface for a whole redraw.
   const bool was_current = std::exchange(surface_current_, false);
+  // One colour is the display server's to fill, whatever the window's size: no scaling, no
+  // pixels sent. The surface then no longer holds what the window shows.
+  if (const auto colour = picture::single_colour(frame); colour && fill_window(window_, *colour)) {
+    return;
+  }
   // A window too large for SDL's surface (on a 32-bit screen, beyond about 23000x23000) is left
   // undrawn until it is smaller again.
   int width = 0;
@@ -122,6 +154,9 @@ void Presenter::toggle_fullscreen() {
   const Uint32 flags = SDL_GetWindowFlags(window_);
   if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+    WindowPosition position;
+    SDL_GetWindowPosition(window_, &position.x, &position.y);
+    windowed_position_ = position;
     restore_windowed_size_ = (flags & SDL_WINDOW_MAXIMIZED) == 0;
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
@@ -130,6 +165,18 @@ void Presenter::toggle_fullscreen() {
   // Where no window manager gives the window its size back, SDL would go on taking it for the
   // screen's size and draw the picture for that size into the smaller window.
   if (restore_windowed_size_) SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+}
+
+WindowPlacement Presenter::placement() const {
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+    return {windowed_width_, windowed_height_, windowed_position_, true};
+  }
+  WindowPlacement placement;
+  SDL_GetWindowSize(window_, &placement.width, &placement.height);
+  WindowPosition position;
+  SDL_GetWindowPosition(window_, &position.x, &position.y);
+  placement.position = position;
+  return placement;
 }
 
 }  // namespace zarn::machines::sdl

@@ -4,25 +4,27 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "machines/picture/picture_scaler.h"
 #include "machines/sdl/window_area.h"
+#include "machines/sdl/window_placement.h"
 #include "pc/video_memory.h"
 
 namespace zarn::machines::sdl {
 
-inline constexpr int kDefaultWindowWidth = 960;  // the canvas at 4:3, three times as wide
-inline constexpr int kDefaultWindowHeight = 720;
-
 // The window and what draws into it. Frames are scaled on the processor straight into the
 // window's own surface: no graphics library is loaded, which keeps start-up quick and memory
 // small, and a whole present costs about a millisecond at the default size; a present after a
-// small change draws and sends only the rows that show it. The picture is fitted to the window's
-// size as the display server has it, and only its part on the screen is drawn.
+// small change draws and sends only the rows that show it, and a frame of one colour (the
+// start-up display, a cleared screen) none: the X server fills the window. The picture is fitted
+// to the window's size as the display server has it, and only its part on the screen is drawn.
 class Presenter {
  public:
-  Presenter();
+  // The window opened where `placement` says, at the place and size given or centred, with
+  // `icon` from the first moment it shows.
+  explicit Presenter(const WindowPlacement& placement = {}, const WindowIcon& icon = {});
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
   ~Presenter();
@@ -32,10 +34,14 @@ class Presenter {
   // screen, what it showed before).
   void present(const pc::Frame& frame, pc::CanvasRows changed = pc::kAllCanvasRows);
   void toggle_fullscreen();
+  // Where the window is, as SDL last heard from the display server (no round trip); in full
+  // screen, the window it goes back to.
+  WindowPlacement placement() const;
   Uint32 window_id() const { return SDL_GetWindowID(window_); }
   SDL_Window* window() const { return window_; }
 
  private:
+  void set_icon(const WindowIcon& icon);
   static int note_window_change(void* presenter, SDL_Event* event);
   // Asks the display server for the window again when it may have changed; true when it did.
   bool refresh_window_area(const SDL_Surface& surface);
@@ -55,9 +61,10 @@ class Presenter {
   static constexpr int kStagingPixels = 1 << 16;
   bool draw_through_staging(SDL_Surface& surface, const picture::PictureRect& area);
   std::vector<std::uint32_t> staging_;
-  // The window's size before fullscreen, given back on leaving it.
+  // The window's size and place before fullscreen, given back on leaving it.
   int windowed_width_ = kDefaultWindowWidth;
   int windowed_height_ = kDefaultWindowHeight;
+  std::optional<WindowPosition> windowed_position_;
   bool restore_windowed_size_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "machines/sdl/display_check.h"
 #include "machines/sdl/display_lost.h"
@@ -63,6 +64,19 @@ void require_depth() {
   if (unsupported) throw std::runtime_error(*unsupported);
 }
 
+// The screens as SDL found them when it started (no round trip).
+std::vector<DesktopRect> screens() {
+  std::vector<DesktopRect> found;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int display = 0; display < count; ++display) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+      found.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+  }
+  return found;
+}
+
 void set_refresh_rate(PresentPacing& pacing, Uint32 window_id) {
   SDL_DisplayMode mode{};
   const bool known = SDL_GetWindowDisplayMode(SDL_GetWindowFromID(window_id), &mode) == 0;
@@ -78,14 +92,15 @@ int earlier_timeout(int a_ms, int b_ms) {
 
 }  // namespace
 
-SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_, stop_)) {
+SdlMachine::SdlMachine(const WindowStart& wanted) : icon_(wanted.icon) {
   // SDL's start waits for the X server's first answer, which one that is stopped never gives.
-  start_deadline_.arm(
-      kDisplayAnswerTimeout, kNoDisplayStatus,
-      "zarn: " + unanswered_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
   // Until the program runs to take it, a stop is the deadline's, as if the program had ended.
-  stop_during_start_.emplace(stop_.token(),
-                             [this] { start_deadline_.hasten(kEndTimeout, kStoppedStatus); });
+  start_deadline_.emplace(posix::StartDeadline::Ends{
+      .timeout = kDisplayAnswerTimeout,
+      .status = kNoDisplayStatus,
+      .line = "zarn: " + unanswered_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")),
+      .stop_timeout = kEndTimeout,
+      .stop_status = kStoppedStatus});
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
   try {
     require_display();
@@ -96,6 +111,7 @@ SdlMachine::SdlMachine() : signals_(signal_handlers(keyboard_, stop_)) {
     throw;
   }
   trace_.sdl_started();
+  placement_ = placement_on(wanted.placement, screens());
 }
 
 SdlMachine::~SdlMachine() {
@@ -133,10 +149,16 @@ void SdlMachine::handle_text_input(const SDL_TextInputEvent& text) {
 }
 
 int SdlMachine::run(const ProgramMain& program) {
-  Presenter presenter;
-  stop_during_start_.reset();
-  start_deadline_.cancel();
+  Presenter presenter(placement_, icon_);
   trace_.window_made();
+  // The start-up display, before anything else: the player sees the window at once.
+  const auto first_taken = trace_.before_take();
+  pc::Frame frame = video_.snapshot();
+  video_.take_if_changed(frame);
+  presenter.present(frame);
+  trace_.presented(first_taken);
+  start_deadline_.reset();
+  signals_.emplace(signal_handlers(keyboard_, stop_));
   SDL_StartTextInput();
   EventWait events(presenter.window());
   auto wake = [&events] { events.wake(); };
@@ -167,10 +189,10 @@ int SdlMachine::run(const ProgramMain& program) {
   // However this function is left (the main thread out of memory, say), the program has ended.
   const threaded::StopAndJoin program_end{program_thread, stop_};
 
+  // The start-up display's fill sent no pixels: the program's first picture goes out at once.
   PresentPacing pacing;
   set_refresh_rate(pacing, presenter.window_id());
-  pc::Frame frame = video_.snapshot();
-  bool redraw = true;
+  bool redraw = false;
   // The pads' devices and the folder they appear in, once the pads have started.
   std::optional<PadWake> pad_wake;
   bool pads_tried = false;
@@ -238,6 +260,7 @@ int SdlMachine::run(const ProgramMain& program) {
     }
   }
   program_thread.join();
+  window_left_ = presenter.placement();
   video_.set_change_listener({});
   if (failure) std::rethrow_exception(failure);
   return status;

@@ -8,11 +8,13 @@
 
 #include "machines/posix/posix_console.h"
 #include "machines/posix/signal_watcher.h"
+#include "machines/posix/start_deadline.h"
 #include "machines/sdl/audio_path.h"
 #include "machines/sdl/exit_deadline.h"
 #include "machines/sdl/game_pads.h"
 #include "machines/sdl/key_translation.h"
 #include "machines/sdl/trace.h"
+#include "machines/sdl/window_placement.h"
 #include "machines/threaded/real_time_clock.h"
 #include "machines/threaded/running_time.h"
 #include "machines/threaded/stop_signal.h"
@@ -28,12 +30,14 @@ class Presenter;
 // main thread handles SDL's events and presents the display.
 //
 // Threads, and what each one owns:
-// - main thread: SDL itself (start, events, quit), the window and the Presenter; starts the
-//   audio keeper after the first present. Takes frames out of the VideoMemory, puts keys into
-//   the TypeAheadBuffer, requests the stop when the window is closed. Starts the game
-//   controllers after the first present and turns their buttons into keys (GamePads). Waits in
-//   EventWait, which the program thread wakes (a change of the picture, its end) without the
-//   display server.
+// - main thread: SDL itself (start, events, quit), the window and the Presenter; alone until
+//   the window shows its first frame (the C library is quicker, and so SDL's start, in a
+//   process that has never had a second thread), then starts the signal watcher and the
+//   program thread, and the audio keeper after the first present the program asked for. Takes
+//   frames out of the VideoMemory, puts keys into the TypeAheadBuffer, requests the stop when the
+//   window is closed. Starts the game controllers after the first present and turns their
+//   buttons into keys (GamePads). Waits in EventWait, which the program thread wakes (a change
+//   of the picture, its end) without the display server.
 // - program thread: the program, from start-up to its end sequence, and everything it holds
 //   (the tone queue included); draws into the VideoMemory, schedules speaker changes into the
 //   SpeakerChangeQueue, reads and writes the standard streams. Each of its waits ends on the one
@@ -47,13 +51,13 @@ class Presenter;
 //   with SDL's audio driver, to the Trace.
 // - SDL's audio callback: takes due speaker changes out of the SpeakerChangeQueue and renders
 //   them.
-// - the deadlines (ExitDeadline): from before SDL starts until the window is made, and from the
-//   program's status to the end of the process, one thread waits out the time a display server
-//   may take, and ends the process (with the no display line, or with the program's status)
-//   where one that does not answer holds the main thread; a stop asked for during the start
-//   (the signal watcher's callback) brings the start's forward to the end's bound, with the
-//   stop's status. They share nothing but their own mutex; the end's is armed by the program
-//   thread.
+// - the deadlines: from before SDL starts until the window shows its first frame, a timer's
+//   signal to the main thread (StartDeadline, no thread), and from the program's status to the
+//   end of the process a thread (ExitDeadline), wait out the time a display server may take,
+//   and end the process (with the no display line, or with the program's status) where one that
+//   does not answer holds the main thread; SIGTERM or SIGHUP sent during the start brings the
+//   start's forward to the end's bound, with the stop's status. The end's shares nothing but
+//   its own mutex, and is armed by the program thread.
 // Time: the program's pacing (RealTimeClock), the tone clock and the audio output all keep the
 // one RunningTime, the steady clock less the time the process was stopped, which the program
 // thread's sleeps, the keeper's silence checks and the audio callbacks find when they wake far
@@ -71,8 +75,9 @@ class SdlMachine final : public pc::Machine {
  public:
   using ProgramMain = std::function<int(pc::Machine&)>;
 
-  // Throws when SDL cannot start or no display answers.
-  SdlMachine();
+  // Throws when SDL cannot start or no display answers. The window opens as `wanted` says
+  // where the screens can show it (placement_on), else at the default size or centred.
+  explicit SdlMachine(const WindowStart& wanted = {});
   SdlMachine(const SdlMachine&) = delete;
   SdlMachine& operator=(const SdlMachine&) = delete;
   ~SdlMachine() override;
@@ -88,6 +93,8 @@ class SdlMachine final : public pc::Machine {
 
   // Runs the program to its end and returns its exit status.
   int run(const ProgramMain& program);
+  // Where the window was when the program ended, once run() has made it.
+  const std::optional<WindowPlacement>& window_left() const { return window_left_; }
 
  private:
   void handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter);
@@ -98,15 +105,17 @@ class SdlMachine final : public pc::Machine {
   // Armed on the program thread with its status, and gone last: the end's bound holds while the
   // window, SDL and the rest of the machine close.
   ExitDeadline end_deadline_;
-  // From before SDL's start until the window is made.
-  ExitDeadline start_deadline_;
+  // From before SDL's start until the window shows its first frame.
+  std::optional<posix::StartDeadline> start_deadline_;
   pc::VideoMemory video_;
   threaded::StopSignal stop_;
   threaded::TypeAheadBuffer keyboard_{stop_};
-  // Before any thread starts. Signals sent earlier wait for it, blocked since main began.
-  posix::SignalWatcher signals_;
-  // From the start deadline's arming until the window is made.
-  std::optional<threaded::StopSignal::Callback> stop_during_start_;
+  // Once the window shows its first frame, the first thread but the main one. Signals sent
+  // earlier wait for it, blocked since main began.
+  std::optional<posix::SignalWatcher> signals_;
+  WindowPlacement placement_;
+  WindowIcon icon_;
+  std::optional<WindowPlacement> window_left_;
   // The one running time of the program's pacing, the tone clock and the audio output; shared
   // with an audio keeper that may be left behind.
   std::shared_ptr<threaded::RunningTime> running_time_ = std::make_shared<threaded::RunningTime>();
