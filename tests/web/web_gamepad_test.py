@@ -26,6 +26,7 @@ TAPS_TO_WIN = 50
 LEGEND_CELLS = {(ROWS, column) for column in range(1, 37)}
 DEAF_AFTER_MATCH_S = 1.0
 PLAYED_VIEWPORT = (960, 800)
+HELD_FRAMES = 7
 
 FAKE_PADS = """
 (() => {
@@ -126,13 +127,15 @@ def frames(page, steps):
     page.driver.execute_async_script(PLAY_FRAMES, steps)
 
 
-def taps(page, presses):
-    """Each entry a list of (pad, button) pressed together in one frame, held for two (a pad not
-    pressed for a while is read on a timer of a frame's period), released in the next."""
+def taps(page, presses, held=None):
+    """Each entry a list of (pad, button) pressed together in one frame, held for a tenth of a
+    second (outside a match, a pad not pressed for a while is read ten times a second), released
+    in the next; in a match, where the pads are read every frame, held for `held` frames."""
+    held = HELD_FRAMES if held is None else held
     steps = []
     for together in presses:
         steps.append([[pad, button, True] for pad, button in together])
-        steps.append([])
+        steps.extend([] for _ in range(held))
         steps.append([[pad, button, False] for pad, button in together])
     frames(page, steps)
 
@@ -173,8 +176,8 @@ def first_match(page):
         if i % 4 == 0:
             together.append((1, TAP_BUTTONS[(i + 3) % len(TAP_BUTTONS)]))
         presses.append(together)
-    taps(page, presses)
-    taps(page, [[(0, RB)]])  # the fiftieth: player 1 wins
+    taps(page, presses, held=1)
+    taps(page, [[(0, RB)]], held=1)  # the fiftieth: player 1 wins
 
 
 def replay_question(page):
@@ -200,7 +203,7 @@ def second_match(page):
     before = keys_taken(page)
     taps(page, [[(2, SOUTH)], [(2, START)], [(2, LB)]])
     page.check("a third pad types nothing", before, keys_taken(page))
-    taps(page, [[(0, TAP_BUTTONS[i % 6])] for i in range(TAPS_TO_WIN - 1)])
+    taps(page, [[(0, TAP_BUTTONS[i % 6])] for i in range(TAPS_TO_WIN - 1)], held=1)
     check_win(page, 2, 1)
 
 

@@ -2,11 +2,12 @@
 // to the program (Module.zarnPage.pressPad), whose one mapping (the same as the desktop's) types
 // the keys it stands for on the screen in front of the players, through the key table, as the
 // keyboard's are. The program also says which player a pad is. The pads are read only while one
-// is connected, at most once a display refresh: once an animation frame while they are played,
-// so that a press is drawn in the frame that finds it; after a while without a press, on a timer
-// of the same period, as an animation frame asked for every refresh makes the browser produce
-// frames, which costs ten times what the look itself does. A short legend of the buttons shows
-// while a pad is connected, off the picture's text.
+// is connected, at most once a display refresh: once an animation frame in a match and for a
+// while after any press, so that a press is drawn in the frame that finds it; otherwise (a menu
+// nobody has touched for a few seconds) ten times a second on a timer, as an animation frame
+// asked for every refresh makes the browser produce a frame each time, and even a timer at that
+// rate costs the browser more than the page waiting for a key does. A short legend of the
+// buttons shows while a pad is connected, off the picture's text.
 'use strict';
 
 (function () {
@@ -20,15 +21,16 @@
   const CELLS_TAKEN = 36;
   const BAND_PX = 26;
   const GAP_PX = 6;
-  // A display refresh at 60 Hz; the pads read by frames for this long after a press.
-  const REFRESH_MS = 1000 / 60;
+  // The pads read by frames for this long after a press, and between, at this pace.
   const PLAYED_MS = 3000;
+  const RESTING_MS = 100;
 
   // Each pad by the browser's number for it: what tells it across a replug, its player once the
   // program has said (-1: none), and which buttons were down at the last look.
   const pads = new Map();
   let polling = false;
   let lastPressMs = -Infinity;
+  let inMatch = false;
 
   function buttonsDown(gamepad) {
     return Array.from(gamepad.buttons, function (button) { return button.pressed; });
@@ -93,12 +95,16 @@
   function poll() {
     if (polling || pads.size === 0) return;
     polling = true;
-    if (performance.now() - lastPressMs < PLAYED_MS) {
+    if (inMatch || performance.now() - lastPressMs < PLAYED_MS) {
       requestAnimationFrame(look);
     } else {
-      setTimeout(look, REFRESH_MS);
+      setTimeout(look, RESTING_MS);
     }
   }
+
+  page.onScreenKeys(function (keys) {
+    inMatch = keys.entry === 'match';
+  });
 
   window.addEventListener('gamepadconnected', function (event) {
     const gamepad = event.gamepad;
