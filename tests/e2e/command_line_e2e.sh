@@ -9,31 +9,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 readonly TRY_HELP="Try 'zarn --help' for more information."
 
 e2e_init
-e2e_require_tool python3
-listener_out="$E2E_TMP/listener"
 connections="$E2E_TMP/connections"
 : >"$connections"
-python3 -c '
-import socket, sys
-for n in range(100, 300):
-    s = socket.socket()
-    try:
-        s.bind(("127.0.0.1", 6000 + n))
-    except OSError:
-        s.close()
-        continue
-    s.listen(8)
-    print(n, flush=True)
-    while True:
-        peer, _ = s.accept()
-        with open(sys.argv[1], "a") as log:
-            log.write("connected\n")
-' "$connections" >"$listener_out" &
-E2E_HELPER_PIDS+=("$!")
-# shellcheck disable=SC2317  # run by e2e_wait_until
-listening() { [[ -s "$listener_out" ]]; }
-e2e_wait_until 10 "the listener" listening
-display="127.0.0.1:$(<"$listener_out")"
+e2e_start_silent_display "$connections"
+display=$E2E_SILENT_DISPLAY
 
 # Runs the game with ARGUMENTS on the listening display; sets STATUS, OUT and ERR.
 run_game() {

@@ -106,6 +106,35 @@ e2e_require_tool() {
   command -v "$1" >/dev/null || e2e_die "missing tool: $1"
 }
 
+# Starts a display that takes connections and never answers (DISPLAY=127.0.0.1:N is TCP port
+# 6000+N), noting each connection as a line in CONNECTIONS_FILE (/dev/null for none); sets
+# E2E_SILENT_DISPLAY.
+e2e_start_silent_display() {
+  local connections=$1 listener_out="$E2E_TMP/silent_display"
+  e2e_require_tool python3
+  python3 -c '
+import socket, sys
+for n in range(100, 300):
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", 6000 + n))
+    except OSError:
+        s.close()
+        continue
+    s.listen(8)
+    print(n, flush=True)
+    peers = []  # each held open, unanswered
+    while True:
+        peers.append(s.accept()[0])
+        with open(sys.argv[1], "a") as log:
+            log.write("connected\n")
+' "$connections" >"$listener_out" &
+  E2E_HELPER_PIDS+=("$!")
+  e2e_wait_until 10 "the silent display" test -s "$listener_out"
+  # shellcheck disable=SC2034  # for the tests that source this
+  E2E_SILENT_DISPLAY="127.0.0.1:$(<"$listener_out")"
+}
+
 # Checks the environment, empties the output folder and arms the cleanup.
 e2e_init() {
   local variable

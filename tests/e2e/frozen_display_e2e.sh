@@ -57,26 +57,8 @@ done
 
 # A display that takes the connection and says nothing: the private server stopped, or a
 # listening socket that never answers (DISPLAY=127.0.0.1:N is TCP port 6000+N).
-e2e_require_tool python3
-listener_out="$E2E_TMP/listener"
-python3 -c '
-import socket, time
-for n in range(100, 300):
-    s = socket.socket()
-    try:
-        s.bind(("127.0.0.1", 6000 + n))
-    except OSError:
-        s.close()
-        continue
-    s.listen(8)
-    print(n, flush=True)
-    time.sleep(600)
-' >"$listener_out" &
-E2E_HELPER_PIDS+=("$!")
-# shellcheck disable=SC2317  # run by e2e_wait_until
-listening() { [[ -s "$listener_out" ]]; }
-e2e_wait_until 10 "the silent listener" listening
-silent_display="127.0.0.1:$(<"$listener_out")"
+e2e_start_silent_display /dev/null
+silent_display=$E2E_SILENT_DISPLAY
 
 # Each start: the display, and the signal sent a second after the start (none: the game gives up
 # on the display by itself).

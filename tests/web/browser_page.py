@@ -54,24 +54,40 @@ def gzipped_size(site):
     return total
 
 
-def run_page_test(body, before_open=None):
-    """Runs `body(page)` on the built page, once the browser has opened it (`before_open(page)`
-    first, if given): 77 (skipped) with no page built, 1 when a check failed."""
+SKIPPED = 77
+
+
+def built_site():
+    """The folder of the built page, or None, said, when there is none (the test is skipped)."""
     site = os.environ["ZARN_WEB_SITE"]
     if not os.path.isfile(os.path.join(site, "zarn.wasm")):
         print("SKIP: no web page built in %s (make web)" % site)
-        return 77
+        return None
+    return site
+
+
+def verdict(page):
+    """The test's status from its page's checks, said in one line: 1 when one failed."""
+    if page.failures:
+        print("%d check(s) failed" % page.failures)
+        return 1
+    print("all checks passed")
+    return 0
+
+
+def run_page_test(body, before_open=None):
+    """Runs `body(page)` on the built page, once the browser has opened it (`before_open(page)`
+    first, if given): 77 (skipped) with no page built, 1 when a check failed."""
+    site = built_site()
+    if site is None:
+        return SKIPPED
     page = BrowserPage(site, os.environ["ZARN_E2E_OUTPUT"], os.environ["ZARN_SCREEN_READER"])
     with page:
         if before_open:
             before_open(page)
         page.open()
         body(page)
-    if page.failures:
-        print("%d check(s) failed" % page.failures)
-        return 1
-    print("all checks passed")
-    return 0
+    return verdict(page)
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):

@@ -12,7 +12,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_page import LIGHT_GREY, BrowserPage, wait_until  # noqa: E402
+from browser_page import (LIGHT_GREY, SKIPPED, BrowserPage, built_site, verdict,  # noqa: E402
+                          wait_until)
 from site_server import SiteServer  # noqa: E402
 from web_play_test import TITLE  # noqa: E402
 
@@ -145,21 +146,16 @@ def held_back(page):
 
 
 def main():
-    site = os.environ["ZARN_WEB_SITE"]
-    if not os.path.isfile(os.path.join(site, "zarn.wasm")):
-        print("SKIP: no web page built in %s (make web)" % site)
-        return 77
+    site = built_site()
+    if site is None:
+        return SKIPPED
     page = BrowserPage(site, os.environ["ZARN_E2E_OUTPUT"], os.environ["ZARN_SCREEN_READER"])
     with page:
         for case in CASES:
             run_case(page, *case)
         from_file(page)
         held_back(page)
-    if page.failures:
-        print("%d check(s) failed" % page.failures)
-        return 1
-    print("all checks passed")
-    return 0
+    return verdict(page)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_page import CURSOR_MARK, LIGHT_GREY, BrowserPage, wait_until  # noqa: E402
+from browser_page import (CURSOR_MARK, LIGHT_GREY, SKIPPED, BrowserPage, built_site,  # noqa: E402
+                          verdict, wait_until)
 from site_server import SiteServer  # noqa: E402
 from web_play_test import TITLE, TRACKS, check_win, match_row  # noqa: E402
 
@@ -137,10 +138,9 @@ def offline_and_updates(page, server, site):
 
 
 def main():
-    built = os.environ["ZARN_WEB_SITE"]
-    if not os.path.isfile(os.path.join(built, "zarn.wasm")):
-        print("SKIP: no web page built in %s (make web)" % built)
-        return 77
+    built = built_site()
+    if built is None:
+        return SKIPPED
     scratch = tempfile.mkdtemp(prefix="zarn-site-")
     site = os.path.join(scratch, "site")
     shutil.copytree(built, site)
@@ -154,11 +154,7 @@ def main():
         if server.server is not None:
             server.stop()
         shutil.rmtree(scratch, ignore_errors=True)
-    if page.failures:
-        print("%d check(s) failed" % page.failures)
-        return 1
-    print("all checks passed")
-    return 0
+    return verdict(page)
 
 
 if __name__ == "__main__":
