@@ -67,8 +67,8 @@ $(BENCH_BINARY_BUILD_DIR)/build.ninja: | deps-test
 
 bench-binary: deps $(BENCH_BINARY_BUILD_DIR)/build.ninja
 	cmake -S . -B $(BENCH_BINARY_BUILD_DIR) -DZARN_BENCH=ON >/dev/null
-	cmake --build $(BENCH_BINARY_BUILD_DIR) -j $(JOBS) --target zarn screen_reader x11_close_window \
-	  bare_window window_start
+	cmake --build $(BENCH_BINARY_BUILD_DIR) -j $(JOBS) --target zarn zarn_with_pad screen_reader \
+	  x11_close_window bare_window window_start
 	bash bench/measure_binary.sh $(BENCH_BINARY_BUILD_DIR)
 
 # PREFIX=/usr installs beside the system's games; DESTDIR stages an installation elsewhere.

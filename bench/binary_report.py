@@ -145,7 +145,7 @@ def checked_row(what, value, unit, target):
 
 def read_facts(path):
     facts = {"cpu": {}, "startups": [], "bare": [], "memory_mb": None, "session": None,
-             "audio": "unknown"}
+             "pad_session": None, "audio": "unknown"}
     for line in Path(path).read_text().splitlines():
         what, *rest = line.split()
         if what == "cpu":
@@ -162,6 +162,8 @@ def read_facts(path):
             facts["memory_mb"] = int(rest[1]) / 1024
         elif what == "session":
             facts["session"] = {"dir": rest[0], "menu_keys": int(rest[1]), "taps": int(rest[2])}
+        elif what == "pad_session":
+            facts["pad_session"] = {"dir": rest[0], "presses": int(rest[1])}
         elif what == "audio":
             facts["audio"] = " ".join(rest)
     return facts
@@ -240,6 +242,30 @@ def print_session(facts):
             f"median {statistics.median(queued):.2f}, max {max(queued):.2f} ms")
 
 
+def print_pad_session(facts):
+    """The game with a pad plugged in: the menu waiting, and the pad's taps in a match."""
+    cpu = facts["cpu"]
+    if "pad_menu_idle" in cpu:
+        percent, seconds = cpu["pad_menu_idle"]
+        checked_row(f"CPU, main menu waiting, a pad plugged in ({seconds:.1f} s)", percent, "%",
+                    CPU_MENU_PERCENT)
+    session = facts["pad_session"]
+    if session is None:
+        return
+    trace = Trace(Path(session["dir"]) / "trace.txt")
+    taps = trace.keys[KEYS_BEFORE_MATCH:KEYS_BEFORE_MATCH + session["presses"]]
+    measured, unanswered = key_latencies(trace, taps)
+    if not measured:
+        row("pad button latency, match tap", "none measured", "", "MISSED")
+        return
+    first = [m[0] for m in measured]
+    worst = max(first)
+    counted = f"{len(measured)} presses" + (f", {unanswered} unanswered" if unanswered else "")
+    row(f"pad button latency, match tap ({counted})",
+        f"median {statistics.median(first):.2f}, max {worst:.2f} ms",
+        f"< {REFRESH_MS:.1f} ms (60 Hz)", "ok" if worst < REFRESH_MS else "MISSED")
+
+
 def print_startups(runs):
     if not runs:
         return
@@ -263,6 +289,7 @@ def print_startups(runs):
 def table(facts_path):
     facts = read_facts(facts_path)
     print_session(facts)
+    print_pad_session(facts)
     print_startups(facts["startups"])
 
 

@@ -9,7 +9,9 @@
 #     in turn in the same X server: exec to the window mapped, as the X server reports it to a
 #     watcher outside (bench/window_start.cpp), and exec to the first frame presented, medians of
 #     a few starts each;
-#   - key latency: from a key's SDL event to the end of the present that first shows its effect.
+#   - key latency: from a key's SDL event to the end of the present that first shows its effect;
+#   - with a pad plugged in (BUILD_DIR/zarn_with_pad, the game with a virtual pad of SDL's): CPU
+#     while the main menu waits, and from a press's SDL event to the present that shows it.
 # The times come from the game's own trace (ZARN_TRACE), all on CLOCK_MONOTONIC; the launcher
 # stamps the moment it execs the game on that clock too.
 #   bench/measure_binary.sh [BUILD_DIR]
@@ -41,6 +43,8 @@ readonly TAPS=48                 # 6 s, 24 per player: no bar reaches the bottom
 readonly MATCH_IDLE_S=10
 readonly STARTUP_RUNS=7
 readonly STARTUP_SETTLE_S=1
+readonly PAD_PRESSES=30
+readonly PAD_PRESS_GAP_MS=150
 CLK_TCK=$(getconf CLK_TCK)
 readonly CLK_TCK
 readonly REPORT="$ROOT/bench/binary_report.py"
@@ -243,6 +247,23 @@ e2e_keep_png match_end
 printf 'memory session %s\n' "$(peak_memory_kb)" >>"$FACTS"
 printf 'session %s %s %s\n' "$session" "$LATENCY_KEYS" "$TAPS" >>"$FACTS"
 stop_traced_game
+
+# The menu with a pad plugged in, then the pad's presses in a match.
+if [[ -x "$BUILD/zarn_with_pad" ]]; then
+  pad_session="$ZARN_E2E_OUTPUT/pad-session"
+  # The presses begin well after the menu's measurement.
+  export ZARN_PAD_PRESSES="$(((MENU_IDLE_S + 6) * 1000)) $PAD_PRESSES $PAD_PRESS_GAP_MS"
+  ZARN_BIN="$BUILD/zarn_with_pad" start_traced_game "$pad_session"
+  unset ZARN_PAD_PRESSES
+  wait_window
+  e2e_wait_screen pad_title 10 title_shown
+  sleep 1
+  measure_cpu pad_menu_idle sleep "$MENU_IDLE_S"
+  e2e_wait_screen pad_match 20 match_started
+  sleep $(((PAD_PRESSES * PAD_PRESS_GAP_MS) / 1000 + 6))
+  printf 'pad_session %s %s\n' "$pad_session" "$PAD_PRESSES" >>"$FACTS"
+  stop_traced_game
+fi
 
 {
   python3 "$REPORT" table "$FACTS"

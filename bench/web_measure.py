@@ -3,8 +3,10 @@
 that shows the title, the processor time of all the browser's processes while the page waits at
 the menu (before and after its audio has started) and during a tapped match, the time from a key
 event to the frame that shows it, the load again from the files the service worker keeps, the
-same on a phone played by touch (the menu with its touch controls shown, a touch to the frame
-that shows it), and the site's gzipped size.
+same with a pad connected (the menu, a press to the frame that shows it; the browser's
+gamepads stood in for, as no device is plugged in), the same on a phone played by touch (the
+menu with its touch controls shown, a touch to the frame that shows it), and the site's gzipped
+size.
 The browser's own work is measured first, on a blank page once its start-up work is over: idle,
 and with the same taps typed through the DevTools protocol as in the match, which is what the
 harness costs whatever the page, and with the touches of the phone's match. The page's own
@@ -19,6 +21,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser_page import LIGHT_GREY, BrowserPage, gzipped_size  # noqa: E402
+from web_gamepad_test import FAKE_PADS  # noqa: E402
 from touch_page import (PHONE_PORTRAIT, centre_of, press, set_desktop, set_device,  # noqa: E402
                         tap)
 
@@ -217,6 +220,72 @@ def touch_part(page, results):
                         "all"))
 
 
+# Presses of player 1's south button in a match, one every 9 frames, each held for three:
+# for each, from the page's look at the pad that found it (its animation frame's time) to the
+# first picture shown after.
+PAD_PRESSES = """
+const count = arguments[0];
+const done = arguments[arguments.length - 1];
+const timings = Module.zarnPage.timings;
+const latencies = [];
+let frame = 0;
+let pressed = 0;
+let waitingFor = null;
+function step() {
+  if (waitingFor !== null) {
+    const later = timings.frames.filter((at) => at >= waitingFor);
+    if (later.length) {
+      latencies.push(later[0] - waitingFor);
+      waitingFor = null;
+    }
+  }
+  const phase = frame % 9;
+  if (phase === 0 && pressed < count) {
+    fakePads.set(0, 0, true);
+    const keys = timings.keys.length;
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      if (timings.keys.length > keys) waitingFor = timings.keys.at(-1);
+    }));
+    pressed++;
+  } else if (phase === 3) {
+    fakePads.set(0, 0, false);
+  }
+  frame++;
+  if (pressed < count || phase < 8) requestAnimationFrame(step); else done(latencies);
+}
+requestAnimationFrame(step);
+"""
+
+
+def pad_part(page, results):
+    """The page with a pad connected: the menu, then presses in a match."""
+    earlier = renderer_times(page)
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FAKE_PADS})
+    page.open()
+    page.wait_row("pad_title", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
+    renderer = page_renderer(page, earlier)
+    page.script("fakePads.plug(0, 'Pad (STANDARD GAMEPAD Vendor: 1209 Product: 0a0a)')")
+    time.sleep(3)
+    reads = page.script("return fakePads.reads")
+    share, own, activity = menu_share(page, renderer)
+    reads = page.script("return fakePads.reads") - reads
+    results.append(("CPU at the menu with a pad connected, median (range)", share, "< 1 %"))
+    results.append(("  of which the page's renderer process, median", own, ""))
+    results.append(("  meanwhile the page ran", activity, "nothing"))
+    results.append(("  the pad read, times a second", "%.0f" % (reads / (MENU_WINDOWS *
+                                                                         CPU_WINDOW_S)),
+                    "at most the display's rate"))
+    page.type_text("1")
+    page.enter()
+    page.enter()
+    page.wait_row("pad_go", 8, 22, "    joueur 1  Partez !       joueur 2", ink=LIGHT_GREY)
+    page.driver.set_script_timeout(60)
+    latencies = page.driver.execute_async_script(PAD_PRESSES, 30)
+    if latencies:
+        results.append(latency_line("pad button to the frame that shows it, median / 90 %",
+                                    latencies))
+
+
 def main():
     site, screen_reader = sys.argv[1], sys.argv[2]
     output = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="zarn-web-bench-")
@@ -272,6 +341,7 @@ def main():
         page.wait_row("title_kept", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
         results.append(("load to the frame of the title, a visit from the kept files",
                         "%.0f ms" % page.activity()[1], "< 300 ms"))
+        pad_part(page, results)
         touch_part(page, results)
     results.append(("the site gzipped, icons and service worker included",
                     "%d KB" % round(gzipped_size(site) / 1024), "< 400 KB"))

@@ -18,12 +18,13 @@ target_link_options(zarn_web PRIVATE
   "-sASYNCIFY_IMPORTS=['zarn_web_sleep','zarn_web_wait_for_page']"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
-  "-sEXPORTED_FUNCTIONS=['_main','_zarn_web_key_down','_zarn_web_pointer_down','_zarn_web_present','_zarn_web_resize','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_zarn_web_key_down','_zarn_web_pointer_down','_zarn_web_pad_connected','_zarn_web_pad_disconnected','_zarn_web_pad_pressed','_zarn_web_present','_zarn_web_resize','_malloc','_free']"
   "--js-library=${zarn_page_dir}/web_library.js")
 
 # The page itself, its scripts and its manifest, as they are.
 set(zarn_page_files "")
 foreach(page_file index.html zarn_page.js touch_controls.js touch_controls.css page_loader.js page_controls.js
+                  game_pads.js
                   manifest.json)
   add_custom_command(OUTPUT "${zarn_site_dir}/${page_file}"
     COMMAND ${CMAKE_COMMAND} -E copy "${zarn_page_dir}/${page_file}" "${zarn_site_dir}/${page_file}"

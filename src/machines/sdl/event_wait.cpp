@@ -5,10 +5,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
+#include <vector>
 
 #include "machines/sdl/sdl_error.h"
 
@@ -84,7 +84,8 @@ void EventWait::wait(int timeout_ms) {
   // connection, which would not wake the poll for them.
   const bool queued = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ||
                       XEventsQueued(x_->display, QueuedAfterFlush) > 0;
-  std::array<pollfd, 2> waited{{{ConnectionNumber(x_->display), POLLIN, 0}, {wake_fd_, POLLIN, 0}}};
+  std::vector<pollfd> waited{{ConnectionNumber(x_->display), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+  for (const int fd : more_fds_) waited.push_back({fd, POLLIN, 0});
   if (!queued) poll(waited.data(), waited.size(), timeout_ms);
   std::uint64_t wakes = 0;
   [[maybe_unused]] const ssize_t taken = read(wake_fd_, &wakes, sizeof wakes);

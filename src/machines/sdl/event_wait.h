@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 namespace zarn::machines::sdl {
 
@@ -26,6 +27,9 @@ class EventWait {
   // Main thread: returns once SDL may have an event to poll or wake() was called since the last
   // return, or after `timeout_ms` (kNoTimeout: none).
   void wait(int timeout_ms);
+  // Main thread: more descriptors whose input ends a wait on X11 (the pads' devices), the same
+  // until changed.
+  void also_wait_on(std::vector<int> fds) { more_fds_ = std::move(fds); }
 
  private:
   struct XConnection;
@@ -33,6 +37,7 @@ class EventWait {
   std::unique_ptr<XConnection> x_;  // null where SDL's wait is used
   int wake_fd_ = -1;                // on X11
   Uint32 wake_event_ = 0;           // elsewhere
+  std::vector<int> more_fds_;
 };
 
 }  // namespace zarn::machines::sdl

@@ -1,5 +1,6 @@
 #include "machines/sdl/sdl_machine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <exception>
@@ -13,6 +14,7 @@
 #include "machines/sdl/display_lost.h"
 #include "machines/sdl/event_wait.h"
 #include "machines/sdl/key_translation.h"
+#include "machines/sdl/pad_wake.h"
 #include "machines/sdl/present_pacing.h"
 #include "machines/sdl/presenter.h"
 #include "machines/sdl/sdl_error.h"
@@ -81,6 +83,13 @@ void set_refresh_rate(PresentPacing& pacing, Uint32 window_id) {
   pacing.set_refresh_rate(known ? mode.refresh_rate : 0);
 }
 
+// The sooner of two waits, kNoTimeout (-1) being the longest.
+int earlier_timeout(int a_ms, int b_ms) {
+  if (a_ms < 0) return b_ms;
+  if (b_ms < 0) return a_ms;
+  return std::min(a_ms, b_ms);
+}
+
 }  // namespace
 
 SdlMachine::SdlMachine(const WindowStart& wanted) : icon_(wanted.icon) {
@@ -106,6 +115,7 @@ SdlMachine::SdlMachine(const WindowStart& wanted) : icon_(wanted.icon) {
 }
 
 SdlMachine::~SdlMachine() {
+  pads_.close();
   if (audio_.close_audio()) {
     SDL_Quit();
   } else {
@@ -183,6 +193,9 @@ int SdlMachine::run(const ProgramMain& program) {
   PresentPacing pacing;
   set_refresh_rate(pacing, presenter.window_id());
   bool redraw = false;
+  // The pads' devices and the folder they appear in, once the pads have started.
+  std::optional<PadWake> pad_wake;
+  bool pads_tried = false;
   while (!finished) {
     const auto now = PresentPacing::SteadyClock::now();
     if (pacing.may_present(now)) {
@@ -195,11 +208,24 @@ int SdlMachine::run(const ProgramMain& program) {
         trace_.presented(taking);
         redraw = false;
         audio_.start_keeper_once();
+        // After the first frame, which so does not wait for the input devices.
+        if (!pads_tried) {
+          pads_tried = true;
+          if (pads_.start()) {
+            pad_wake.emplace();
+            events.also_wait_on(pad_wake->descriptors());
+          }
+        }
       }
     }
     // While presents are held back, a change may be waiting: look again when one may happen.
     const auto hold_ms = pacing.wait_from(now);
-    events.wait(hold_ms.count() > 0 ? static_cast<int>(hold_ms.count()) : EventWait::kNoTimeout);
+    int timeout_ms =
+        hold_ms.count() > 0 ? static_cast<int>(hold_ms.count()) : EventWait::kNoTimeout;
+    if (pad_wake) timeout_ms = earlier_timeout(timeout_ms, pad_wake->ms_until_look(now));
+    events.wait(timeout_ms);
+    if (pad_wake) pad_wake->take(PresentPacing::SteadyClock::now());
+    bool pads_changed = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       switch (event.type) {
@@ -218,9 +244,19 @@ int SdlMachine::run(const ProgramMain& program) {
         case SDL_TEXTINPUT:
           handle_text_input(event.text);
           break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+          pads_changed = true;
+          pads_.handle(event);
+          break;
         default:
+          pads_.handle(event);
           break;
       }
+    }
+    if (pads_changed && pad_wake) {
+      pad_wake->follow(pads_.device_paths());
+      events.also_wait_on(pad_wake->descriptors());
     }
   }
   program_thread.join();

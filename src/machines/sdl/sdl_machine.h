@@ -11,6 +11,7 @@
 #include "machines/posix/start_deadline.h"
 #include "machines/sdl/audio_path.h"
 #include "machines/sdl/exit_deadline.h"
+#include "machines/sdl/game_pads.h"
 #include "machines/sdl/key_translation.h"
 #include "machines/sdl/trace.h"
 #include "machines/sdl/window_placement.h"
@@ -34,8 +35,9 @@ class Presenter;
 //   process that has never had a second thread), then starts the signal watcher and the
 //   program thread, and the audio keeper after the first present the program asked for. Takes
 //   frames out of the VideoMemory, puts keys into the TypeAheadBuffer, requests the stop when the
-//   window is closed. Waits in EventWait, which the program thread wakes (a change of the picture,
-//   its end) without the display server.
+//   window is closed. Starts the game controllers after the first present and turns their
+//   buttons into keys (GamePads). Waits in EventWait, which the program thread wakes (a change
+//   of the picture, its end) without the display server.
 // - program thread: the program, from start-up to its end sequence, and everything it holds
 //   (the tone queue included); draws into the VideoMemory, schedules speaker changes into the
 //   SpeakerChangeQueue, reads and writes the standard streams. Each of its waits ends on the one
@@ -86,6 +88,8 @@ class SdlMachine final : public pc::Machine {
   pc::Console& console() override { return console_; }
   pc::Speaker& speaker() override { return audio_.speaker(); }
   pc::ToneClock& tone_clock() override { return audio_.tone_clock(); }
+  // From the program thread: the pads type the keys of the screen it enters.
+  void hint_screen_keys(const pc::ScreenKeys& keys) override { pads_.screen_entered(keys); }
 
   // Runs the program to its end and returns its exit status.
   int run(const ProgramMain& program);
@@ -120,6 +124,11 @@ class SdlMachine final : public pc::Machine {
   AudioPath audio_{stop_, running_time_, AudioOutput::kSilenceBeforeClose, &trace_};
   // Main thread only.
   SdlKeystrokes keystrokes_;
+  // Main thread, but for the screen the program tells it; started after the first present.
+  GamePads pads_{[this](pc::KeyEvent event, Uint32 timestamp_ms) {
+    trace_.key(timestamp_ms);
+    keyboard_.push(event);
+  }};
 };
 
 }  // namespace zarn::machines::sdl

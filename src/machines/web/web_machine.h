@@ -1,5 +1,7 @@
 #pragma once
 
+#include "machines/keys/pad_keys.h"
+#include "machines/web/browser.h"
 #include "machines/web/web_clock.h"
 #include "machines/web/web_keyboard.h"
 #include "machines/web/web_screen_keys.h"
@@ -29,9 +31,14 @@ class WebMachine final : public pc::Machine {
   pc::Console& console() override { return console_; }
   pc::Speaker& speaker() override { return speaker_; }
   pc::ToneClock& tone_clock() override { return tone_clock_; }
-  void hint_screen_keys(const pc::ScreenKeys& keys) override { hand_screen_keys_to_page(keys); }
+  void hint_screen_keys(const pc::ScreenKeys& keys) override {
+    pad_keys_.screen_entered(keys, zarn_web_now_ms());
+    hand_screen_keys_to_page(keys);
+  }
 
   void type(pc::KeyEvent event) { keyboard_.push(event); }
+  // What a pad's buttons type on the screen the program is in.
+  const keys::PadKeys& pad_keys() const { return pad_keys_; }
 
  private:
   pc::VideoMemory video_;
@@ -40,6 +47,7 @@ class WebMachine final : public pc::Machine {
   PageConsole console_;
   WebToneClock tone_clock_;
   WebSpeaker speaker_{tone_clock_};
+  keys::PadKeys pad_keys_;
 };
 
 }  // namespace zarn::machines::web

@@ -67,6 +67,37 @@ void WebPage::pointer_down() {
   if (machine_ == nullptr) replay_wanted_ = true;
 }
 
+int WebPage::pad_connected(const char* identity) {
+  return pad_players_.connect(identity).value_or(-1);
+}
+
+void WebPage::pad_disconnected(int player) {
+  pad_players_.disconnect(player);
+}
+
+bool WebPage::pad_pressed(int player, int button) {
+  if (!pad_players_.connected(player) || button < 0 || button >= keys::kPadButtonCount) {
+    return false;
+  }
+  const auto pad_button = static_cast<keys::PadButton>(button);
+  if (machine_ == nullptr) {
+    // Between runs any key plays again; Start or the south button is what a pad offers.
+    if (pad_button != keys::PadButton::start && pad_button != keys::PadButton::south) return false;
+    replay_wanted_ = true;
+    return true;
+  }
+  const keys::PadKeystrokes strokes =
+      machine_->pad_keys().press(player, pad_button, zarn_web_now_ms());
+  bool typed = false;
+  for (std::size_t i = 0; i < strokes.count; ++i) {
+    const keys::KeyMeaning meaning = keys::meaning_of(strokes.presses[i]);
+    if (!meaning.event) continue;
+    machine_->type(*meaning.event);
+    typed = true;
+  }
+  return typed;
+}
+
 void WebPage::resize(int width, int height) {
   scaler_.set_output_size(width, height);
   changed_ = pc::kAllCanvasRows;
@@ -135,6 +166,18 @@ int zarn_web_key_down(void* page, const char* code, const char* key, bool shift,
 
 void zarn_web_pointer_down(void* page) {
   static_cast<WebPage*>(page)->pointer_down();
+}
+
+int zarn_web_pad_connected(void* page, const char* identity) {
+  return static_cast<WebPage*>(page)->pad_connected(identity);
+}
+
+void zarn_web_pad_disconnected(void* page, int player) {
+  static_cast<WebPage*>(page)->pad_disconnected(player);
+}
+
+int zarn_web_pad_pressed(void* page, int player, int button) {
+  return static_cast<WebPage*>(page)->pad_pressed(player, button) ? 1 : 0;
 }
 
 void zarn_web_resize(void* page, int width, int height) {

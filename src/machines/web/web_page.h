@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "machines/keys/pad_keys.h"
 #include "machines/picture/picture_scaler.h"
 #include "machines/web/web_key_translation.h"
 #include "machines/web/web_machine.h"
@@ -33,6 +34,13 @@ class WebPage {
   // a key the PC keyboard delivers goes to the run, or takes the offer.
   KeyOutcome key_down(const WebKeyDown& down);
   void pointer_down();
+  // A pad came, known by what the page can tell of it across a replug: its player (0 or 1), or
+  // -1 for a pad more than the players.
+  int pad_connected(const char* identity);
+  void pad_disconnected(int player);
+  // A press of a pad's button (keys::PadButton's number): whether it typed anything, or took
+  // the offer to play again.
+  bool pad_pressed(int player, int button);
   void resize(int width, int height);
   void present();
 
@@ -42,6 +50,7 @@ class WebPage {
 
   WebMachine* machine_ = nullptr;  // the run in progress, if any
   bool replay_wanted_ = false;
+  keys::PadPlayers pad_players_;  // kept across runs, as the pads stay plugged in
   // The canvas rows of frame_ that the canvas does not show yet: all of them after a resize.
   pc::CanvasRows changed_ = pc::kAllCanvasRows;
   pc::Frame frame_;  // the last frame taken, kept on screen after the run ends

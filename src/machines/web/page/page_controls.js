@@ -80,6 +80,9 @@
     };
   }
 
+  // For the pads' legend (game_pads.js), which keeps off the picture's text too.
+  page.pictureRect = pictureRect;
+
   function place(left, top, width, height, direction, gap) {
     controls.style.left = left + 'px';
     controls.style.top = top + 'px';

@@ -43,6 +43,22 @@ mergeInto(LibraryManager.library, {
       pointerDown: function () {
         _zarn_web_pointer_down(page);
       },
+      // A pad by what tells it across a replug: its player, or -1.
+      padConnected: function (identity) {
+        var bytes = lengthBytesUTF8(identity) + 1;
+        var buffer = _malloc(bytes);
+        stringToUTF8(identity, buffer, bytes);
+        var player = _zarn_web_pad_connected(page, buffer);
+        _free(buffer);
+        return player;
+      },
+      padDisconnected: function (player) {
+        _zarn_web_pad_disconnected(page, player);
+      },
+      // A button's number in the standard layout: whether the program took the press.
+      padPressed: function (player, button) {
+        return _zarn_web_pad_pressed(page, player, button) !== 0;
+      },
       resize: function (width, height) {
         _zarn_web_resize(page, width, height);
       },

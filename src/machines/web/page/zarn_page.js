@@ -412,6 +412,32 @@ var Module = (function () {
       },
       // The canvas's box has changed.
       resize: resize,
+      // The pads (game_pads.js): which player a pad is, by what tells it across a replug (-1:
+      // none, or the program not started yet), its going, and a press of its button by number.
+      padConnected: function (identity) {
+        return machine ? machine.padConnected(identity) : -1;
+      },
+      padDisconnected: function (player) {
+        if (machine) machine.padDisconnected(player);
+      },
+      // Shows a picture the program has just asked for in this frame already, where an
+      // animation frame's callback woke it (a pad's press): else it would wait for the next.
+      presentPending: function () {
+        if (framePending) present();
+      },
+      started: function () {
+        return machine !== null;
+      },
+      pressPad: function (player, button, timeStamp) {
+        if (!machine) return false;
+        speaker.start();
+        const taken = machine.padPressed(player, button);
+        if (taken) {
+          note(timings.keys, timeStamp);
+          wakeSoon();
+        }
+        return taken;
+      },
     },
   };
 })();
