@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -182,6 +183,8 @@ int SdlMachine::run(const ProgramMain& program) {
     } catch (const std::system_error&) {
       // No thread left to bound the end with (a memory limit): the end goes on unbounded, as a
       // display that answers ends it anyway.
+    } catch (const std::bad_alloc&) {
+      // Nor the memory to say so.
     }
     finished = true;
     wake();
