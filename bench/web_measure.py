@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser_page import LIGHT_GREY, BrowserPage, gzipped_size  # noqa: E402
-from web_gamepad_test import FAKE_PADS  # noqa: E402
+from web_gamepad_test import FAKE_PADS, load_pads  # noqa: E402
 from touch_page import (PHONE_PORTRAIT, centre_of, press, set_desktop, set_device,  # noqa: E402
                         tap)
 
@@ -264,6 +264,7 @@ def pad_part(page, results):
     page.open()
     page.wait_row("pad_title", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
     renderer = page_renderer(page, earlier)
+    load_pads(page)  # not loaded by the page itself yet
     page.script("fakePads.plug(0, 'Pad (STANDARD GAMEPAD Vendor: 1209 Product: 0a0a)')")
     time.sleep(3)
     reads = page.script("return fakePads.reads")

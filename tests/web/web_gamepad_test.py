@@ -122,6 +122,24 @@ def fake_pads(page):
     page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FAKE_PADS})
 
 
+# The page does not load its pads' script by itself yet: the browser reads its gamepads all the
+# time for a page that listens for them, whether one is connected or not.
+LOAD_PADS = """
+const done = arguments[arguments.length - 1];
+const script = document.createElement('script');
+script.src = 'game_pads.js';
+script.onload = () => done(true);
+script.onerror = () => done(false);
+document.body.appendChild(script);
+"""
+
+
+def load_pads(page):
+    """Loads the page's pads' script into the open page; whether it loaded."""
+    page.driver.set_script_timeout(10)
+    return page.driver.execute_async_script(LOAD_PADS)
+
+
 def frames(page, steps):
     page.driver.set_script_timeout(30)
     page.driver.execute_async_script(PLAY_FRAMES, steps)
@@ -209,6 +227,7 @@ def second_match(page):
 
 def play(page):
     page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
+    page.check("the pads' script loaded", True, load_pads(page))
     check_legend(page, "no pad", False)
     check_no_reads(page, "no pad")
     page.script("fakePads.plug(0, 'Pad A (STANDARD GAMEPAD Vendor: 1209 Product: 0a0a)')")
