@@ -122,6 +122,15 @@ def menu_share(page, renderer):
             "%d turns, %d frames" % (after[0] - before[0], int(after[1] != before[1])))
 
 
+def last_input_and_frame(page):
+    """The time stamp of the page's last key-down (a key, a touch, a pad's press) and of the
+    first frame shown at or after it (None before one is)."""
+    timings = page.script("return Module.zarnPage.timings")
+    key = timings["keys"][-1]
+    later = [frame for frame in timings["frames"] if frame >= key]
+    return key, (later[0] if later else None)
+
+
 def tap_times(page, latencies=None):
     """Taps of player 1, 6-7 a second; with `latencies`, each from its key event to the next
     frame shown."""
@@ -130,11 +139,9 @@ def tap_times(page, latencies=None):
         time.sleep(0.15)
         if latencies is None:
             continue
-        timings = page.script("return Module.zarnPage.timings")
-        key = timings["keys"][-1]
-        later = [frame for frame in timings["frames"] if frame >= key]
-        if later:
-            latencies.append(later[0] - key)
+        key, frame = last_input_and_frame(page)
+        if frame is not None:
+            latencies.append(frame - key)
 
 
 # Before the page's own scripts: when each touch reached the page, beside its time stamp, and
@@ -163,16 +170,13 @@ def touch_times(page, latencies=None, arrivals=None):
         time.sleep(0.15)
         if latencies is None:
             continue
-        timings = page.script("return Module.zarnPage.timings")
-        touch = timings["keys"][-1]
-        later = [frame for frame in timings["frames"] if frame >= touch]
-        if not later:
+        touch, frame = last_input_and_frame(page)
+        if frame is None:
             continue
-        latencies.append(later[0] - touch)
+        latencies.append(frame - touch)
         arrival = page.script("return touchArrivals.at(-1)")
         if arrival is not None and arrival["stamp"] == touch and arrival["second"] is not None:
-            arrivals.append((arrival["at"] - touch,
-                             arrival["first"] <= later[0] < arrival["second"]))
+            arrivals.append((arrival["at"] - touch, arrival["first"] <= frame < arrival["second"]))
 
 
 def latency_line(what, latencies):

@@ -46,7 +46,7 @@
 
   function layOut() {
     legend.hidden = pads.size === 0;
-    if (legend.hidden || !page.pictureRect) return;
+    if (legend.hidden) return;
     const picture = page.pictureRect();
     const below = window.innerHeight - (picture.y + picture.height);
     if (below >= BAND_PX + GAP_PX && !root.classList.contains('zarn-touch')) {

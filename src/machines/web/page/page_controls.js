@@ -21,8 +21,6 @@
   const CELLS_TAKEN = 4;
   const SHOWN_AFTER_MOVE_MS = 2000;
   const STORAGE_KEY = 'zarn.sound';
-  // The canvas's largest side (zarn_page.js).
-  const MAX_CANVAS_SIDE = 4096;
 
   // Storage may be refused (a private window, a policy) or full: the choice then lasts the visit.
   function storedSilence() {
@@ -59,29 +57,6 @@
     // The click lets the page start its audio, as a key or a click on the game does.
     if (!silenced) page.speaker.start();
   });
-
-  // Where the program draws the 4:3 picture, in CSS pixels: the canvas's size as the page sets
-  // it (zarn_page.js), and the picture in it as the picture scaler places it.
-  function pictureRect() {
-    const ratio = window.devicePixelRatio || 1;
-    const fullWidth = window.innerWidth * ratio;
-    const fullHeight = window.innerHeight * ratio;
-    const fit = Math.min(1, MAX_CANVAS_SIDE / fullWidth, MAX_CANVAS_SIDE / fullHeight);
-    const canvasWidth = Math.max(1, Math.round(fullWidth * fit));
-    const canvasHeight = Math.max(1, Math.round(fullHeight * fit));
-    const width = Math.max(1, Math.min(canvasWidth, Math.trunc(canvasHeight * 4 / 3)));
-    const height = Math.max(1, Math.trunc(width * 3 / 4));
-    const scale = window.innerWidth / canvasWidth;
-    return {
-      x: Math.trunc((canvasWidth - width) / 2) * scale,
-      y: Math.trunc((canvasHeight - height) / 2) * scale,
-      width: width * scale,
-      height: height * scale,
-    };
-  }
-
-  // For the pads' legend (game_pads.js), which keeps off the picture's text too.
-  page.pictureRect = pictureRect;
 
   function place(left, top, width, height, direction, gap) {
     controls.style.left = left + 'px';
@@ -134,7 +109,7 @@
       return;
     }
     keepRoom(null, 0);
-    const picture = pictureRect();
+    const picture = page.pictureRect();
     const right = window.innerWidth - (picture.x + picture.width);
     const below = window.innerHeight - (picture.y + picture.height);
     const side = BUTTON_PX + 2 * GAP_PX;

@@ -279,17 +279,40 @@ var Module = (function () {
   // directions, for the program's memory and the time a picture takes follow the canvas's size.
   // Not the screen's size: a zoomed-out page has more device pixels than screen.width tells.
   // The canvas's own box: the whole viewport, or the part the touch controls leave it.
-  function resize() {
+  function canvasSize() {
     const ratio = window.devicePixelRatio || 1;
     const box = canvas.getBoundingClientRect();
     const fullWidth = box.width * ratio;
     const fullHeight = box.height * ratio;
     const scale = Math.min(1, MAX_CANVAS_SIDE / fullWidth, MAX_CANVAS_SIDE / fullHeight);
-    const width = Math.max(1, Math.round(fullWidth * scale));
-    const height = Math.max(1, Math.round(fullHeight * scale));
-    if (canvas.width !== width) canvas.width = width;
-    if (canvas.height !== height) canvas.height = height;
-    if (machine) machine.resize(width, height);
+    return {
+      box: box,
+      width: Math.max(1, Math.round(fullWidth * scale)),
+      height: Math.max(1, Math.round(fullHeight * scale)),
+    };
+  }
+
+  function resize() {
+    const size = canvasSize();
+    if (canvas.width !== size.width) canvas.width = size.width;
+    if (canvas.height !== size.height) canvas.height = size.height;
+    if (machine) machine.resize(size.width, size.height);
+  }
+
+  // Where the program draws the 4:3 picture, in CSS pixels of the page: the canvas as resize()
+  // sizes it, and the picture in it as the picture scaler places it. For the page's controls,
+  // which keep off the picture's text.
+  function pictureRect() {
+    const size = canvasSize();
+    const width = Math.max(1, Math.min(size.width, Math.trunc(size.height * 4 / 3)));
+    const height = Math.max(1, Math.trunc(width * 3 / 4));
+    const scale = size.box.width / size.width;
+    return {
+      x: size.box.x + Math.trunc((size.width - width) / 2) * scale,
+      y: size.box.y + Math.trunc((size.height - height) / 2) * scale,
+      width: width * scale,
+      height: height * scale,
+    };
   }
 
   function toggleFullscreen() {
@@ -412,6 +435,7 @@ var Module = (function () {
       },
       // The canvas's box has changed.
       resize: resize,
+      pictureRect: pictureRect,
       // The pads (game_pads.js): which player a pad is, by what tells it across a replug (-1:
       // none, or the program not started yet), its going, and a press of its button by number.
       padConnected: function (identity) {
