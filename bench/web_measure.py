@@ -3,8 +3,9 @@
 that shows the title, the processor time of all the browser's processes while the page waits at
 the menu (before and after its audio has started) and during a tapped match, the time from a key
 event to the frame that shows it, the load again from the files the service worker keeps, the
-same with a pad connected (the menu, a press to the frame that shows it; the browser's
-gamepads stood in for, as no device is plugged in), the same on a phone played by touch (the
+same with the pads off and with them on and a pad connected (the menu, the browser's own gamepad
+reading thread alone, a press to the frame that shows it; the browser's gamepads stood in for,
+as no device is plugged in), the same on a phone played by touch (the
 menu with its touch controls shown, a touch to the frame that shows it), and the site's gzipped
 size.
 The browser's own work is measured first, on a blank page once its start-up work is over: idle,
@@ -21,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser_page import LIGHT_GREY, BrowserPage, gzipped_size  # noqa: E402
-from web_gamepad_test import FAKE_PADS, load_pads  # noqa: E402
+from web_gamepad_test import FAKE_PADS, switch_pads  # noqa: E402
 from touch_page import (PHONE_PORTRAIT, centre_of, press, set_desktop, set_device,  # noqa: E402
                         tap)
 
@@ -108,18 +109,40 @@ def page_renderer(page, earlier):
     return [max(gains, key=gains.get)] if gains else []
 
 
-def menu_share(page, renderer):
+def menu_share(page, renderer, threads=None):
     """The menu over several windows: the median and the range of the browser's processor time,
     the median of the page's renderer process alone, and what the page ran meanwhile (turns of
-    the program, frames shown)."""
+    the program, frames shown); with `threads` (their /proc paths), also their median."""
     before = page.activity()
     browser = browser_processes(page)
-    windows = [cpu_shares([browser, renderer], CPU_WINDOW_S) for _ in range(MENU_WINDOWS)]
+    groups = [browser, renderer] + ([threads] if threads is not None else [])
+    windows = [cpu_shares(groups, CPU_WINDOW_S) for _ in range(MENU_WINDOWS)]
     after = page.activity()
     shares = sorted(window[0] for window in windows)
-    return ("%.2f %% (%.2f-%.2f)" % (statistics.median(shares), shares[0], shares[-1]),
-            "%.2f %%" % statistics.median(window[1] for window in windows),
-            "%d turns, %d frames" % (after[0] - before[0], int(after[1] != before[1])))
+    measured = ("%.2f %% (%.2f-%.2f)" % (statistics.median(shares), shares[0], shares[-1]),
+                "%.2f %%" % statistics.median(window[1] for window in windows),
+                "%d turns, %d frames" % (after[0] - before[0], int(after[1] != before[1])))
+    if threads is None:
+        return measured
+    return measured + ("%.2f %%" % statistics.median(window[2] for window in windows),)
+
+
+def named_threads(page, name):
+    """The browser's threads of that name, as paths under /proc that stat_fields reads."""
+    found = []
+    for pid in browser_processes(page):
+        try:
+            tasks = os.listdir("/proc/%d/task" % pid)
+        except OSError:
+            continue
+        for task in tasks:
+            try:
+                with open("/proc/%d/task/%s/comm" % (pid, task)) as comm:
+                    if comm.read().strip() == name:
+                        found.append("%d/task/%s" % (pid, task))
+            except OSError:
+                continue
+    return found
 
 
 def last_input_and_frame(page):
@@ -268,13 +291,21 @@ def pad_part(page, results):
     page.open()
     page.wait_row("pad_title", 10, 3, "Béta version 2.0", ink=LIGHT_GREY)
     renderer = page_renderer(page, earlier)
-    load_pads(page)  # not loaded by the page itself yet
+    time.sleep(3)
+    share, own, activity = menu_share(page, renderer)
+    results.append(("CPU at the menu, the pads off (the default), median (range)", share,
+                    "< 1 %"))
+    results.append(("  of which the page's renderer process, median", own, ""))
+    switch_pads(page, True)
     page.script("fakePads.plug(0, 'Pad (STANDARD GAMEPAD Vendor: 1209 Product: 0a0a)')")
     time.sleep(3)
     reads = page.script("return fakePads.reads")
-    share, own, activity = menu_share(page, renderer)
+    share, own, activity, polling = menu_share(page, renderer,
+                                               named_threads(page, "Gamepad polling"))
     reads = page.script("return fakePads.reads") - reads
-    results.append(("CPU at the menu with a pad connected, median (range)", share, "< 1 %"))
+    results.append(("CPU at the menu, the pads on and one connected, median (range)", share,
+                    "< 1 %"))
+    results.append(("  of which the browser's own gamepad reading thread, median", polling, ""))
     results.append(("  of which the page's renderer process, median", own, ""))
     results.append(("  meanwhile the page ran", activity, "nothing"))
     results.append(("  the pad read, times a second", "%.0f" % (reads / (MENU_WINDOWS *
@@ -289,6 +320,8 @@ def pad_part(page, results):
     if latencies:
         results.append(latency_line("pad button to the frame that shows it, median / 90 %",
                                     latencies))
+    # Off again, for the parts after this one and the profile's next visit.
+    switch_pads(page, False)
 
 
 def main():

@@ -20,7 +20,7 @@ CANVAS_RECT = """const canvas = document.getElementById('screen');
   return [box.x, box.y, box.width, box.height];"""
 
 # Every control of the page that shows, with its box: [what, label, x, y, width, height]; the
-# page's own buttons (sound, full screen) by their ids.
+# page's own buttons (sound, pads, full screen) by their ids.
 CONTROLS = """const shown = [];
   for (const element of document.querySelectorAll(
       '.touch-key, .touch-pad, #controls:not([hidden]) button')) {
@@ -123,7 +123,7 @@ def overlap(a, b):
 
 def check_clear_of_picture(page, name):
     """No control covers any of the canvas (the picture and its border) or another control, and
-    every one is on the screen; the page's sound and full-screen buttons among them."""
+    every one is on the screen; the page's sound, pads and full-screen buttons among them."""
     canvas = page.script(CANVAS_RECT)
     screen_width, screen_height = page.script("return [innerWidth, innerHeight]")
     shown = controls(page)
@@ -139,7 +139,8 @@ def check_clear_of_picture(page, name):
     page.check(name + ": no control over the picture", [], over)
     page.check(name + ": every control on the screen", [], off)
     page.check(name + ": no control over another", [], stacked)
-    page.check(name + ": the sound and full-screen buttons shown", ["sound", "fullscreen"],
+    page.check(name + ": the sound, pads and full-screen buttons shown",
+               ["sound", "pads", "fullscreen"],
                [label for kind, label, *_ in shown if kind == label])
 
 

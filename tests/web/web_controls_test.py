@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""The page's own controls (the sound and full-screen buttons) against the game's picture, in
+"""The page's own controls (the sound, pads and full-screen buttons) against the game's picture, in
 headless Chromium at viewports of several shapes: where the viewport leaves a margin beside or
 below the picture, the buttons stand in it and cover no cell of the picture; where the picture
-fills the viewport, they cover only the last four cells of its bottom row, where the game writes
+fills the viewport, they cover only the last six cells of its bottom row, where the game writes
 no character. Either way they show after the pointer moves, and go once it has stopped a while.
 The picture's place is read from the page's pixels. The page also opts out of the browser's
 translation.
@@ -17,8 +17,8 @@ from browser_page import LIGHT_GREY, run_page_test  # noqa: E402
 from web_play_test import TITLE  # noqa: E402
 
 COLUMNS, ROWS = 40, 25
-# The cells the buttons may take over a picture that fills the viewport: row 25, columns 37-40.
-BOTTOM_RIGHT_CELLS = {(ROWS, column) for column in range(COLUMNS - 3, COLUMNS + 1)}
+# The cells the buttons may take over a picture that fills the viewport: row 25, columns 35-40.
+BOTTOM_RIGHT_CELLS = {(ROWS, column) for column in range(COLUMNS - 5, COLUMNS + 1)}
 SHOWN_AFTER_MOVE_S = 2.0
 # Less than this much overlap is a rounding of the browser's layout, not a covered pixel.
 EPSILON_PX = 0.5
@@ -35,7 +35,7 @@ VIEWPORTS = [
 
 BUTTONS = """
 const rects = [];
-for (const id of ['sound', 'fullscreen']) {
+for (const id of ['sound', 'pads', 'fullscreen']) {
   const box = document.getElementById(id).getBoundingClientRect();
   rects.push([box.left, box.top, box.right, box.bottom]);
 }
@@ -91,8 +91,9 @@ def check_viewport(page, size, margin):
     else:
         page.check(name + ": the buttons cover only the bottom row's last cells", set(),
                    covered - BOTTOM_RIGHT_CELLS)
-    page.check(name + ": the buttons apart", True, rects[0][2] <= rects[1][0] + EPSILON_PX or
-               rects[0][3] <= rects[1][1] + EPSILON_PX)
+    page.check(name + ": the buttons apart, in a row or a column", True,
+               all(a[2] <= b[0] + EPSILON_PX for a, b in zip(rects, rects[1:])) or
+               all(a[3] <= b[1] + EPSILON_PX for a, b in zip(rects, rects[1:])))
     time.sleep(SHOWN_AFTER_MOVE_S + 0.5)
     page.check(name + ": gone once the pointer has stopped", False, page.script(BUTTONS)[0])
 

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """A whole game by two pads in headless Chromium, read back from the page's pixels, with a
 stand-in for the browser's gamepads (navigator.getGamepads and the connect events) whose buttons
-the test sets frame by frame: nothing read before a pad connects; the legend shown while one is,
-off the picture's text; the menu, the names kept by Start and by the south button, a match won
-by player 1's face and shoulder buttons with player 2 tapping too, both at once and a held
-button once; the replay question deaf to the hammering after the win and then answered by a
-pad; in the second match a pad unplugged and plugged in again keeps its player and a third pad
-is ignored; with every pad gone the legend hides and the pads are read no more.
+the test sets frame by frame: the pads off at first and not listened for at all until the page's
+pad button turns them on; on, the pad already plugged in taken, the choice kept for the next
+visit, a note to press a button until a pad shows; nothing read before a pad connects; the
+legend shown while one is, off the picture's text; the menu, the names kept by Start and by the
+south button, a match won by player 1's face and shoulder buttons with player 2 tapping too,
+both at once and a held button once; the replay question deaf to the hammering after the win and
+then answered by a pad; in the second match a pad unplugged and plugged in again keeps its
+player and a third pad is ignored; with every pad gone the legend hides and the pads are read no
+more; turned off, a pad plugged in is not seen.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -22,11 +25,14 @@ from web_play_test import GAME_OVER, TITLE, TRACKS, check_win, match_row  # noqa
 SOUTH, EAST, WEST, NORTH, LB, RB, START = 0, 1, 2, 3, 4, 5, 9
 TAP_BUTTONS = [SOUTH, EAST, WEST, NORTH, LB, RB]
 TAPS_TO_WIN = 50
-# The legend may take the bottom row's cells but for the last four, the page's buttons'.
-LEGEND_CELLS = {(ROWS, column) for column in range(1, 37)}
+# The legend may take the bottom row's cells but for the last six, the page's buttons'.
+LEGEND_CELLS = {(ROWS, column) for column in range(1, 35)}
 DEAF_AFTER_MATCH_S = 1.0
 PLAYED_VIEWPORT = (960, 800)
 HELD_FRAMES = 7
+KEYS_LEGEND = ("Manettes\u00a0: A 1er choix · B 2e choix · Start Entrée · en partie, "
+               "A B X Y LB RB tapent")
+WAKE_LEGEND = "Manettes\u00a0: appuyez sur un bouton de chaque manette"
 
 FAKE_PADS = """
 (() => {
@@ -122,22 +128,36 @@ def fake_pads(page):
     page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FAKE_PADS})
 
 
-# The page does not load its pads' script by itself yet: the browser reads its gamepads all the
-# time for a page that listens for them, whether one is connected or not.
-LOAD_PADS = """
-const done = arguments[arguments.length - 1];
-const script = document.createElement('script');
-script.src = 'game_pads.js';
-script.onload = () => done(true);
-script.onerror = () => done(false);
-document.body.appendChild(script);
+PADS_BUTTON = """
+const box = document.getElementById('pads').getBoundingClientRect();
+return [document.getElementById('pads').getAttribute('aria-pressed') === 'true',
+        box.left + box.width / 2, box.top + box.height / 2];
+"""
+
+LEGEND_TEXT = """
+const legend = document.getElementById('pad-legend');
+for (const part of legend.children) if (!part.hidden) return part.textContent;
+return null;
 """
 
 
-def load_pads(page):
-    """Loads the page's pads' script into the open page; whether it loaded."""
-    page.driver.set_script_timeout(10)
-    return page.driver.execute_async_script(LOAD_PADS)
+def pads_on(page):
+    return page.script(PADS_BUTTON)[0]
+
+
+def switch_pads(page, on):
+    """The page's pad button clicked as a player would (the pointer moved first, which shows the
+    page's buttons) until the pads are `on`; whether they are."""
+    for _ in range(2):
+        if pads_on(page) == on:
+            return True
+        page.driver.execute_cdp_cmd("Input.dispatchMouseEvent",
+                                    {"type": "mouseMoved", "x": 480, "y": 360})
+        wait_until(lambda: not page.script("return document.getElementById('controls').hidden"),
+                   2)
+        _, x, y = page.script(PADS_BUTTON)
+        page.click(x, y)
+    return pads_on(page) == on
 
 
 def frames(page, steps):
@@ -166,12 +186,14 @@ def reads(page):
     return page.script("return fakePads.reads")
 
 
-def check_legend(page, name, shown):
+def check_legend(page, name, shown, text=None):
     hidden, rect = page.script(LEGEND)
     page.check(name + ": the legend shown", shown, not hidden)
     if shown:
         page.check(name + ": the legend on no text cell of the picture but the bottom row's",
                    set(), covered_cells(picture_rect(page), rect) - LEGEND_CELLS)
+        if text is not None:
+            page.check(name + ": the legend says", text, page.script(LEGEND_TEXT))
 
 
 def check_no_reads(page, name):
@@ -225,13 +247,41 @@ def second_match(page):
     check_win(page, 2, 1)
 
 
+def switched_off_by_default(page):
+    """Off, the page does not listen for pads at all: one plugged in is not read and types
+    nothing. Turned on, the pad the browser already shows is taken without a new event."""
+    page.check("the pads off at first", False, pads_on(page))
+    page.script("fakePads.plug(0, 'Pad A (STANDARD GAMEPAD Vendor: 1209 Product: 0a0a)')")
+    check_legend(page, "off, a pad plugged in", False)
+    check_no_reads(page, "off, a pad plugged in")
+    before = keys_taken(page)
+    page.script("fakePads.set(0, %d, true)" % SOUTH)
+    time.sleep(0.3)
+    page.script("fakePads.set(0, %d, false)" % SOUTH)
+    page.check("off: a pad's press types nothing", before, keys_taken(page))
+    page.check("the pads turned on by their button", True, switch_pads(page, True))
+    check_legend(page, "on, the pad already plugged in", True, KEYS_LEGEND)
+    page.check("on: the pad read", True, wait_until(lambda: reads(page) > 0, 1))
+
+
+def remembered(page):
+    """The choice kept for the next visit; the note to press a button shows only once the
+    player has turned the pads on, until a pad shows."""
+    page.open()
+    page.wait_text("title_again", 10, TITLE, ink=LIGHT_GREY)
+    page.check("the pads still on after a reload", True, pads_on(page))
+    check_legend(page, "on from the last visit, no pad", False)
+    page.check("the pads turned off", True, switch_pads(page, False))
+    page.check("the pads turned on again", True, switch_pads(page, True))
+    check_legend(page, "turned on, no pad yet", True, WAKE_LEGEND)
+
+
 def play(page):
     page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
-    page.check("the pads' script loaded", True, load_pads(page))
-    check_legend(page, "no pad", False)
-    check_no_reads(page, "no pad")
+    switched_off_by_default(page)
+    remembered(page)
     page.script("fakePads.plug(0, 'Pad A (STANDARD GAMEPAD Vendor: 1209 Product: 0a0a)')")
-    check_legend(page, "one pad", True)
+    check_legend(page, "one pad", True, KEYS_LEGEND)
     page.script("fakePads.plug(1, 'Pad B (STANDARD GAMEPAD Vendor: 1209 Product: 0b0b)')")
     # Played with room below the picture, where the legend then stands: the picture's text is
     # read whole.
@@ -254,7 +304,11 @@ def play(page):
     check_legend(page, "every pad gone", False)
     time.sleep(0.1)
     check_no_reads(page, "every pad gone")
-    page.check("the pads read while connected", True, wait_until(lambda: reads(page) > 0, 1))
+    # Turned off, the page stops listening: a pad plugged in then is not seen.
+    page.check("the pads turned off at the end", True, switch_pads(page, False))
+    page.script("fakePads.plug(1, 'Pad B (STANDARD GAMEPAD Vendor: 1209 Product: 0b0b)')")
+    check_legend(page, "off again, a pad plugged in", False)
+    check_no_reads(page, "off again, a pad plugged in")
 
 
 if __name__ == "__main__":

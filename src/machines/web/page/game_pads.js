@@ -1,51 +1,87 @@
 // The players' pads (index.html), through the browser's gamepads: each press of a button goes
 // to the program (Module.zarnPage.pressPad), whose one mapping (the same as the desktop's) types
 // the keys it stands for on the screen in front of the players, through the key table, as the
-// keyboard's are. The program also says which player a pad is. The pads are read only while one
-// is connected, at most once a display refresh: once an animation frame in a match and for a
-// while after any press, so that a press is drawn in the frame that finds it; otherwise (a menu
-// nobody has touched for a few seconds) ten times a second on a timer, as an animation frame
-// asked for every refresh makes the browser produce a frame each time, and even a timer at that
-// rate costs the browser more than the page waiting for a key does. A short legend of the
-// buttons shows while a pad is connected, off the picture's text.
+// keyboard's are. The program also says which player a pad is.
+// The pads are off until a player turns them on with the page's pad button, and the choice is
+// remembered: a browser reads its gamepads hundreds of times a second in its own process for as
+// long as a page listens for them, pad or no pad, which would cost every visitor a few percent
+// of a core at a menu nobody plays. Once on, the pads are read only while one is connected, at
+// most once a display refresh: once an animation frame in a match and for a while after any
+// press, so that a press is drawn in the frame that finds it; otherwise (a menu nobody has
+// touched for a few seconds) ten times a second on a timer, as an animation frame asked for
+// every refresh makes the browser produce a frame each time. A short legend of the buttons shows
+// while a pad is connected, off the picture's text.
 'use strict';
 
 (function () {
   const page = Module.zarnPage;
   const legend = document.getElementById('pad-legend');
+  const legendKeys = document.getElementById('pad-legend-keys');
+  const legendWake = document.getElementById('pad-legend-wake');
+  const button = document.getElementById('pads');
   const root = document.documentElement;
   const COLUMNS = 40;
   const ROWS = 25;
   // Over the picture the legend takes the bottom row's cells up to the page's buttons, where
   // the game writes no character; in a margin below the picture, a band this high.
-  const CELLS_TAKEN = 36;
+  const CELLS_TAKEN = 34;
   const BAND_PX = 26;
   const GAP_PX = 6;
   // The pads read by frames for this long after a press, and between, at this pace.
   const PLAYED_MS = 3000;
   const RESTING_MS = 100;
+  // A browser shows a pad to the page only once one of its buttons is pressed: said for this
+  // long after the pads are turned on.
+  const WAKE_SHOWN_MS = 8000;
+  const STORAGE_KEY = 'zarn.pads';
 
   // Each pad by the browser's number for it: what tells it across a replug, its player once the
   // program has said (-1: none), and which buttons were down at the last look.
   const pads = new Map();
+  let on = false;
   let polling = false;
   let lastPressMs = -Infinity;
   let inMatch = false;
+  let wakeTimer = 0;
 
-  function buttonsDown(gamepad) {
-    return Array.from(gamepad.buttons, function (button) { return button.pressed; });
+  // Storage may be refused (a private window, a policy) or full: the choice then lasts the visit.
+  function storedOn() {
+    try {
+      return window.localStorage.getItem(STORAGE_KEY) === 'on';
+    } catch (error) {
+      return false;
+    }
   }
 
+  function storeOn(chosen) {
+    try {
+      window.localStorage.setItem(STORAGE_KEY, chosen ? 'on' : 'off');
+    } catch (error) {
+      // Not kept: the next visit starts with the pads off.
+    }
+  }
+
+  function buttonsDown(gamepad) {
+    return Array.from(gamepad.buttons, function (padButton) { return padButton.pressed; });
+  }
+
+  // The legend in its box on one line, its letters made smaller where the line is too long.
   function place(left, top, width, height, fontPx) {
     legend.style.left = left + 'px';
     legend.style.top = top + 'px';
     legend.style.width = width + 'px';
     legend.style.height = height + 'px';
     legend.style.fontSize = fontPx + 'px';
+    if (legend.scrollWidth > legend.clientWidth) {
+      legend.style.fontSize = fontPx * legend.clientWidth / legend.scrollWidth * 0.98 + 'px';
+    }
   }
 
   function layOut() {
-    legend.hidden = pads.size === 0;
+    const waking = on && pads.size === 0 && wakeTimer !== 0;
+    legend.hidden = pads.size === 0 && !waking;
+    legendKeys.hidden = pads.size === 0;
+    legendWake.hidden = !waking;
     if (legend.hidden) return;
     const picture = page.pictureRect();
     const below = window.innerHeight - (picture.y + picture.height);
@@ -76,10 +112,10 @@
       if (!gamepad) continue;
       seat(pad);
       const down = buttonsDown(gamepad);
-      down.forEach(function (pressed, button) {
+      down.forEach(function (pressed, padButton) {
         // A press, not a button held: a held button types once.
-        if (pressed && !pad.down[button] && pad.player !== null && pad.player >= 0) {
-          taken = page.pressPad(pad.player, button, timeStamp) || taken;
+        if (pressed && !pad.down[padButton] && pad.player !== null && pad.player >= 0) {
+          taken = page.pressPad(pad.player, padButton, timeStamp) || taken;
         }
       });
       pad.down = down;
@@ -102,31 +138,80 @@
     }
   }
 
-  page.onScreenKeys(function (keys) {
-    inMatch = keys.entry === 'match';
-  });
-
-  window.addEventListener('gamepadconnected', function (event) {
-    const gamepad = event.gamepad;
+  function add(gamepad) {
+    const identity = 'id:' + gamepad.id;
+    if (pads.has(gamepad.index) && pads.get(gamepad.index).identity === identity) return;
     // The press that made the browser show the pad is down already: it types nothing.
-    pads.set(gamepad.index, { identity: 'id:' + gamepad.id, player: null,
-                              down: buttonsDown(gamepad) });
+    pads.set(gamepad.index, { identity: identity, player: null, down: buttonsDown(gamepad) });
     seat(pads.get(gamepad.index));
     layOut();
     poll();
-  });
+  }
 
-  window.addEventListener('gamepaddisconnected', function (event) {
+  function connected(event) {
+    add(event.gamepad);
+  }
+
+  function disconnected(event) {
     const pad = pads.get(event.gamepad.index);
     if (!pad) return;
     if (pad.player !== null && pad.player >= 0) page.padDisconnected(pad.player);
     pads.delete(event.gamepad.index);
     layOut();
-  });
+  }
 
+  function showOn() {
+    button.setAttribute('aria-pressed', on ? 'true' : 'false');
+    button.title = on ? 'Ne plus écouter les manettes' : 'Jouer avec des manettes';
+  }
+
+  function switchOn(chosen, byPlayer) {
+    if (chosen === on) return;
+    on = chosen;
+    showOn();
+    clearTimeout(wakeTimer);
+    wakeTimer = 0;
+    if (on) {
+      window.addEventListener('gamepadconnected', connected);
+      window.addEventListener('gamepaddisconnected', disconnected);
+      // Pads the browser already shows this page (turned off and on again) send no new event.
+      for (const gamepad of navigator.getGamepads()) {
+        if (gamepad && gamepad.connected) add(gamepad);
+      }
+      if (byPlayer) {
+        wakeTimer = setTimeout(function () { wakeTimer = 0; layOut(); }, WAKE_SHOWN_MS);
+      }
+    } else {
+      // With no listener left the browser stops reading its gamepads.
+      window.removeEventListener('gamepadconnected', connected);
+      window.removeEventListener('gamepaddisconnected', disconnected);
+      for (const pad of pads.values()) {
+        if (pad.player !== null && pad.player >= 0) page.padDisconnected(pad.player);
+      }
+      pads.clear();
+    }
+    layOut();
+  }
+
+  if (typeof navigator.getGamepads !== 'function') {
+    button.hidden = true;
+    return;
+  }
+  button.addEventListener('click', function () {
+    switchOn(!on, true);
+    storeOn(on);
+    // A browser lets a page start its audio after a key, a click or a touch, not after a pad's
+    // press: this click starts it, for a game played from the pads alone.
+    if (on) page.speaker.start();
+  });
+  page.onScreenKeys(function (keys) {
+    inMatch = keys.entry === 'match';
+  });
   window.addEventListener('resize', function () { setTimeout(layOut, 0); });
   new MutationObserver(layOut).observe(root, {
     attributes: true, attributeFilter: ['class', 'data-touch-layout'],
   });
+  showOn();
+  switchOn(storedOn(), false);
   layOut();
 })();

@@ -1,4 +1,4 @@
-// The page's own controls (index.html): the sound button and the full-screen button, kept off
+// The page's own controls (index.html): the sound, pads and full-screen buttons, kept off
 // the game's picture: beside it where the viewport leaves a margin, else over the last cells of
 // its bottom row, where the game writes no character. They show for a while after the pointer
 // moves, and leave the picture and its border as the game draws them otherwise. On a page used
@@ -15,10 +15,10 @@
   // The buttons in a margin: their side and the space around them, in CSS pixels.
   const BUTTON_PX = 40;
   const GAP_PX = 6;
-  // Over the picture: the buttons take the last four cells of the 40 by 25 grid's last row.
+  // Over the picture: the buttons take the last cells of the 40 by 25 grid's last row, two each.
   const COLUMNS = 40;
   const ROWS = 25;
-  const CELLS_TAKEN = 4;
+  const CELLS_EACH = 2;
   const SHOWN_AFTER_MOVE_MS = 2000;
   const STORAGE_KEY = 'zarn.sound';
 
@@ -81,24 +81,33 @@
     keptEdge = edge;
   }
 
+  // The buttons the page shows (the pads' one only where the browser has gamepads), and the
+  // length of their row (or column) with the space around it.
+  function buttonCount() {
+    return controls.querySelectorAll('button:not([hidden])').length;
+  }
+
+  function rowLength(count) {
+    return count * BUTTON_PX + (count - 1) * GAP_PX;
+  }
+
   function layOutForTouch(panel) {
     const box = panel.getBoundingClientRect();
+    const count = buttonCount();
     const side = BUTTON_PX + 2 * GAP_PX;
-    const pair = 2 * BUTTON_PX + 3 * GAP_PX;
+    const row = rowLength(count);
     clearTimeout(hideTimer);
     controls.hidden = false;
     if (root.dataset.touchLayout === 'below') {
-      place(box.right - pair + GAP_PX, box.bottom - side + GAP_PX, 2 * BUTTON_PX + GAP_PX,
-            BUTTON_PX, 'row', GAP_PX);
+      place(box.right - row - GAP_PX, box.bottom - side + GAP_PX, row, BUTTON_PX, 'row', GAP_PX);
       keepRoom('padding-bottom', side);
-    } else if (box.width >= pair) {
-      place(box.right - pair + GAP_PX, box.top + GAP_PX, 2 * BUTTON_PX + GAP_PX, BUTTON_PX,
-            'row', GAP_PX);
+    } else if (box.width >= row + 2 * GAP_PX) {
+      place(box.right - row - GAP_PX, box.top + GAP_PX, row, BUTTON_PX, 'row', GAP_PX);
       keepRoom('padding-top', side);
     } else {
-      place(box.left + (box.width - BUTTON_PX) / 2, box.top + GAP_PX, BUTTON_PX,
-            2 * BUTTON_PX + GAP_PX, 'column', GAP_PX);
-      keepRoom('padding-top', pair);
+      place(box.left + (box.width - BUTTON_PX) / 2, box.top + GAP_PX, BUTTON_PX, row, 'column',
+            GAP_PX);
+      keepRoom('padding-top', row + 2 * GAP_PX);
     }
   }
 
@@ -112,22 +121,22 @@
     const picture = page.pictureRect();
     const right = window.innerWidth - (picture.x + picture.width);
     const below = window.innerHeight - (picture.y + picture.height);
+    const count = buttonCount();
     const side = BUTTON_PX + 2 * GAP_PX;
-    const pair = 2 * BUTTON_PX + 3 * GAP_PX;
-    if (right >= pair) {
-      place(window.innerWidth - pair + GAP_PX, GAP_PX, 2 * BUTTON_PX + GAP_PX, BUTTON_PX, 'row',
-            GAP_PX);
+    const row = rowLength(count);
+    if (right >= row + 2 * GAP_PX) {
+      place(window.innerWidth - row - GAP_PX, GAP_PX, row, BUTTON_PX, 'row', GAP_PX);
     } else if (right >= side) {
-      place(window.innerWidth - side + GAP_PX, GAP_PX, BUTTON_PX, 2 * BUTTON_PX + GAP_PX,
-            'column', GAP_PX);
+      place(window.innerWidth - side + GAP_PX, GAP_PX, BUTTON_PX, row, 'column', GAP_PX);
     } else if (below >= side) {
-      place(window.innerWidth - pair + GAP_PX, window.innerHeight - side + GAP_PX,
-            2 * BUTTON_PX + GAP_PX, BUTTON_PX, 'row', GAP_PX);
+      place(window.innerWidth - row - GAP_PX, window.innerHeight - side + GAP_PX, row,
+            BUTTON_PX, 'row', GAP_PX);
     } else {
       const cellWidth = picture.width / COLUMNS;
       const cellHeight = picture.height / ROWS;
-      place(picture.x + (COLUMNS - CELLS_TAKEN) * cellWidth, picture.y + (ROWS - 1) * cellHeight,
-            CELLS_TAKEN * cellWidth, cellHeight, 'row', 0);
+      const cells = CELLS_EACH * count;
+      place(picture.x + (COLUMNS - cells) * cellWidth, picture.y + (ROWS - 1) * cellHeight,
+            cells * cellWidth, cellHeight, 'row', 0);
     }
   }
 
