@@ -46,9 +46,10 @@ lint_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev # the fuzzers: libFuzzer and clang's sanitizer run-times
-  # The end-to-end tests: a private X server and its fonts (only recommended by it), a window
-  # manager, keys typed and screens read back.
-  xvfb xfonts-base evilwm xdotool x11-utils imagemagick
+  # The end-to-end tests: a private X server and its fonts (only recommended by it), window
+  # managers (a bare one, and one with a title bar and maximising), keys typed and screens read
+  # back.
+  xvfb xfonts-base evilwm jwm xdotool x11-utils imagemagick
   desktop-file-utils man-db lintian
   appstream                   # appstreamcli, which checks the metadata software centres read
   pulseaudio pulseaudio-utils # a private sound server, recorded

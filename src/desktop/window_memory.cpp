@@ -92,6 +92,7 @@ std::string placement_text(const WindowPlacement& placement) {
     text += "y " + std::to_string(placement.position->y) + "\n";
   }
   text += std::string("fullscreen ") + (placement.fullscreen ? "yes" : "no") + "\n";
+  text += std::string("maximized ") + (placement.maximized ? "yes" : "no") + "\n";
   return text;
 }
 
@@ -101,6 +102,7 @@ std::optional<WindowPlacement> placement_of(std::string_view text) {
   std::optional<int> x;
   std::optional<int> y;
   std::optional<bool> fullscreen;
+  std::optional<bool> maximized;  // not in the files of earlier versions: a window not maximised
   // Every line whole, the last one too: a file cut short ends without its newline.
   if (text.empty() || text.back() != '\n') return std::nullopt;
   while (!text.empty()) {
@@ -123,6 +125,8 @@ std::optional<WindowPlacement> placement_of(std::string_view text) {
       if (!number->has_value()) return std::nullopt;
     } else if (word == "fullscreen" && !fullscreen && (value == "yes" || value == "no")) {
       fullscreen = value == "yes";
+    } else if (word == "maximized" && !maximized && (value == "yes" || value == "no")) {
+      maximized = value == "yes";
     } else {
       return std::nullopt;
     }
@@ -133,6 +137,7 @@ std::optional<WindowPlacement> placement_of(std::string_view text) {
   placement.height = *height;
   if (x) placement.position = machines::sdl::WindowPosition{*x, *y};
   placement.fullscreen = *fullscreen;
+  placement.maximized = maximized.value_or(false);
   return placement;
 }
 

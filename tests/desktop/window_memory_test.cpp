@@ -53,6 +53,18 @@ const StateFileCase kStateFiles[] = {
      file_with("width 800\nheight 600\nfullscreen no\n"),
      {800, 600, std::nullopt, false}},
     {"lines in another order", "fullscreen no\ny 200\nx 300\nheight 480\nwidth 640\n", kMoved},
+    {"maximised",
+     file_with("width 640\nheight 480\nx 300\ny 200\nfullscreen no\nmaximized yes\n"),
+     {640, 480, WindowPosition{300, 200}, false, true}},
+    {"maximised, then in full screen",
+     file_with("width 640\nheight 480\nfullscreen yes\nmaximized yes\n"),
+     {640, 480, std::nullopt, true, true}},
+    {"without the maximised line of earlier versions",
+     file_with("width 640\nheight 480\nx 300\ny 200\nfullscreen no\n"), kMoved},
+    {"maximised neither yes nor no",
+     file_with("width 640\nheight 480\nfullscreen no\nmaximized 1\n"), kDefaults},
+    {"maximised twice",
+     file_with("width 640\nheight 480\nfullscreen no\nmaximized no\nmaximized yes\n"), kDefaults},
     {"empty", "", kDefaults},
     {"cut short in a number", file_with("width 640\nheight 48"), kDefaults},
     {"cut short after a line", file_with("width 640\n"), kDefaults},
@@ -101,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, StateFileTest, ::testing::ValuesIn(kStateFiles),
 TEST(StateTextTest, ReadsBackWhatItWrites) {
   for (const WindowPlacement& placement :
        {kDefaults, kMoved, WindowPlacement{321, 201, WindowPosition{-20, -5}, true},
-        WindowPlacement{1280, 1024, std::nullopt, true}}) {
+        WindowPlacement{1280, 1024, std::nullopt, true},
+        WindowPlacement{640, 480, WindowPosition{300, 200}, false, true},
+        WindowPlacement{640, 480, std::nullopt, true, true}}) {
     EXPECT_EQ(placement_of(placement_text(placement)), placement) << placement_text(placement);
   }
 }

@@ -16,12 +16,24 @@ desktop_wm_ready() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Starts a small window manager that handles fullscreen requests, as a desktop's does.
+# Starts a small window manager that handles fullscreen requests, as a desktop's does: evilwm,
+# with a one-pixel border and nothing else, or jwm, which frames a window in a title bar and
+# maximises it as a desktop does (evilwm takes a window maximised both ways for one in full
+# screen).
+#   desktop_start_window_manager evilwm|jwm
 desktop_start_window_manager() {
-  e2e_require_tool evilwm
+  local manager=$1
+  e2e_require_tool "$manager"
   e2e_require_tool xprop
-  # The X server's own font: evilwm's default ("variable") needs a font package of 75 or 100 dpi.
-  evilwm -fn fixed >"$ZARN_E2E_OUTPUT/window_manager.log" 2>&1 &
+  if [[ "$manager" == jwm ]]; then
+    # Its own configuration, without the system's menus and start-up programs.
+    printf '<?xml version="1.0"?>\n<JWM></JWM>\n' >"$E2E_TMP/jwmrc"
+    jwm -f "$E2E_TMP/jwmrc" >"$ZARN_E2E_OUTPUT/window_manager.log" 2>&1 &
+  else
+    # The X server's own font: evilwm's default ("variable") needs a font package of 75 or 100
+    # dpi.
+    evilwm -fn fixed >"$ZARN_E2E_OUTPUT/window_manager.log" 2>&1 &
+  fi
   DESKTOP_WM_PID=$!
   E2E_CLEANUP_STEPS+=(desktop_stop_window_manager)
   e2e_wait_until "$E2E_XVFB_TIMEOUT_S" "the window manager" desktop_wm_ready
@@ -49,6 +61,28 @@ desktop_resize_window() {
   timeout 10 xdotool windowsize --sync "$E2E_WINDOW" "${size%x*}" "${size#*x}" ||
     e2e_die "cannot resize the window to $size"
   desktop_wait_window_size "$size"
+}
+
+# Asks the window manager for the game's window maximised (on) or an ordinary one again (off).
+desktop_maximize_window() {
+  "$ZARN_MAXIMIZE_WINDOW" "$E2E_WINDOW" "$1" || e2e_die "cannot ask for the window maximised $1"
+}
+
+# Whether the window manager has the game's window maximised: yes or no.
+desktop_window_maximized() {
+  if xprop -id "$E2E_WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; then
+    echo yes
+  else
+    echo no
+  fi
+}
+
+# Waits until the game's window is maximised (yes) or not (no).
+desktop_wait_maximized() {
+  # shellcheck disable=SC2317  # run by e2e_wait_until
+  maximized_is() { [[ "$(desktop_window_maximized)" == "$1" ]]; }
+  e2e_wait_until 10 "window maximised: $1" maximized_is "$1"
+  e2e_log "window maximised: $1"
 }
 
 # The title drawn down to its last row, the menu's: a present may come while it is drawn.

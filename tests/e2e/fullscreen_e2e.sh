@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 
 e2e_init
 e2e_start_xvfb
-desktop_start_window_manager
+desktop_start_window_manager evilwm
 e2e_start_game
 e2e_wait_window
 

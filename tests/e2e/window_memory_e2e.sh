@@ -14,7 +14,7 @@ readonly CENTRED=160,152
 
 e2e_init
 e2e_start_xvfb
-desktop_start_window_manager
+desktop_start_window_manager evilwm
 state="$E2E_TMP/state"
 
 window_place() {

@@ -1,6 +1,7 @@
 #include "machines/sdl/presenter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "machines/picture/single_colour.h"
@@ -19,10 +20,10 @@ bool is_32_bit_rgb(const SDL_PixelFormat& format) {
 }  // namespace
 
 Presenter::Presenter(const WindowPlacement& placement, const WindowIcon& icon)
-    : windowed_width_(placement.width),
-      windowed_height_(placement.height),
-      windowed_position_(placement.position),
-      restore_windowed_size_(placement.fullscreen) {
+    : normal_{placement.width, placement.height, placement.position},
+      normal_before_(normal_),
+      restore_normal_size_(placement.fullscreen),
+      maximized_before_fullscreen_(placement.maximized) {
   // The window's surface in plain memory (shared with the X server), never through OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const int x =
@@ -36,8 +37,16 @@ Presenter::Presenter(const WindowPlacement& placement, const WindowIcon& icon)
           (placement.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
   if (window_ == nullptr) throw SdlError("cannot open the window");
   set_icon(icon);
+  WindowPosition asked;
+  SDL_GetWindowPosition(window_, &asked.x, &asked.y);
   SDL_ShowWindow(window_);
+  // Before any maximising: SDL sets a smallest size by asking for the window's size and place
+  // again, which would undo it.
   SDL_SetWindowMinimumSize(window_, pc::kCanvasWidth, pc::kCanvasHeight);
+  if (!placement.fullscreen) learn_frame_offset(asked);
+  // Asked of the window manager once the window shows: not all of them read a maximised state
+  // set before, and SDL then takes the window for maximised when it is not.
+  if (placement.maximized && !placement.fullscreen) SDL_MaximizeWindow(window_);
   SDL_AddEventWatch(&Presenter::note_window_change, this);
 }
 
@@ -153,29 +162,78 @@ void Presenter::toggle_fullscreen() {
   window_changed_ = true;
   const Uint32 flags = SDL_GetWindowFlags(window_);
   if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
-    WindowPosition position;
-    SDL_GetWindowPosition(window_, &position.x, &position.y);
-    windowed_position_ = position;
-    restore_windowed_size_ = (flags & SDL_WINDOW_MAXIMIZED) == 0;
+    maximized_before_fullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (!maximized_before_fullscreen_) follow_ordinary_window();
+    // A maximised window's window manager gives it back maximised; an ordinary one's size is
+    // given back here.
+    restore_normal_size_ = !maximized_before_fullscreen_;
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
   SDL_SetWindowFullscreen(window_, 0);
   // Where no window manager gives the window its size back, SDL would go on taking it for the
   // screen's size and draw the picture for that size into the smaller window.
-  if (restore_windowed_size_) SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+  if (restore_normal_size_) SDL_SetWindowSize(window_, normal_.width, normal_.height);
+  // A window that started in full screen was never maximised for its window manager.
+  if (maximized_before_fullscreen_) SDL_MaximizeWindow(window_);
+  restore_normal_size_ = false;
+}
+
+void Presenter::learn_frame_offset(WindowPosition asked) {
+  // The window manager's placing of the new window comes with the events of its showing.
+  SDL_PumpEvents();
+  WindowPosition placed;
+  SDL_GetWindowPosition(window_, &placed.x, &placed.y);
+  const WindowPosition offset{placed.x - asked.x, placed.y - asked.y};
+  // Farther than any frame: a window manager that put the window where it chose.
+  if (std::abs(offset.x) <= kWidestFrame && std::abs(offset.y) <= kWidestFrame) {
+    frame_offset_ = offset;
+  }
+}
+
+void Presenter::follow_ordinary_window() {
+  constexpr Uint32 kNotOrdinary =
+      SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if ((SDL_GetWindowFlags(window_) & kNotOrdinary) != 0) return;
+  NormalWindow now;
+  SDL_GetWindowSize(window_, &now.width, &now.height);
+  WindowPosition position;
+  SDL_GetWindowPosition(window_, &position.x, &position.y);
+  now.position = position;
+  if (now.width != normal_.width || now.height != normal_.height) normal_before_ = normal_;
+  normal_ = now;
+}
+
+void Presenter::note_window_event(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_MAXIMIZED) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (normal_.width == width && normal_.height == height) normal_ = normal_before_;
+  } else if (event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    follow_ordinary_window();
+  }
 }
 
 WindowPlacement Presenter::placement() const {
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
-    return {windowed_width_, windowed_height_, windowed_position_, true};
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  // A place to ask the next run's window manager for, which puts the window where this one is.
+  const auto asked_for = [this](std::optional<WindowPosition> position) {
+    if (position) *position = {position->x - frame_offset_.x, position->y - frame_offset_.y};
+    return position;
+  };
+  if ((flags & SDL_WINDOW_FULLSCREEN) != 0) {
+    return {normal_.width, normal_.height, asked_for(normal_.position), true,
+            maximized_before_fullscreen_};
+  }
+  if ((flags & SDL_WINDOW_MAXIMIZED) != 0) {
+    return {normal_.width, normal_.height, asked_for(normal_.position), false, true};
   }
   WindowPlacement placement;
   SDL_GetWindowSize(window_, &placement.width, &placement.height);
   WindowPosition position;
   SDL_GetWindowPosition(window_, &position.x, &position.y);
-  placement.position = position;
+  placement.position = asked_for(position);
   return placement;
 }
 

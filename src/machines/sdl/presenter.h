@@ -34,8 +34,11 @@ class Presenter {
   // screen, what it showed before).
   void present(const pc::Frame& frame, pc::CanvasRows changed = pc::kAllCanvasRows);
   void toggle_fullscreen();
+  // A window event from the main thread's queue: follows the window's size and place while it
+  // is an ordinary window.
+  void note_window_event(const SDL_WindowEvent& event);
   // Where the window is, as SDL last heard from the display server (no round trip); in full
-  // screen, the window it goes back to.
+  // screen or maximised, the window it goes back to.
   WindowPlacement placement() const;
   Uint32 window_id() const { return SDL_GetWindowID(window_); }
   SDL_Window* window() const { return window_; }
@@ -43,6 +46,10 @@ class Presenter {
  private:
   void set_icon(const WindowIcon& icon);
   static int note_window_change(void* presenter, SDL_Event* event);
+  // Takes the window's size and place for its ordinary ones, when it is an ordinary window.
+  void follow_ordinary_window();
+  // Where the window manager put the new window against the place asked for (`asked`).
+  void learn_frame_offset(WindowPosition asked);
   // Asks the display server for the window again when it may have changed; true when it did.
   bool refresh_window_area(const SDL_Surface& surface);
 
@@ -61,11 +68,26 @@ class Presenter {
   static constexpr int kStagingPixels = 1 << 16;
   bool draw_through_staging(SDL_Surface& surface, const picture::PictureRect& area);
   std::vector<std::uint32_t> staging_;
-  // The window's size and place before fullscreen, given back on leaving it.
-  int windowed_width_ = kDefaultWindowWidth;
-  int windowed_height_ = kDefaultWindowHeight;
-  std::optional<WindowPosition> windowed_position_;
-  bool restore_windowed_size_ = false;
+  // The window's size and place as an ordinary window (neither maximised nor in full screen):
+  // what it goes back to, and what the end remembers. The one before is kept for a window
+  // manager that sends a maximised window's new size before it says that it is maximised.
+  struct NormalWindow {
+    int width = kDefaultWindowWidth;
+    int height = kDefaultWindowHeight;
+    std::optional<WindowPosition> position;
+  };
+  NormalWindow normal_;
+  NormalWindow normal_before_;
+  // Whether leaving full screen gives the window its ordinary size (where no window manager
+  // would), and maximises it again.
+  bool restore_normal_size_ = false;
+  bool maximized_before_fullscreen_ = false;
+  // How far from the place asked for the window manager puts a window: nothing where it takes
+  // the place for the window's own, the width of its frame and title bar where it takes it for
+  // the frame's, as X11 has it. Taken off the place remembered, so that the next run's window
+  // is where this one was and not lower by a title bar each run.
+  static constexpr int kWidestFrame = 64;
+  WindowPosition frame_offset_;
 };
 
 }  // namespace zarn::machines::sdl

@@ -236,6 +236,7 @@ int SdlMachine::run(const ProgramMain& program) {
           stop_.request();
           break;
         case SDL_WINDOWEVENT:
+          presenter.note_window_event(event.window);
           if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
             set_refresh_rate(pacing, presenter.window_id());
           }

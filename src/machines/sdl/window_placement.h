@@ -29,13 +29,15 @@ struct WindowPosition {
   friend bool operator==(const WindowPosition&, const WindowPosition&) = default;
 };
 
-// The window's size and place, and whether it is in full screen: what a start opens and what
-// the end leaves. In full screen, the size and place are those it goes back to in a window.
+// The window's size and place, and whether it is in full screen or maximised: what a start opens
+// and what the end leaves. In full screen or maximised, the size and place are those it goes
+// back to as an ordinary window; a window in full screen goes back to being maximised if it was.
 struct WindowPlacement {
   int width = kDefaultWindowWidth;
   int height = kDefaultWindowHeight;
   std::optional<WindowPosition> position;  // its top left corner; unset, centred
   bool fullscreen = false;
+  bool maximized = false;
   friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
