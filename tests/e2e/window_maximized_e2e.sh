@@ -26,7 +26,7 @@ remembered() {
 }
 
 start() {
-  e2e_start_game --env "XDG_STATE_HOME=$state" "$@"
+  e2e_start_game --env "XDG_STATE_HOME=$state"
   e2e_wait_window
 }
 
