@@ -40,6 +40,24 @@ desktop_start_window_manager() {
   e2e_log "window manager running (pid $DESKTOP_WM_PID)"
 }
 
+# Starts the game keeping its window in the state folder STATE (what follows are e2e_start_game's
+# own arguments) and waits for its window.
+#   desktop_start_remembering STATE [ARGUMENT...]
+desktop_start_remembering() {
+  local state=$1
+  shift
+  e2e_start_game --env "XDG_STATE_HOME=$state" "$@"
+  e2e_wait_window
+}
+
+# Closes the game's window as a window manager does and checks that the game ended with status
+# 0; NAME says which run it was.
+desktop_close_game() {
+  e2e_close_window
+  e2e_wait_exit 10
+  e2e_check_eq "$1: exit status" "0" "$E2E_GAME_STATUS"
+}
+
 # Waits until the game's window has a size WIDTHxHEIGHT.
 desktop_wait_window_size() {
   local size=$1

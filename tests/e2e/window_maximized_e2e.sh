@@ -25,38 +25,27 @@ remembered() {
     paste -sd ' ' -
 }
 
-start() {
-  e2e_start_game --env "XDG_STATE_HOME=$state"
-  e2e_wait_window
-}
-
-stop() {
-  e2e_close_window
-  e2e_wait_exit 10
-  e2e_check_eq "$1: exit status" "0" "$E2E_GAME_STATUS"
-}
-
-start
+desktop_start_remembering "$state"
 desktop_move_window 300 200
 desktop_resize_window 640x480
 placed=$(window_place)
-stop "placed"
+desktop_close_game "placed"
 for run in 1 2 3; do
-  start
+  desktop_start_remembering "$state"
   desktop_wait_window_size 640x480
   e2e_check_eq "restart $run: the same place" "$placed" "$(window_place)"
-  stop "restart $run"
+  desktop_close_game "restart $run"
 done
 
-start
+desktop_start_remembering "$state"
 desktop_wait_window_size 640x480
 desktop_maximize_window on
 desktop_wait_maximized yes
 maximized_size=$(e2e_window_size)
-stop "maximised"
+desktop_close_game "maximised"
 e2e_check_eq "maximised: remembered with its ordinary size" "640 480 no yes" "$(remembered)"
 
-start
+desktop_start_remembering "$state"
 desktop_wait_maximized yes
 desktop_wait_window_size "$maximized_size"
 e2e_wait_screen maximised 10 desktop_title_shown --ink "$E2E_LIGHT_GREY"
@@ -64,22 +53,22 @@ desktop_maximize_window off
 desktop_wait_maximized no
 desktop_wait_window_size 640x480
 e2e_check_eq "no longer maximised: the place it had" "$placed" "$(window_place)"
-stop "no longer maximised"
+desktop_close_game "no longer maximised"
 e2e_check_eq "no longer maximised: remembered" "640 480 no no" "$(remembered)"
 
 # Maximised, then in full screen: full screen comes back, and leaving it the window is maximised.
-start
+desktop_start_remembering "$state"
 desktop_maximize_window on
 desktop_wait_maximized yes
 e2e_key alt+Return
 desktop_wait_window_size "$DESKTOP_SCREEN_SIZE"
-stop "full screen from maximised"
+desktop_close_game "full screen from maximised"
 e2e_check_eq "full screen from maximised: remembered" "640 480 yes yes" "$(remembered)"
-start
+desktop_start_remembering "$state"
 desktop_wait_window_size "$DESKTOP_SCREEN_SIZE"
 e2e_key alt+Return
 desktop_wait_maximized yes
 desktop_wait_window_size "$maximized_size"
-stop "maximised again"
+desktop_close_game "maximised again"
 e2e_check_eq "maximised again: remembered" "640 480 no yes" "$(remembered)"
 e2e_finish

@@ -21,52 +21,40 @@ window_place() {
   xdotool getwindowgeometry --shell "$E2E_WINDOW" | sed -n 's/^[XY]=//p' | paste -sd , -
 }
 
-# Starts the game remembering into $state, with the options given.
-start() {
-  e2e_start_game --env "XDG_STATE_HOME=$state" "$@"
-  e2e_wait_window
-}
-
-stop() {
-  e2e_close_window
-  e2e_wait_exit 10
-  e2e_check_eq "$1: exit status" "0" "$E2E_GAME_STATUS"
-}
-
 # The first start: the default window, centred.
-start
+desktop_start_remembering "$state"
 desktop_wait_window_size 960x720
 e2e_check_eq "first start: centred" "$CENTRED" "$(window_place)"
 desktop_move_window 300 200
 desktop_resize_window 640x480
 e2e_check_eq "moved" "300,200" "$(window_place)"
-stop "first start"
+desktop_close_game "first start"
 e2e_check_eq "the state file, for the user alone" "600" "$(stat -c %a "$state/zarn/window")"
 
-start
+desktop_start_remembering "$state"
 desktop_wait_window_size 640x480
 e2e_check_eq "restart: the place" "300,200" "$(window_place)"
 desktop_check_title restart "0 0 640 480" none
 e2e_key alt+Return
 desktop_wait_window_size "$DESKTOP_SCREEN_SIZE"
-stop "left in full screen"
+desktop_close_game "left in full screen"
 
-start
+desktop_start_remembering "$state"
 desktop_wait_window_size "$DESKTOP_SCREEN_SIZE"
 desktop_check_title fullscreen_again "0 32 1280 960" "$E2E_BLUE"
 e2e_key alt+Return
 desktop_wait_window_size 640x480
 # Where the window manager put it back (evilwm moves it by its border).
 left_at=$(window_place)
-stop "full screen left"
+desktop_close_game "full screen left"
 
-start -- --fullscreen
+desktop_start_remembering "$state" -- --fullscreen
 desktop_wait_window_size "$DESKTOP_SCREEN_SIZE"
-stop "--fullscreen"
-start -- --window
+desktop_close_game "--fullscreen"
+desktop_start_remembering "$state" -- --window
 desktop_wait_window_size 640x480
 e2e_check_eq "--window: the place it was left at" "$left_at" "$(window_place)"
-stop "--window"
+desktop_close_game "--window"
 
 # A file that cannot be believed is a fresh start.
 bad_files=(
@@ -80,18 +68,18 @@ for bad in "${bad_files[@]}"; do
   what=${bad%%|*}
   # shellcheck disable=SC2059  # the case's text holds the escapes
   printf "${bad#*|}" >"$state/zarn/window"
-  start
+  desktop_start_remembering "$state"
   desktop_wait_window_size 960x720
   e2e_check_eq "$what: centred" "$CENTRED" "$(window_place)"
   desktop_check_title "bad-${what// /_}" "0 0 960 720" none
-  stop "$what"
+  desktop_close_game "$what"
 done
 
 # A folder that cannot be made: one line, the game's status.
 printf 'a file where the folder would go\n' >"$E2E_TMP/not_a_folder"
 e2e_start_game --env "XDG_STATE_HOME=$E2E_TMP/not_a_folder" "${E2E_QUIET_GAME[@]}"
 e2e_wait_window
-stop "unwritable"
+desktop_close_game "unwritable"
 e2e_check_eq "unwritable: the one line" \
   "zarn: cannot keep the window's place in $E2E_TMP/not_a_folder/zarn: Not a directory" \
   "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"

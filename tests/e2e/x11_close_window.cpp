@@ -3,9 +3,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+
+#include "x11_tool.h"
 
 namespace {
 
@@ -26,19 +26,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s WINDOW_ID\n", argv[0]);
     return 2;
   }
-  char* end = nullptr;
-  errno = 0;
-  const Window window = std::strtoul(argv[1], &end, 0);  // decimal, or hex with 0x
-  if (errno != 0 || end == argv[1] || *end != '\0' || window == 0) {
-    std::fprintf(stderr, "%s: not a window id: %s\n", argv[0], argv[1]);
-    return 2;
-  }
-
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
-    return 1;
-  }
+  const Window window = zarn::e2e::window_argument(argv[0], argv[1]);
+  if (window == 0) return 2;
+  Display* display = zarn::e2e::open_display(argv[0]);
+  if (display == nullptr) return 1;
   // An unknown window makes Xlib's default error handler report BadWindow and exit with 1.
   const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);

@@ -2,28 +2,20 @@
 // a _NET_WM_STATE client message to the root window, which the window manager acts on.
 #include <X11/Xlib.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "x11_tool.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 || (std::strcmp(argv[2], "on") != 0 && std::strcmp(argv[2], "off") != 0)) {
     std::fprintf(stderr, "usage: %s WINDOW_ID on|off\n", argv[0]);
     return 2;
   }
-  char* end = nullptr;
-  errno = 0;
-  const Window window = std::strtoul(argv[1], &end, 0);  // decimal, or hex with 0x
-  if (errno != 0 || end == argv[1] || *end != '\0' || window == 0) {
-    std::fprintf(stderr, "%s: not a window id: %s\n", argv[0], argv[1]);
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
-    return 1;
-  }
+  const Window window = zarn::e2e::window_argument(argv[0], argv[1]);
+  if (window == 0) return 2;
+  Display* display = zarn::e2e::open_display(argv[0]);
+  if (display == nullptr) return 1;
   constexpr long kRemove = 0;
   constexpr long kAdd = 1;
   constexpr long kFromAnApplication = 1;

@@ -33,24 +33,10 @@ bool taps_in_match(PadButton button) {
 
 // The screen's key a face button stands for: its place in the order the screen shows them.
 std::optional<char> offered_key(std::string_view keys, PadButton button) {
-  std::size_t place = 0;
-  switch (button) {
-    case PadButton::south:
-      place = 0;
-      break;
-    case PadButton::east:
-      place = 1;
-      break;
-    case PadButton::west:
-      place = 2;
-      break;
-    case PadButton::north:
-      place = 3;
-      break;
-    default:
-      return std::nullopt;
-  }
-  if (place >= keys.size()) return std::nullopt;
+  // The face buttons come first in the standard numbering, south, east, west, north: the order
+  // in which they stand for the screen's keys.
+  const auto place = static_cast<std::size_t>(button);
+  if (button > PadButton::north || place >= keys.size()) return std::nullopt;
   return keys[place];
 }
 

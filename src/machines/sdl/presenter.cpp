@@ -191,15 +191,20 @@ void Presenter::learn_frame_offset(WindowPosition asked) {
   }
 }
 
-void Presenter::follow_ordinary_window() {
-  constexpr Uint32 kNotOrdinary =
-      SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if ((SDL_GetWindowFlags(window_) & kNotOrdinary) != 0) return;
+Presenter::NormalWindow Presenter::current_window() const {
   NormalWindow now;
   SDL_GetWindowSize(window_, &now.width, &now.height);
   WindowPosition position;
   SDL_GetWindowPosition(window_, &position.x, &position.y);
   now.position = position;
+  return now;
+}
+
+void Presenter::follow_ordinary_window() {
+  constexpr Uint32 kNotOrdinary =
+      SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if ((SDL_GetWindowFlags(window_) & kNotOrdinary) != 0) return;
+  const NormalWindow now = current_window();
   if (now.width != normal_.width || now.height != normal_.height) normal_before_ = normal_;
   normal_ = now;
 }
@@ -217,24 +222,14 @@ void Presenter::note_window_event(const SDL_WindowEvent& event) {
 
 WindowPlacement Presenter::placement() const {
   const Uint32 flags = SDL_GetWindowFlags(window_);
-  // A place to ask the next run's window manager for, which puts the window where this one is.
-  const auto asked_for = [this](std::optional<WindowPosition> position) {
-    if (position) *position = {position->x - frame_offset_.x, position->y - frame_offset_.y};
-    return position;
-  };
-  if ((flags & SDL_WINDOW_FULLSCREEN) != 0) {
-    return {normal_.width, normal_.height, asked_for(normal_.position), true,
-            maximized_before_fullscreen_};
-  }
-  if ((flags & SDL_WINDOW_MAXIMIZED) != 0) {
-    return {normal_.width, normal_.height, asked_for(normal_.position), false, true};
-  }
-  WindowPlacement placement;
-  SDL_GetWindowSize(window_, &placement.width, &placement.height);
-  WindowPosition position;
-  SDL_GetWindowPosition(window_, &position.x, &position.y);
-  placement.position = asked_for(position);
-  return placement;
+  const bool fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  const bool maximized =
+      fullscreen ? maximized_before_fullscreen_ : (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  const NormalWindow window = fullscreen || maximized ? normal_ : current_window();
+  // The place to ask the next run's window manager for, which puts the window where this one is.
+  std::optional<WindowPosition> position = window.position;
+  if (position) *position = {position->x - frame_offset_.x, position->y - frame_offset_.y};
+  return {window.width, window.height, position, fullscreen, maximized};
 }
 
 }  // namespace zarn::machines::sdl

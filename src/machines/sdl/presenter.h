@@ -48,6 +48,13 @@ class Presenter {
   static int note_window_change(void* presenter, SDL_Event* event);
   // Takes the window's size and place for its ordinary ones, when it is an ordinary window.
   void follow_ordinary_window();
+  // A window's size and place.
+  struct NormalWindow {
+    int width = kDefaultWindowWidth;
+    int height = kDefaultWindowHeight;
+    std::optional<WindowPosition> position;
+  };
+  NormalWindow current_window() const;
   // Where the window manager put the new window against the place asked for (`asked`).
   void learn_frame_offset(WindowPosition asked);
   // Asks the display server for the window again when it may have changed; true when it did.
@@ -71,11 +78,6 @@ class Presenter {
   // The window's size and place as an ordinary window (neither maximised nor in full screen):
   // what it goes back to, and what the end remembers. The one before is kept for a window
   // manager that sends a maximised window's new size before it says that it is maximised.
-  struct NormalWindow {
-    int width = kDefaultWindowWidth;
-    int height = kDefaultWindowHeight;
-    std::optional<WindowPosition> position;
-  };
   NormalWindow normal_;
   NormalWindow normal_before_;
   // Whether leaving full screen gives the window its ordinary size (where no window manager

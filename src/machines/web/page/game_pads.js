@@ -20,8 +20,7 @@
   const legendWake = document.getElementById('pad-legend-wake');
   const button = document.getElementById('pads');
   const root = document.documentElement;
-  const COLUMNS = 40;
-  const ROWS = 25;
+  const BOTTOM_ROW = 25;
   // Over the picture the legend takes the bottom row's cells up to the page's buttons, where
   // the game writes no character; in a margin below the picture, a band this high.
   const CELLS_TAKEN = 34;
@@ -43,23 +42,6 @@
   let lastPressMs = -Infinity;
   let inMatch = false;
   let wakeTimer = 0;
-
-  // Storage may be refused (a private window, a policy) or full: the choice then lasts the visit.
-  function storedOn() {
-    try {
-      return window.localStorage.getItem(STORAGE_KEY) === 'on';
-    } catch (error) {
-      return false;
-    }
-  }
-
-  function storeOn(chosen) {
-    try {
-      window.localStorage.setItem(STORAGE_KEY, chosen ? 'on' : 'off');
-    } catch (error) {
-      // Not kept: the next visit starts with the pads off.
-    }
-  }
 
   function buttonsDown(gamepad) {
     return Array.from(gamepad.buttons, function (padButton) { return padButton.pressed; });
@@ -90,10 +72,8 @@
             Math.min(picture.width, window.innerWidth) - 2 * GAP_PX, BAND_PX, 14);
       return;
     }
-    const cellWidth = picture.width / COLUMNS;
-    const cellHeight = picture.height / ROWS;
-    place(picture.x, picture.y + (ROWS - 1) * cellHeight, CELLS_TAKEN * cellWidth, cellHeight,
-          Math.max(6, cellHeight * 0.7));
+    const box = page.cellsRect(BOTTOM_ROW, 1, CELLS_TAKEN);
+    place(box.x, box.y, box.width, box.height, Math.max(6, box.height * 0.7));
   }
 
   // A pad's player, asked of the program once it runs.
@@ -199,7 +179,7 @@
   }
   button.addEventListener('click', function () {
     switchOn(!on, true);
-    storeOn(on);
+    page.keepChoice(STORAGE_KEY, on ? 'on' : 'off');
     // A browser lets a page start its audio after a key, a click or a touch, not after a pad's
     // press: this click starts it, for a game played from the pads alone.
     if (on) page.speaker.start();
@@ -212,6 +192,6 @@
     attributes: true, attributeFilter: ['class', 'data-touch-layout'],
   });
   showOn();
-  switchOn(storedOn(), false);
+  switchOn(page.storedChoice(STORAGE_KEY) === 'on', false);
   layOut();
 })();

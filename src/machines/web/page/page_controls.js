@@ -17,27 +17,10 @@
   const GAP_PX = 6;
   // Over the picture: the buttons take the last cells of the 40 by 25 grid's last row, two each.
   const COLUMNS = 40;
-  const ROWS = 25;
+  const BOTTOM_ROW = 25;
   const CELLS_EACH = 2;
   const SHOWN_AFTER_MOVE_MS = 2000;
   const STORAGE_KEY = 'zarn.sound';
-
-  // Storage may be refused (a private window, a policy) or full: the choice then lasts the visit.
-  function storedSilence() {
-    try {
-      return window.localStorage.getItem(STORAGE_KEY) === 'off';
-    } catch (error) {
-      return false;
-    }
-  }
-
-  function storeSilence(silenced) {
-    try {
-      window.localStorage.setItem(STORAGE_KEY, silenced ? 'off' : 'on');
-    } catch (error) {
-      // Not kept: the next visit starts with the sound on.
-    }
-  }
 
   function showSilence(silenced) {
     soundButton.setAttribute('aria-pressed', silenced ? 'true' : 'false');
@@ -49,11 +32,11 @@
     showSilence(silenced);
   }
 
-  silence(storedSilence());
+  silence(page.storedChoice(STORAGE_KEY) === 'off');
   soundButton.addEventListener('click', function () {
     const silenced = !page.speaker.silenced;
     silence(silenced);
-    storeSilence(silenced);
+    page.keepChoice(STORAGE_KEY, silenced ? 'off' : 'on');
     // The click lets the page start its audio, as a key or a click on the game does.
     if (!silenced) page.speaker.start();
   });
@@ -132,11 +115,9 @@
       place(window.innerWidth - row - GAP_PX, window.innerHeight - side + GAP_PX, row,
             BUTTON_PX, 'row', GAP_PX);
     } else {
-      const cellWidth = picture.width / COLUMNS;
-      const cellHeight = picture.height / ROWS;
       const cells = CELLS_EACH * count;
-      place(picture.x + (COLUMNS - cells) * cellWidth, picture.y + (ROWS - 1) * cellHeight,
-            cells * cellWidth, cellHeight, 'row', 0);
+      const box = page.cellsRect(BOTTOM_ROW, COLUMNS - cells + 1, cells);
+      place(box.x, box.y, box.width, box.height, 'row', 0);
     }
   }
 

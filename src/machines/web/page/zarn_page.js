@@ -16,6 +16,8 @@ var Module = (function () {
   const AUDIO_IDLE_MS = 1500;
   // The largest canvas, a side: a 4K screen's width, sharp still on any screen of today.
   const MAX_CANVAS_SIDE = 4096;
+  const GRID_COLUMNS = 40;
+  const GRID_ROWS = 25;
   // How long the notice that the game plays silent stays.
   const NOTICE_MS = 6000;
 
@@ -315,6 +317,38 @@ var Module = (function () {
     };
   }
 
+  // The box of `count` cells of the picture's 40 by 25 text grid from `row`, `column` (from 1):
+  // where the page's own controls may stand over cells the game leaves empty.
+  function cellsRect(row, column, count) {
+    const picture = pictureRect();
+    const cellWidth = picture.width / GRID_COLUMNS;
+    const cellHeight = picture.height / GRID_ROWS;
+    return {
+      x: picture.x + (column - 1) * cellWidth,
+      y: picture.y + (row - 1) * cellHeight,
+      width: count * cellWidth,
+      height: cellHeight,
+    };
+  }
+
+  // A choice of the player's kept in the browser's storage (null where none is). Storage may
+  // be refused (a private window, a policy) or full: the choice then lasts the visit.
+  function storedChoice(key) {
+    try {
+      return window.localStorage.getItem(key);
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function keepChoice(key, value) {
+    try {
+      window.localStorage.setItem(key, value);
+    } catch (error) {
+      // Not kept: the next visit starts with the default.
+    }
+  }
+
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
@@ -436,6 +470,9 @@ var Module = (function () {
       // The canvas's box has changed.
       resize: resize,
       pictureRect: pictureRect,
+      cellsRect: cellsRect,
+      storedChoice: storedChoice,
+      keepChoice: keepChoice,
       // The pads (game_pads.js): which player a pad is, by what tells it across a replug (-1:
       // none, or the program not started yet), its going, and a press of its button by number.
       padConnected: function (identity) {
