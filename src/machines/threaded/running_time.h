@@ -81,8 +81,13 @@ class RunningTime {
       // Seen running at the start of each sleep, so that a sleep that ends at once, its end
       // already past, finds no stop since the last read long ago.
       const TimePoint wake = std::min(steady_of(deadline), seen_now() + kLongestSleep);
-      if (sleep(wake)) return true;
-      if (now_expected_by(wake) >= deadline) return false;
+      const bool own_reason = sleep(wake);
+      // Read as one that expected to run by `wake` whatever ended the sleep: a key typed while
+      // the process was stopped ends it at once on the continue, and a plain read then would
+      // pass the stop for time lived.
+      const TimePoint now = now_expected_by(wake);
+      if (own_reason) return true;
+      if (now >= deadline) return false;
     }
   }
 

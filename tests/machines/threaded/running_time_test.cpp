@@ -124,6 +124,18 @@ TEST(RunningTimeSleep, AWaitForATimePastAfterALongIdleWaitLosesNothing) {
   EXPECT_EQ(time.lost(), 0ms);
 }
 
+// Keys typed while the process was stopped end the wait they arrive in as soon as it goes on:
+// the stop still counts, or a timed match would go on as if it had been played.
+TEST(RunningTimeSleep, ASleepEndedByAKeyTypedDuringAStopStillLosesTheStop) {
+  FakeSteady steady;
+  RunningTime time([&steady] { return steady.now(); });
+  EXPECT_TRUE(time.sleep_until(time.now() + 1s, [&](TimePoint) {
+    steady.advance(10s);
+    return true;
+  }));
+  EXPECT_EQ(time.lost(), 10s);
+}
+
 TEST(RunningTimeSleep, ASleepThatEndsForItsOwnReasonEndsTheWait) {
   FakeSteady steady;
   RunningTime time([&steady] { return steady.now(); });
