@@ -95,24 +95,54 @@ INSTANTIATE_TEST_SUITE_P(
             "the second thread to find the same stop", {{4050ms, 50ms}, {1ms, -4049ms}}, 4050ms}),
     zarn::testing::PrintedName());
 
-// The sleep of a wait that the process is stopped in: its end moves by the time lost, which
-// takes in the sleep's own time, since nothing was seen running in it.
-TEST(RunningTimeSleep, AStopDuringASleepMovesItsEndByTheTimeLost) {
+// A wait the process is stopped in for 10 s, in its first sleep or right after the read that
+// ended it: its end moves by the time lost. Stopped in a sleep, that takes in the sleep's own
+// time, since nothing was seen running in it.
+struct StoppedSleepCase {
+  std::string name;
+  bool stopped_after_the_read;
+  std::vector<milliseconds> wakes;
+  milliseconds lost;
+};
+
+void PrintTo(const StoppedSleepCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RunningTimeStoppedSleepTest : public ::testing::TestWithParam<StoppedSleepCase> {};
+
+TEST_P(RunningTimeStoppedSleepTest, AStopInAWaitMovesItsEndByTheTimeLost) {
+  const StoppedSleepCase& c = GetParam();
+  constexpr auto kStopped = 10s;
   FakeSteady steady;
-  RunningTime time([&steady] { return steady.now(); });
+  bool stop_after_read = false;
+  RunningTime time([&] {
+    const TimePoint now = steady.now();
+    if (stop_after_read) steady.advance(kStopped);
+    stop_after_read = false;
+    return now;
+  });
   const TimePoint start = steady.now();
   const TimePoint deadline = time.now() + 120ms;
   std::vector<milliseconds> wakes;
   const bool ended_early = time.sleep_until(deadline, [&](TimePoint wake) {
     wakes.push_back(std::chrono::duration_cast<milliseconds>(wake - start));
-    // Stopped for 10 s in the first sleep; each other sleep wakes on time.
-    steady.advance(wakes.size() == 1 ? wake - steady.now() + 10s : wake - steady.now());
+    steady.advance(wake - steady.now());
+    if (wakes.size() == 1 && c.stopped_after_the_read) stop_after_read = true;
+    if (wakes.size() == 1 && !c.stopped_after_the_read) steady.advance(kStopped);
     return false;
   });
   EXPECT_FALSE(ended_early);
-  EXPECT_EQ(wakes, (std::vector<milliseconds>{50ms, 10100ms, 10150ms, 10170ms}));
+  EXPECT_EQ(wakes, c.wakes);
+  EXPECT_EQ(time.lost(), c.lost);
   EXPECT_EQ(time.now(), deadline);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunningTimeStoppedSleepTest,
+    ::testing::Values(StoppedSleepCase{"in_a_sleep", false, {50ms, 10100ms, 10150ms, 10170ms}, 10050ms},
+                      StoppedSleepCase{"between_two_sleeps", true, {50ms, 10100ms, 10120ms}, 10s}),
+    zarn::testing::PrintedName());
 
 // A wait for a time already past, after a long wait with nothing timed, is no stop.
 TEST(RunningTimeSleep, AWaitForATimePastAfterALongIdleWaitLosesNothing) {
