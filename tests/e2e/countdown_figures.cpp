@@ -44,8 +44,8 @@ std::optional<nanoseconds> partez_after_names() {
   machine.video().set_change_listener([&] {
     // Taken at once, so that every drawing calls again.
     machine.video().take_if_changed(frame);
-    if (!partez && testing::read_row(frame.canvas, kCountdownRow).find("Partez") !=
-                       std::string::npos) {
+    if (!partez &&
+        testing::read_row(frame.canvas, kCountdownRow).find("Partez") != std::string::npos) {
       partez = machine.clock().now();
     }
   });
@@ -64,8 +64,8 @@ int main() {
   }
   std::printf("partez %lld\n", static_cast<long long>(partez->count()));
   std::printf("period %lld\n", static_cast<long long>(pc::kPeriodCeiling.count()));
-  std::printf("late %lld\n",
-              static_cast<long long>(
-                  nanoseconds(machines::threaded::RunningTime::kStopThreshold).count()));
+  std::printf(
+      "late %lld\n",
+      static_cast<long long>(nanoseconds(machines::threaded::RunningTime::kStopThreshold).count()));
   return 0;
 }

@@ -140,8 +140,9 @@ TEST_P(RunningTimeStoppedSleepTest, AStopInAWaitMovesItsEndByTheTimeLost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunningTimeStoppedSleepTest,
-    ::testing::Values(StoppedSleepCase{"in_a_sleep", false, {50ms, 10100ms, 10150ms, 10170ms}, 10050ms},
-                      StoppedSleepCase{"between_two_sleeps", true, {50ms, 10100ms, 10120ms}, 10s}),
+    ::testing::Values(
+        StoppedSleepCase{"in_a_sleep", false, {50ms, 10100ms, 10150ms, 10170ms}, 10050ms},
+        StoppedSleepCase{"between_two_sleeps", true, {50ms, 10100ms, 10120ms}, 10s}),
     zarn::testing::PrintedName());
 
 // A wait for a time already past, after a long wait with nothing timed, is no stop.

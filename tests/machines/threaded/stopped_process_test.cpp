@@ -52,7 +52,7 @@ constexpr auto kStoppedFor = 700ms;
 
 // One stopped wait, all on the steady clock, which the two processes share.
 struct StoppedWait {
-  SteadyClock::time_point began;    // the child's wait
+  SteadyClock::time_point began;  // the child's wait
   SteadyClock::time_point ended;
   SteadyClock::time_point stopped;  // SIGSTOP sent
   SteadyClock::time_point continued;
