@@ -6,6 +6,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/trace_lib.sh"
 
 # Standard error holds the game's own lines only: a sanitizer build keeps its summary of
 # suppressed leaks to itself.
@@ -19,22 +20,18 @@ readonly KEYS_TO_THE_MATCH=3
 # figure. The figure starts the countdown at the start of a tone-clock period, a real start up
 # to a period into one; a thread of the game may be late by what it still takes for running.
 check_countdown() {  # WHAT TRACE
-  local what=$1 trace=$2 figures partez period late countdown_ns
-  figures=$("$ZARN_COUNTDOWN_FIGURES")
-  partez=$(awk '$1 == "partez" { print $2 }' <<<"$figures")
-  period=$(awk '$1 == "period" { print $2 }' <<<"$figures")
-  late=$(awk '$1 == "late" { print $2 }' <<<"$figures")
-  countdown_ns=$(awk -v keys="$KEYS_TO_THE_MATCH" '
-    $1 == "key" { if (++n == keys) pushed = $3; if (n > keys) exit }
-    $1 == "change" && n == keys { partez = $2 }
-    END { if (pushed && partez) print partez - pushed }' "$trace")
-  [[ -n "$countdown_ns" ]] || e2e_die "$what: no names' end and \"Partez !\" in $trace"
+  local what=$1 trace=$2 partez pushed printed
+  partez=$(trace_figure partez)
+  pushed=$(trace_key_pushed "$trace" "$KEYS_TO_THE_MATCH")
+  printed=$(trace_last_change_after_key "$trace" "$KEYS_TO_THE_MATCH")
+  [[ -n "$pushed" && -n "$printed" ]] || e2e_die "$what: no names' end and \"Partez !\" in $trace"
+  local countdown_ns=$((printed - pushed))
   e2e_log "$what: \"Partez !\" printed $((countdown_ns / 1000)) us after the names, the game's" \
     "figure $((partez / 1000)) us"
-  e2e_check_at_least "$what: ns from the names to \"Partez !\"" "$((partez - period))" \
-    "$countdown_ns"
-  e2e_check_at_most "$what: ns from the names to \"Partez !\"" "$((partez + late))" \
-    "$countdown_ns"
+  e2e_check_at_least "$what: ns from the names to \"Partez !\"" \
+    "$((partez - $(trace_figure period)))" "$countdown_ns"
+  e2e_check_at_most "$what: ns from the names to \"Partez !\"" \
+    "$((partez + $(trace_figure late)))" "$countdown_ns"
 }
 
 # Plays a match with no sound device; SDL_AUDIODRIVER as given, or SDL's own choice when empty.
@@ -59,11 +56,12 @@ play_silent() {  # WHAT SDL_AUDIODRIVER
 
 
 continue ? (o,n)" --ink "$E2E_LIGHT_GREY"
+  e2e_mark_cpu_wait
   e2e_key n
   local end_us
   end_us=$(e2e_now_us)
   e2e_wait_exit 5
-  e2e_check_at_most "$what: ms from \"n\" to the end" "$END_MOST_MS" "$(e2e_ms_since "$end_us")"
+  e2e_check_timely "$what: ms from \"n\" to the end" "$END_MOST_MS" "$(e2e_ms_since "$end_us")"
   e2e_check_eq "$what: exit status after \"n\"" "0" "$E2E_GAME_STATUS"
   check_countdown "$what" "$trace"
   cp "$ZARN_E2E_OUTPUT/game.stderr" "$ZARN_E2E_OUTPUT/$what.stderr"
