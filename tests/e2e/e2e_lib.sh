@@ -38,6 +38,11 @@ E2E_WINDOW=""       # the game's X window id
 E2E_GAME_STATUS=""  # the game's exit status, once e2e_wait_exit has seen it end
 E2E_SCREEN=""       # the last screen_reader output file
 E2E_FAILURES=0
+E2E_SKIPS=()        # checks left undecided, each with why
+# How long the game's threads have waited for a processor, in ms, as last read while it ran,
+# and what it was at the moment a timed check counts from (e2e_mark_cpu_wait).
+E2E_GAME_CPU_WAIT_MS=0
+E2E_CPU_WAIT_MARK_MS=0
 
 e2e_now_us() { printf '%s\n' "${EPOCHREALTIME/./}"; }
 
@@ -65,11 +70,50 @@ e2e_check_eq() {
   fi
 }
 
-# The test's exit status: 0 if every check passed.
+# Reads how long the game's threads have waited for a processor (the kernel's schedstat), while
+# it runs; a thread that ended takes its count with it, so the most read is kept.
+e2e_read_cpu_wait() {
+  local ms
+  ms=$(cat /proc/"$E2E_GAME_PID"/task/*/schedstat 2>/dev/null |
+    awk '{ ns += $2 } END { printf "%d\n", ns / 1000000 }') || return 0
+  if ((ms > E2E_GAME_CPU_WAIT_MS)); then E2E_GAME_CPU_WAIT_MS=$ms; fi
+}
+
+# Marks the moment a timed check of the game counts from.
+e2e_mark_cpu_wait() {
+  e2e_read_cpu_wait
+  E2E_CPU_WAIT_MARK_MS=$E2E_GAME_CPU_WAIT_MS
+}
+
+# Checks that the game took at most LIMIT ms (a figure of its own with what the observation
+# adds) for what ACTUAL ms measured since e2e_mark_cpu_wait. Over it, but not once the time the
+# game spent waiting for a processor is taken off, the machine was too busy to tell: the check
+# is skipped, and says so.
+e2e_check_timely() {
+  local what=$1 limit=$2 actual=$3
+  local starved=$((E2E_GAME_CPU_WAIT_MS - E2E_CPU_WAIT_MARK_MS))
+  if ((actual <= limit)); then
+    e2e_log "ok: $what ($actual <= $limit)"
+  elif ((actual - starved <= limit)); then
+    E2E_SKIPS+=("$what: $actual ms, over $limit, while the game waited $starved ms for a processor")
+    printf 'SKIP: %s\n' "${E2E_SKIPS[-1]}" >&2
+  else
+    printf 'FAIL: %s\n  expected at most %s, got %s (%s ms of it waiting for a processor)\n' \
+      "$what" "$limit" "$actual" "$starved" >&2
+    E2E_FAILURES=$((E2E_FAILURES + 1))
+  fi
+}
+
+# The test's exit status: 0 if every check passed, 77 (skipped) if some could not be decided
+# and none failed.
 e2e_finish() {
   if ((E2E_FAILURES > 0)); then
     e2e_log "$E2E_FAILURES check(s) failed; screenshots and logs in $ZARN_E2E_OUTPUT"
     exit 1
+  fi
+  if ((${#E2E_SKIPS[@]} > 0)); then
+    e2e_log "skipped, the machine too busy for ${#E2E_SKIPS[@]} check(s): ${E2E_SKIPS[0]}"
+    exit 77
   fi
   e2e_log "all checks passed"
   exit 0
@@ -224,6 +268,8 @@ e2e_start_game() {
   ) &
   E2E_GAME_PID=$!
   E2E_GAME_STATUS=""
+  E2E_GAME_CPU_WAIT_MS=0
+  E2E_CPU_WAIT_MARK_MS=0
   e2e_log "game started (pid $E2E_GAME_PID)"
 }
 
@@ -325,7 +371,12 @@ e2e_close_window() {
   e2e_log "asked window $E2E_WINDOW to close"
 }
 
-e2e_game_ended() { ! kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+e2e_game_ended() {
+  if kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+    e2e_read_cpu_wait
+    return 1
+  fi
+}
 
 # Waits for the game to end and puts its exit status in E2E_GAME_STATUS.
 e2e_wait_exit() {

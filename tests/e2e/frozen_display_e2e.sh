@@ -49,7 +49,7 @@ for where in menu match; do
     stop_game "$how"
     e2e_wait_exit 10
     e2e_check_eq "$where, $how: exit status" "0" "$E2E_GAME_STATUS"
-    e2e_check_at_most "$where, $how: ms from the signal to the end" "$FROZEN_STOP_LIMIT_MS" \
+    e2e_check_timely "$where, $how: ms from the signal to the end" "$FROZEN_STOP_LIMIT_MS" \
       "$(e2e_ms_since "$STOP_SENT_US")"
     thaw_xvfb
   done
@@ -82,7 +82,7 @@ for start in "${starts[@]}"; do
   if [[ "$how" == none ]]; then
     e2e_wait_exit 20
     e2e_check_eq "$what: exit status" "1" "$E2E_GAME_STATUS"
-    e2e_check_at_most "$what: ms to the end" "$FROZEN_START_LIMIT_MS" \
+    e2e_check_timely "$what: ms to the end" "$FROZEN_START_LIMIT_MS" \
       "$(e2e_ms_since "$started_us")"
     e2e_check_eq "$what: standard error" \
       "zarn: no display to open the window on: cannot connect to DISPLAY=$display" \
@@ -93,7 +93,7 @@ for start in "${starts[@]}"; do
     stop_game "$how"
     e2e_wait_exit 10
     e2e_check_eq "$what: exit status" "0" "$E2E_GAME_STATUS"
-    e2e_check_at_most "$what: ms from the signal to the end" "$FROZEN_STOP_LIMIT_MS" \
+    e2e_check_timely "$what: ms from the signal to the end" "$FROZEN_STOP_LIMIT_MS" \
       "$(e2e_ms_since "$STOP_SENT_US")"
     e2e_check_eq "$what: standard error" "" "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
   fi

@@ -31,10 +31,11 @@ thaw_server() {
 
 close_and_time() {  # WHAT
   local close_us
+  e2e_mark_cpu_wait
   close_us=$(e2e_now_us)
   e2e_close_window
   e2e_wait_exit 10
-  e2e_check_at_most "$1: ms from closing the window to the end" "$END_MOST_MS" \
+  e2e_check_timely "$1: ms from closing the window to the end" "$END_MOST_MS" \
     "$(e2e_ms_since "$close_us")"
   e2e_check_eq "$1: exit status after closing the window" "0" "$E2E_GAME_STATUS"
 }
