@@ -56,5 +56,5 @@ e2e_key y
 answer_us=$(e2e_now_us)
 e2e_wait_exit 2
 e2e_check_eq "exit status after the break" "0" "$E2E_GAME_STATUS"
-e2e_check_timely "ms from the key to the end" 1000 "$(e2e_ms_since "$answer_us")"
+e2e_check_ended_within "ms from the key to the end" 1000 "$answer_us"
 e2e_finish

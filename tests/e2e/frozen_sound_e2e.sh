@@ -35,8 +35,8 @@ close_and_time() {  # WHAT
   close_us=$(e2e_now_us)
   e2e_close_window
   e2e_wait_exit 10
-  e2e_check_timely "$1: ms from closing the window to the end" "$END_MOST_MS" \
-    "$(e2e_ms_since "$close_us")"
+  e2e_check_ended_within "$1: ms from closing the window to the end" "$END_MOST_MS" \
+    "$close_us"
   e2e_check_eq "$1: exit status after closing the window" "0" "$E2E_GAME_STATUS"
 }
 

@@ -30,8 +30,8 @@ for case in "${cases[@]}"; do
   e2e_log "X server ended by SIG$how"
   e2e_wait_exit 10
   e2e_check_eq "$where: exit status" "1" "$E2E_GAME_STATUS"
-  e2e_check_timely "$where: ms from the server's end to the game's" "$LOST_LIMIT_MS" \
-    "$(e2e_ms_since "$lost_us")"
+  e2e_check_ended_within "$where: ms from the server's end to the game's" "$LOST_LIMIT_MS" \
+    "$lost_us"
   e2e_check_eq "$where: standard error" "zarn: the display closed" \
     "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
 done

@@ -93,5 +93,5 @@ e2e_key n
 quit_us=$(e2e_now_us)
 e2e_wait_exit 2
 e2e_check_eq "exit status after \"n\"" "0" "$E2E_GAME_STATUS"
-e2e_check_timely "ms from \"n\" to the end" 1000 "$(e2e_ms_since "$quit_us")"
+e2e_check_ended_within "ms from \"n\" to the end" 1000 "$quit_us"
 e2e_finish

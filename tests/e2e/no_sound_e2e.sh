@@ -61,7 +61,7 @@ continue ? (o,n)" --ink "$E2E_LIGHT_GREY"
   local end_us
   end_us=$(e2e_now_us)
   e2e_wait_exit 5
-  e2e_check_timely "$what: ms from \"n\" to the end" "$END_MOST_MS" "$(e2e_ms_since "$end_us")"
+  e2e_check_ended_within "$what: ms from \"n\" to the end" "$END_MOST_MS" "$end_us"
   e2e_check_eq "$what: exit status after \"n\"" "0" "$E2E_GAME_STATUS"
   check_countdown "$what" "$trace"
   cp "$ZARN_E2E_OUTPUT/game.stderr" "$ZARN_E2E_OUTPUT/$what.stderr"

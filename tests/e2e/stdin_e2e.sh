@@ -38,7 +38,7 @@ answered_us=$(e2e_now_us)
 e2e_wait_exit 5
 exec {whole_game_writer}>&-
 e2e_check_eq "whole game: exit status" "0" "$E2E_GAME_STATUS"
-e2e_check_timely "whole game: ms from \"n\" to the end" 1000 "$(e2e_ms_since "$answered_us")"
+e2e_check_ended_within "whole game: ms from \"n\" to the end" 1000 "$answered_us"
 
 # 2. The end of the input while a name is typed, the input a pipe that stays open until the
 # name is on screen.
@@ -70,7 +70,7 @@ exec {writer}>&-
 input_ended_us=$(e2e_now_us)
 e2e_wait_exit 2
 e2e_check_eq "end of input in a name: exit status" "$END_OF_INPUT_STATUS" "$E2E_GAME_STATUS"
-e2e_check_timely "ms from the end of input to the end" 1000 "$(e2e_ms_since "$input_ended_us")"
+e2e_check_ended_within "ms from the end of input to the end" 1000 "$input_ended_us"
 
 # 3. The same from a file, with standard output redirected too: the report goes there, and no
 # prompt follows it.

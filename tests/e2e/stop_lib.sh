@@ -48,6 +48,6 @@ stop_check_ended() {
   local what=$1 status=$2
   e2e_wait_exit 10
   e2e_check_eq "$what: exit status" "$status" "$E2E_GAME_STATUS"
-  e2e_check_timely "$what: ms from the request to the end" "$STOP_LIMIT_MS" \
-    "$(e2e_ms_since "$STOP_SENT_US")"
+  e2e_check_ended_within "$what: ms from the request to the end" "$STOP_LIMIT_MS" \
+    "$STOP_SENT_US"
 }
