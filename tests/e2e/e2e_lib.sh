@@ -39,8 +39,9 @@ E2E_GAME_STATUS=""  # the game's exit status, once e2e_wait_exit has seen it end
 E2E_SCREEN=""       # the last screen_reader output file
 E2E_FAILURES=0
 E2E_SKIPS=()        # checks left undecided, each with why
-# How long the game's threads have run on a processor and waited for one, in ms, as last read
-# while it ran, and both at the moment a timed check counts from (e2e_mark_cpu_wait).
+# How long the game's threads (and its servers', see e2e_read_cpu_wait) have run on a processor
+# and waited for one, in ms, as last read while it ran, and both at the moment a timed check
+# counts from (e2e_mark_cpu_wait).
 E2E_GAME_CPU_RUN_MS=0
 E2E_GAME_CPU_WAIT_MS=0
 E2E_CPU_RUN_MARK_MS=0
@@ -74,12 +75,15 @@ e2e_check_eq() {
   fi
 }
 
-# Reads how long the game's threads have run and waited for a processor (the kernel's
-# schedstat), while it runs; a thread that ended takes its counts with it, so the most read is
-# kept.
+# Reads how long the game's threads, and those of the servers it waits on (the X server, a sound
+# server), have run and waited for a processor (the kernel's schedstat), while the game runs; a
+# thread that ended takes its counts with it, so the most read is kept.
 e2e_read_cpu_wait() {
-  local run_ms wait_ms
-  read -r run_ms wait_ms < <(cat /proc/"$E2E_GAME_PID"/task/*/schedstat 2>/dev/null |
+  local run_ms wait_ms pid files=()
+  for pid in "$E2E_GAME_PID" "$E2E_XVFB_PID" "${PULSE_ENV_SERVER_PID:-}"; do
+    [[ -n "$pid" ]] && files+=(/proc/"$pid"/task/*/schedstat)
+  done
+  read -r run_ms wait_ms < <(cat "${files[@]}" 2>/dev/null |
     awk '{ run += $1; wait += $2 } END { printf "%d %d\n", run / 1000000, wait / 1000000 }') ||
     return 0
   if ((run_ms > E2E_GAME_CPU_RUN_MS)); then E2E_GAME_CPU_RUN_MS=$run_ms; fi
@@ -96,8 +100,9 @@ e2e_mark_cpu_wait() {
 # Checks that the game, seen ended by e2e_wait_exit, ended at most LIMIT ms (a figure of its own)
 # after SINCE_US, the moment of e2e_mark_cpu_wait. It ended after it was last seen running and
 # before it was seen ended: beyond the limit only in between, the observer ran too seldom to
-# tell. Beyond it anyway, a game that meanwhile waited for a processor longer than it ran had
-# less than half of the processor it was ready to use, and the machine was too busy to tell.
+# tell. Beyond it anyway, a game (with its servers) that meanwhile waited for a processor longer
+# than it ran had less than half of the processor it was ready to use: the machine was too busy
+# to tell.
 # Either way the check is skipped, and says so.
 e2e_check_ended_within() {
   local what=$1 limit=$2 since_us=$3
