@@ -121,7 +121,7 @@ fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
 lint: deps-lint
 	scripts/lint.sh $(JOBS)
 
-# clang-tidy over src/, with the test build's compile commands.
+# clang-tidy over src/ and tools/, with the test build's compile commands; a finding fails it.
 tidy: deps $(TEST_BUILD_DIR)/build.ninja
 	scripts/tidy.sh $(TEST_BUILD_DIR) $(JOBS)
 
