@@ -1,7 +1,8 @@
 #pragma once
 
+#include <string.h>  // strerror_r, which is POSIX's, not C++'s
+
 #include <array>
-#include <cstring>
 #include <string>
 
 namespace zarn::base {
