@@ -5,7 +5,8 @@
 # other two follow it whole, joined without a gap, the pause between them kept. Skipped (status
 # 77) when PulseAudio is not installed.
 # Besides e2e_lib.sh's variables, the environment names
-#   ZARN_TONE_ANALYSIS  the tool that finds the tones of a recording
+#   ZARN_TONE_ANALYSIS   the tool that finds the tones of a recording
+#   ZARN_COUNTDOWN_TONES the countdown's tones as the game plays them
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
