@@ -97,7 +97,6 @@ def analyse(recording, rate):
     return tones, gaps
 
 
-
 def start_tap(page):
     """Starts the tap on the audio the first key started: the rate of its recording, or None
     (a failed check) when the page has no audio running or suspended in a silence."""
