@@ -112,8 +112,10 @@
     } else if (below >= side) {
       place(window.innerWidth - row - GAP_PX, window.innerHeight - side + GAP_PX, row,
             BUTTON_PX, 'row', GAP_PX);
-    } else if (page.grid() !== null) {
+    } else {
+      // Laid out again once the program has started and given its grid.
       const grid = page.grid();
+      if (grid === null) return;
       const cells = CELLS_EACH * count;
       const box = page.cellsRect(grid.rows, grid.columns - cells + 1, cells);
       place(box.x, box.y, box.width, box.height, 'row', 0);
@@ -133,7 +135,6 @@
   new MutationObserver(layOut).observe(root, {
     attributes: true, attributeFilter: ['class', 'data-touch-layout'],
   });
-  // Over the picture, the buttons find their cells once the program has given its grid.
   page.onStart(layOut);
   layOut();
 })();

@@ -315,9 +315,9 @@ var Module = (function () {
     };
   }
 
-  // The box of `count` cells of the picture's text grid (the program's, given at its start) from
-  // `row`, `column` (from 1): where the page's own controls may stand over cells the game leaves
-  // empty.
+  // The box of `count` cells of the picture's text grid from `row`, `column` (from 1), once the
+  // program has started and given its grid: where the page's own controls may stand over cells
+  // the game leaves empty.
   function cellsRect(row, column, count) {
     const picture = pictureRect();
     const cellWidth = picture.width / machine.grid.columns;
