@@ -41,13 +41,15 @@ inline void PrintTo(const KeystrokeCase& c, std::ostream* out) {
   *out << c.what;
 }
 
+// The table's short names, kept from the files that include it.
+namespace keystroke_table {
+namespace wm = machines::web::web_modifier;
+using namespace key_event;
+
 constexpr SDL_Keycode key_of(SDL_Scancode scancode) {
   return SDL_SCANCODE_TO_KEYCODE(scancode);
 }
 
-namespace keystroke_detail {
-namespace wm = machines::web::web_modifier;
-using namespace key_event;
 inline constexpr std::uint32_t kAltGrWeb = wm::kAltGraph | wm::kCtrl | wm::kAlt;
 
 inline constexpr KeystrokeCase kKeystrokeCases[] = {
@@ -206,8 +208,9 @@ inline constexpr KeystrokeCase kKeystrokeCases[] = {
      {"ContextMenu", "ContextMenu", 0},
      none},
 };
-}  // namespace keystroke_detail
 
-using keystroke_detail::kKeystrokeCases;
+}  // namespace keystroke_table
+
+using keystroke_table::kKeystrokeCases;
 
 }  // namespace zarn::testing
