@@ -32,8 +32,9 @@ thaw_server() {
 close_and_time() {  # WHAT
   local close_us
   e2e_mark_cpu_wait
-  close_us=$(e2e_now_us)
   e2e_close_window
+  # Asked once the tool has sent it: how long the tool takes to start is the test's.
+  close_us=$(e2e_now_us)
   e2e_wait_exit 10
   e2e_check_ended_within "$1: ms from closing the window to the end" "$END_MOST_MS" \
     "$close_us"

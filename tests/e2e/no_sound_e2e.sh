@@ -20,18 +20,17 @@ readonly KEYS_TO_THE_MATCH=3
 # figure. The figure starts the countdown at the start of a tone-clock period, a real start up
 # to a period into one; a thread of the game may be late by what it still takes for running.
 check_countdown() {  # WHAT TRACE
-  local what=$1 trace=$2 partez pushed printed
-  partez=$(trace_figure partez)
+  local what=$1 trace=$2 pushed printed
   pushed=$(trace_key_pushed "$trace" "$KEYS_TO_THE_MATCH")
   printed=$(trace_last_change_after_key "$trace" "$KEYS_TO_THE_MATCH")
   [[ -n "$pushed" && -n "$printed" ]] || e2e_die "$what: no names' end and \"Partez !\" in $trace"
   local countdown_ns=$((printed - pushed))
   e2e_log "$what: \"Partez !\" printed $((countdown_ns / 1000)) us after the names, the game's" \
-    "figure $((partez / 1000)) us"
+    "figure $((MATCH_PARTEZ_NS / 1000)) us"
   e2e_check_at_least "$what: ns from the names to \"Partez !\"" \
-    "$((partez - $(trace_figure period)))" "$countdown_ns"
-  e2e_check_at_most "$what: ns from the names to \"Partez !\"" \
-    "$((partez + $(trace_figure late)))" "$countdown_ns"
+    "$((MATCH_PARTEZ_NS - TONE_CLOCK_PERIOD_NS))" "$countdown_ns"
+  e2e_check_at_most "$what: ns from the names to \"Partez !\"" "$((MATCH_PARTEZ_NS + LATE_NS))" \
+    "$countdown_ns"
 }
 
 # Plays a match with no sound device; SDL_AUDIODRIVER as given, or SDL's own choice when empty.

@@ -36,6 +36,8 @@ stop_game() {
   STOP_SENT_US=$(e2e_now_us)
   if [[ "$how" == close ]]; then
     e2e_close_window
+    # Asked once the tool has sent it: how long the tool takes to start is the test's.
+    STOP_SENT_US=$(e2e_now_us)
   else
     kill -"$how" "$E2E_GAME_PID"
     e2e_log "sent SIG$how"

@@ -16,28 +16,26 @@ readonly STILL_PLAYING_AFTER_MS=1000
 readonly KEYS_TO_THE_MATCH=6
 readonly TAPS=3
 
-# From the print of "Partez !" to that of "Winner", by the game's trace: the game's own figure
-# for a timed match, and the stop on top, all of it; a stop counted as play would end it 3 s
-# sooner. The countdown may start up to a period into one. The stop is measured from the last
-# sign of life, which may live a sleep's slice again, and a thread may be late by what the game
-# still takes for running. The taps' bars are drawn within that lateness of their push, the
-# winner long after.
+# From the push of the Return that ends the names to the print of "Winner", by the game's
+# trace: the game's own figure for a timed match, and the stop on top, all of it; a stop counted
+# as play would end it 3 s sooner. The countdown may start up to a period into one. The stop is
+# measured from the last sign of life, which may live a sleep's slice again, and a thread may be
+# late by what the game still takes for running. The taps' bars are drawn within that lateness
+# of their push, the winner long after.
 check_match_length() {  # TRACE STOPPED_NS
-  local trace=$1 stopped_ns=$2 timed late partez last_tap winner
-  timed=$(trace_figure timed)
-  late=$(trace_figure late)
-  partez=$(trace_last_change_after_key "$trace" "$KEYS_TO_THE_MATCH")
+  local trace=$1 stopped_ns=$2 names last_tap winner
+  names=$(trace_key_pushed "$trace" "$KEYS_TO_THE_MATCH")
   last_tap=$(trace_key_pushed "$trace" "$((KEYS_TO_THE_MATCH + TAPS))")
-  [[ -n "$partez" && -n "$last_tap" ]] || e2e_die "no \"Partez !\" or taps in $trace"
-  winner=$(trace_first_change_after "$trace" "$((last_tap + late))")
+  [[ -n "$names" && -n "$last_tap" ]] || e2e_die "no names' end or taps in $trace"
+  winner=$(trace_first_change_after "$trace" "$((last_tap + LATE_NS))")
   [[ -n "$winner" ]] || e2e_die "no winner in $trace"
-  local match_ns=$((winner - partez))
-  e2e_log "\"Winner\" printed $((match_ns / 1000)) us after \"Partez !\", stopped" \
-    "$((stopped_ns / 1000)) us, the game's figure $((timed / 1000)) us"
-  e2e_check_at_least "ns from \"Partez !\" to \"Winner\"" \
-    "$((timed + stopped_ns - $(trace_figure period)))" "$match_ns"
-  e2e_check_at_most "ns from \"Partez !\" to \"Winner\"" \
-    "$((timed + stopped_ns + $(trace_figure slice) + late))" "$match_ns"
+  local match_ns=$((winner - names))
+  e2e_log "\"Winner\" printed $((match_ns / 1000)) us after the names, stopped" \
+    "$((stopped_ns / 1000)) us, the game's figure $((MATCH_TIMED_NS / 1000)) us"
+  e2e_check_at_least "ns from the names to \"Winner\"" \
+    "$((MATCH_TIMED_NS + stopped_ns - TONE_CLOCK_PERIOD_NS))" "$match_ns"
+  e2e_check_at_most "ns from the names to \"Winner\"" \
+    "$((MATCH_TIMED_NS + stopped_ns + SLEEP_SLICE_NS + LATE_NS))" "$match_ns"
 }
 
 # shellcheck disable=SC2317  # run by e2e_wait_screen

@@ -1,15 +1,13 @@
 # shellcheck shell=bash
 # The game's own account of when things happened (its trace, ZARN_TRACE: nanoseconds of the
-# monotonic clock, as the game writes them) and the game's own figures for them
-# (countdown_figures, named by ZARN_COUNTDOWN_FIGURES), for the tests that time the game against
-# what it should take rather than against screenshots, which add their own lateness. Source it
-# after e2e_lib.sh.
+# monotonic clock, as the game writes them) and the game's own figures for them (the file
+# ZARN_COUNTDOWN_TONES names, which countdown_figures writes: MATCH_PARTEZ_NS, MATCH_TIMED_NS,
+# TONE_CLOCK_PERIOD_NS, SLEEP_SLICE_NS, LATE_NS), for the tests that time the game against what
+# it should take rather than against screenshots, which add their own lateness. Source it after
+# e2e_lib.sh.
 
-# A figure of the game's, in nanoseconds: partez, timed, period, slice or late (see
-# countdown_figures.cpp).
-trace_figure() {
-  "$ZARN_COUNTDOWN_FIGURES" | awk -v name="$1" '$1 == name { print $2 }'
-}
+# shellcheck source=/dev/null
+source "${ZARN_COUNTDOWN_TONES:?names the file of the figures of the game (countdown_figures)}"
 
 # When key number N (from 1) went into the type-ahead buffer.
 trace_key_pushed() {  # TRACE N
