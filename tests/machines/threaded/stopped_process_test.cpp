@@ -13,14 +13,11 @@
 #include <string>
 #include <thread>
 
-#include "machines/threaded/real_time_clock.h"
-#include "machines/threaded/real_tone_clock.h"
 #include "machines/threaded/running_time.h"
-#include "machines/threaded/stop_signal.h"
-#include "machines/threaded/type_ahead_buffer.h"
 #include "pc/tone_periods.h"
 #include "pc/work_costs.h"
 #include "support/test_names.h"
+#include "support/threaded_clocks.h"
 
 namespace zarn::machines::threaded {
 namespace {
@@ -29,13 +26,7 @@ using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
 // The clocks of a fresh machine, as the child process makes them.
-struct Clocks {
-  StopSignal stop;
-  TypeAheadBuffer keys{stop};
-  RunningTime time;
-  RealTimeClock clock{stop, keys, time};
-  RealToneClock tone_clock{stop, time};
-};
+using Clocks = zarn::testing::ThreadedClocks;
 
 struct WaitCase {
   std::string name;

@@ -10,15 +10,12 @@
 #include <ostream>
 #include <string>
 
-#include "machines/threaded/real_time_clock.h"
-#include "machines/threaded/real_tone_clock.h"
 #include "machines/threaded/running_time.h"
-#include "machines/threaded/stop_signal.h"
-#include "machines/threaded/type_ahead_buffer.h"
 #include "pc/tone_periods.h"
 #include "pc/work_costs.h"
 #include "support/blocked_call.h"
 #include "support/test_names.h"
+#include "support/threaded_clocks.h"
 
 namespace zarn::machines::threaded {
 namespace {
@@ -30,13 +27,7 @@ constexpr auto kLongWait = 100 * RunningTime::kLongestSleep;
 // Well inside one slice.
 constexpr auto kWokenWithin = RunningTime::kLongestSleep / 2;
 
-struct Machine {
-  StopSignal stop;
-  TypeAheadBuffer keys{stop};
-  RunningTime time;
-  RealTimeClock clock{stop, keys, time};
-  RealToneClock tone_clock{stop, time};
-};
+using Machine = zarn::testing::ThreadedClocks;
 
 // The waits, each for kLongWait or more unless woken.
 void wait_for_key(Machine& m) {
