@@ -3,8 +3,12 @@
 // RunningTime::kLongestSleep, which would hide a lost notification by finding the key at the end
 // of the slice: a wait that ends well inside one slice was woken.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -70,29 +74,54 @@ void PrintTo(const WakeCase& c, std::ostream* out) {
 
 class WakeUpTest : public ::testing::TestWithParam<WakeCase> {};
 
+// How long thread `tid` of this process has waited, runnable, for a processor (the kernel's
+// schedstat); zero where that cannot be read.
+std::chrono::nanoseconds processor_wait(pid_t tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/schedstat");
+  std::int64_t ran = 0;
+  std::int64_t waited = 0;
+  return stat >> ran >> waited ? std::chrono::nanoseconds{waited} : std::chrono::nanoseconds{0};
+}
+
 TEST_P(WakeUpTest, AWaitEndsWellInsideOneSliceOfBeingWoken) {
   const WakeCase& c = GetParam();
   Machine m;
+  std::atomic<pid_t> waiter = 0;
   std::optional<SteadyClock::time_point> woken;
   std::optional<SteadyClock::time_point> ended;
+  std::chrono::nanoseconds waited_before{0};
+  std::chrono::nanoseconds waited_after{0};
   const auto outcome = end_blocked_call(
       [&] {
+        waiter = gettid();
         try {
           c.wait(m);
         } catch (const pc::ShutdownRequested&) {
           // The stop's own way out of a wait.
         }
         ended = SteadyClock::now();
+        waited_after = processor_wait(gettid());
       },
       [&] {
+        waited_before = processor_wait(waiter);
         woken = SteadyClock::now();
         c.wake(m);
       },
       [&] { m.stop.request(); });
   ASSERT_EQ(outcome.end, CallEnd::returned);
   ASSERT_TRUE(woken && ended);
-  EXPECT_LT(*ended - *woken, kWokenWithin)
-      << "took " << std::chrono::duration_cast<std::chrono::microseconds>(*ended - *woken);
+  const auto took = *ended - *woken;
+  // A thread woken in time may still wait for a processor on a busy machine: then the wait's
+  // end says nothing of its wake-up.
+  const auto for_a_processor = waited_after - waited_before;
+  if (took >= kWokenWithin && took - for_a_processor < kWokenWithin) {
+    GTEST_SKIP() << "woken, the thread waited "
+                 << std::chrono::duration_cast<std::chrono::microseconds>(for_a_processor) << " of "
+                 << std::chrono::duration_cast<std::chrono::microseconds>(took)
+                 << " for a processor";
+  }
+  EXPECT_LT(took, kWokenWithin) << "took "
+                                << std::chrono::duration_cast<std::chrono::microseconds>(took);
 }
 
 INSTANTIATE_TEST_SUITE_P(
