@@ -14,7 +14,8 @@ shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_process.sh"
 
 readonly E2E_XVFB_TIMEOUT_S=10
-readonly E2E_WINDOW_TIMEOUT_S=20  # the sanitizer build starts slowly
+# the sanitizer build starts slowly, and opens its audio device as slowly, after the first frame
+readonly E2E_WINDOW_TIMEOUT_S=20
 readonly E2E_KEY_DELAY_MS=30
 readonly E2E_POLL_S=0.05
 # The PC colour numbers that screen_reader takes and reports, for the tests that source this.

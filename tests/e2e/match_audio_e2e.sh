@@ -70,7 +70,7 @@ e2e_log "recording the private sound server into $recording"
 PULSE_LATENCY_MSEC=$GAME_LATENCY_MS e2e_start_game
 e2e_wait_window
 e2e_wait_row title 10 3 "Béta version 2.0" --ink "$E2E_LIGHT_GREY"
-e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
+e2e_wait_until "$E2E_WINDOW_TIMEOUT_S" "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
 
 e2e_key 1 Return Return
 names_us=$(e2e_now_us)
