@@ -11,15 +11,15 @@
 #include <thread>
 #include <vector>
 
-#include "machines/sdl/display_check.h"
+#include "machines/posix/pad_wake.h"
 #include "machines/sdl/display_lost.h"
 #include "machines/sdl/event_wait.h"
 #include "machines/sdl/key_translation.h"
-#include "machines/sdl/pad_wake.h"
-#include "machines/sdl/present_pacing.h"
 #include "machines/sdl/presenter.h"
 #include "machines/sdl/sdl_error.h"
 #include "machines/threaded/thread_start.h"
+#include "machines/window/display_check.h"
+#include "machines/window/present_pacing.h"
 
 namespace zarn::machines::sdl {
 
@@ -47,10 +47,10 @@ posix::SignalWatcher::Handlers signal_handlers(threaded::TypeAheadBuffer& keyboa
 }
 
 void require_display() {
-  const auto missing = missing_display({.started_driver = SDL_GetCurrentVideoDriver(),
-                                        .requested_driver = std::getenv("SDL_VIDEODRIVER"),
-                                        .x11_display = std::getenv("DISPLAY"),
-                                        .wayland_display = std::getenv("WAYLAND_DISPLAY")});
+  const auto missing = window::missing_display({.started_driver = SDL_GetCurrentVideoDriver(),
+                                                .requested_driver = std::getenv("SDL_VIDEODRIVER"),
+                                                .x11_display = std::getenv("DISPLAY"),
+                                                .wayland_display = std::getenv("WAYLAND_DISPLAY")});
   if (missing) throw std::runtime_error(*missing);
 }
 
@@ -60,14 +60,14 @@ void require_depth() {
   if (driver == nullptr || std::string_view(driver) != "x11") return;
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;  // the window will tell
-  const auto unsupported =
-      unsupported_depth(SDL_BITSPERPIXEL(mode.format), SDL_ISPIXELFORMAT_INDEXED(mode.format));
+  const auto unsupported = window::unsupported_depth(SDL_BITSPERPIXEL(mode.format),
+                                                     SDL_ISPIXELFORMAT_INDEXED(mode.format));
   if (unsupported) throw std::runtime_error(*unsupported);
 }
 
 // The screens as SDL found them when it started (no round trip).
-std::vector<DesktopRect> screens() {
-  std::vector<DesktopRect> found;
+std::vector<window::DesktopRect> screens() {
+  std::vector<window::DesktopRect> found;
   const int count = SDL_GetNumVideoDisplays();
   for (int display = 0; display < count; ++display) {
     SDL_Rect bounds{};
@@ -78,7 +78,7 @@ std::vector<DesktopRect> screens() {
   return found;
 }
 
-void set_refresh_rate(PresentPacing& pacing, Uint32 window_id) {
+void set_refresh_rate(window::PresentPacing& pacing, Uint32 window_id) {
   SDL_DisplayMode mode{};
   const bool known = SDL_GetWindowDisplayMode(SDL_GetWindowFromID(window_id), &mode) == 0;
   pacing.set_refresh_rate(known ? mode.refresh_rate : 0);
@@ -93,13 +93,14 @@ int earlier_timeout(int a_ms, int b_ms) {
 
 }  // namespace
 
-SdlMachine::SdlMachine(const WindowStart& wanted) : icon_(wanted.icon) {
+SdlMachine::SdlMachine(const window::WindowStart& wanted) : icon_(wanted.icon) {
   // SDL's start waits for the X server's first answer, which one that is stopped never gives.
   // Until the program runs to take it, a stop is the deadline's, as if the program had ended.
   start_deadline_.emplace(posix::StartDeadline::Ends{
       .timeout = kDisplayAnswerTimeout,
       .status = kNoDisplayStatus,
-      .line = "zarn: " + unanswered_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")),
+      .line = "zarn: " +
+              window::unanswered_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")),
       .stop_timeout = kEndTimeout,
       .stop_status = kStoppedStatus});
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
@@ -112,7 +113,7 @@ SdlMachine::SdlMachine(const WindowStart& wanted) : icon_(wanted.icon) {
     throw;
   }
   trace_.sdl_started();
-  placement_ = placement_on(wanted.placement, screens());
+  placement_ = window::placement_on(wanted.placement, screens());
 }
 
 SdlMachine::~SdlMachine() {
@@ -193,14 +194,14 @@ int SdlMachine::run(const ProgramMain& program) {
   const threaded::StopAndJoin program_end{program_thread, stop_};
 
   // The start-up display's fill sent no pixels: the program's first picture goes out at once.
-  PresentPacing pacing;
+  window::PresentPacing pacing;
   set_refresh_rate(pacing, presenter.window_id());
   bool redraw = false;
   // The pads' devices and the folder they appear in, once the pads have started.
-  std::optional<PadWake> pad_wake;
+  std::optional<posix::PadWake> pad_wake;
   bool pads_tried = false;
   while (!finished) {
-    const auto now = PresentPacing::SteadyClock::now();
+    const auto now = window::PresentPacing::SteadyClock::now();
     if (pacing.may_present(now)) {
       const auto taking = trace_.before_take();
       pc::CanvasRows changed_rows = pc::kAllCanvasRows;
@@ -227,7 +228,7 @@ int SdlMachine::run(const ProgramMain& program) {
         hold_ms.count() > 0 ? static_cast<int>(hold_ms.count()) : EventWait::kNoTimeout;
     if (pad_wake) timeout_ms = earlier_timeout(timeout_ms, pad_wake->ms_until_look(now));
     events.wait(timeout_ms);
-    if (pad_wake) pad_wake->take(PresentPacing::SteadyClock::now());
+    if (pad_wake) pad_wake->take(window::PresentPacing::SteadyClock::now());
     bool pads_changed = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {

@@ -6,19 +6,19 @@
 #include <memory>
 #include <optional>
 
+#include "machines/posix/exit_deadline.h"
 #include "machines/posix/posix_console.h"
 #include "machines/posix/signal_watcher.h"
 #include "machines/posix/start_deadline.h"
 #include "machines/sdl/audio_path.h"
-#include "machines/sdl/exit_deadline.h"
 #include "machines/sdl/game_pads.h"
 #include "machines/sdl/key_translation.h"
 #include "machines/sdl/trace.h"
-#include "machines/sdl/window_placement.h"
 #include "machines/threaded/real_time_clock.h"
 #include "machines/threaded/running_time.h"
 #include "machines/threaded/stop_signal.h"
 #include "machines/threaded/type_ahead_buffer.h"
+#include "machines/window/window_placement.h"
 #include "pc/machine.h"
 
 namespace zarn::machines::sdl {
@@ -53,7 +53,7 @@ class Presenter;
 //   them.
 // - the deadlines: from before SDL starts until the window shows its first frame, a timer's
 //   signal to the main thread (StartDeadline, no thread), and from the program's status to the
-//   end of the process a thread (ExitDeadline), wait out the time a display server may take,
+//   end of the process a thread (posix::ExitDeadline), wait out the time a display server may take,
 //   and end the process (with the no display line, or with the program's status) where one that
 //   does not answer holds the main thread; SIGTERM or SIGHUP sent during the start brings the
 //   start's forward to the end's bound, with the stop's status. The end's shares nothing but
@@ -76,8 +76,8 @@ class SdlMachine final : public pc::Machine {
   using ProgramMain = std::function<int(pc::Machine&)>;
 
   // Throws when SDL cannot start or no display answers. The window opens as `wanted` says
-  // where the screens can show it (placement_on), else at the default size or centred.
-  explicit SdlMachine(const WindowStart& wanted = {});
+  // where the screens can show it (window::placement_on), else at the default size or centred.
+  explicit SdlMachine(const window::WindowStart& wanted = {});
   SdlMachine(const SdlMachine&) = delete;
   SdlMachine& operator=(const SdlMachine&) = delete;
   ~SdlMachine() override;
@@ -94,7 +94,7 @@ class SdlMachine final : public pc::Machine {
   // Runs the program to its end and returns its exit status.
   int run(const ProgramMain& program);
   // Where the window was when the program ended, once run() has made it.
-  const std::optional<WindowPlacement>& window_left() const { return window_left_; }
+  const std::optional<window::WindowPlacement>& window_left() const { return window_left_; }
 
  private:
   void handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter);
@@ -104,7 +104,7 @@ class SdlMachine final : public pc::Machine {
   Trace trace_ = Trace::from_environment();
   // Armed on the program thread with its status, and gone last: the end's bound holds while the
   // window, SDL and the rest of the machine close.
-  ExitDeadline end_deadline_;
+  posix::ExitDeadline end_deadline_;
   // From before SDL's start until the window shows its first frame.
   std::optional<posix::StartDeadline> start_deadline_;
   pc::VideoMemory video_;
@@ -113,9 +113,9 @@ class SdlMachine final : public pc::Machine {
   // Once the window shows its first frame, the first thread but the main one. Signals sent
   // earlier wait for it, blocked since main began.
   std::optional<posix::SignalWatcher> signals_;
-  WindowPlacement placement_;
-  WindowIcon icon_;
-  std::optional<WindowPlacement> window_left_;
+  window::WindowPlacement placement_;
+  window::WindowIcon icon_;
+  std::optional<window::WindowPlacement> window_left_;
   // The one running time of the program's pacing, the tone clock and the audio output; shared
   // with an audio keeper that may be left behind.
   std::shared_ptr<threaded::RunningTime> running_time_ = std::make_shared<threaded::RunningTime>();
