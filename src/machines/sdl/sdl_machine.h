@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "machines/posix/exit_deadline.h"
 #include "machines/posix/posix_console.h"
@@ -18,6 +19,7 @@
 #include "machines/threaded/running_time.h"
 #include "machines/threaded/stop_signal.h"
 #include "machines/threaded/type_ahead_buffer.h"
+#include "machines/window/present_pacing.h"
 #include "machines/window/window_placement.h"
 #include "pc/machine.h"
 
@@ -97,6 +99,18 @@ class SdlMachine final : public pc::Machine {
   const std::optional<window::WindowPlacement>& window_left() const { return window_left_; }
 
  private:
+  struct Loop;
+  struct ProgramRun;
+
+  // The steps of run(), in their order.
+  void present_first_frame(Loop& loop);
+  void start_after_first_frame(Loop& loop);
+  std::thread start_program(const ProgramMain& program, ProgramRun& ran, Loop& loop);
+  bool present_if_due(Loop& loop, window::PresentPacing::SteadyClock::time_point now);
+  void start_late_parts(Loop& loop);
+  void wait_for_events(Loop& loop, window::PresentPacing::SteadyClock::time_point now);
+  void dispatch_events(Loop& loop);
+  bool dispatch(const SDL_Event& event, Loop& loop);
   void handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter);
   void handle_text_input(const SDL_TextInputEvent& text);
 
