@@ -64,14 +64,19 @@ class Presenter;
 // one RunningTime, the steady clock less the time the process was stopped, which the program
 // thread's sleeps, the keeper's silence checks and the audio callbacks find when they wake far
 // later than due (RunningTime says how), so that all three go on from where they were.
-// Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue, the RunningTime, the
-// audio keeper's session and the StopSignal each guard themselves, held only inside their own
-// methods and never two at once, except the keeper's look at the SpeakerChangeQueue and the
-// RunningTime inside its session's lock (never the other way round), so no order between them
-// can deadlock. The Trace is written by the main thread, the program thread and the keeper, one
-// line a call under stdio's lock of its stream, which is held for nothing else; the keeper
-// writes inside its session's lock, and not once close() has begun, so that a keeper left behind
-// never writes to a Trace that is gone. The StopSignal runs its callbacks on the requesting
+// Locks, every mutex of the machine: the VideoMemory's, the TypeAheadBuffer's, the
+// SpeakerChangeQueue's, the RunningTime's, the StopSignal's, the audio keeper's session's, the
+// GamePads' screen_lock_ (the screen the program thread enters, read by the main thread at a
+// press) and the ExitDeadline's. Each guards its own object and is held only inside that
+// object's methods, never two at once, except the keeper's look at the SpeakerChangeQueue and
+// the RunningTime inside its session's lock (never the other way round), so no order between
+// them can deadlock. GamePads types a press's keys into the TypeAheadBuffer after releasing
+// screen_lock_. SDL holds its audio device's lock around each callback, which takes the
+// RunningTime's and the SpeakerChangeQueue's inside it, one at a time; nothing holds either of
+// those while calling SDL. The Trace is written by the main thread, the program thread and the
+// keeper, one line a call under stdio's lock of its stream, which is held for nothing else; the
+// keeper writes inside its session's lock, and not once close() has begun, so that a keeper left
+// behind never writes to a Trace that is gone. The StopSignal runs its callbacks on the requesting
 // thread (the main thread or the signal watcher), holding none of them.
 class SdlMachine final : public pc::Machine {
  public:
