@@ -4,6 +4,7 @@
 #include <span>
 
 #include "machines/posix/quiet_audio_library.h"
+#include "machines/posix/sound_memory.h"
 #include "machines/sdl/trace.h"
 #include "machines/threaded/thread_start.h"
 
@@ -20,6 +21,18 @@ std::int64_t steady_ns(AudioOutput::SteadyClock::time_point time) {
 
 void report_silent_game(const char* cause) {
   std::fprintf(stderr, "zarn: no sound device (%s): the game plays silent\n", cause);
+}
+
+// SDL's audio, or the one line that says why the game plays silent.
+bool start_sdl_audio() {
+  posix::quiet_audio_library();
+  if (const auto shortfall = posix::sound_memory_shortfall()) {
+    report_silent_game(posix::describe(*shortfall).data());
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+  report_silent_game(SDL_GetError());
+  return false;
 }
 
 }  // namespace
@@ -76,9 +89,7 @@ AudioOutput::State AudioOutput::state() const {
 
 void AudioOutput::keep(const std::shared_ptr<Session>& session) {
   Session& s = *session;
-  posix::quiet_audio_library();
-  bool available = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (!available) report_silent_game(SDL_GetError());
+  bool available = start_sdl_audio();
   if (available && !open_device(s)) {
     report_silent_game(SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
