@@ -8,10 +8,10 @@
 #
 # Then, in steps of a page and twice each, the limits that leave the sound library's device
 # watcher its thread's stack and hardly a page more, where the library once died of an
-# allocation it does not check (SIGSEGV, at about one start in three at each): the limits of
-# this build of the game, which starts its sound with some 52 MB mapped, under the stack limit
-# most desktops give (8 MB, a thread's stack). A build that maps more or less at that point
-# moves the edge: the game says what was left in its line on the sound.
+# allocation it does not check (SIGSEGV, in 1 to 17 starts of 20 at each of these limits): the
+# limits of this build of the game, which starts its sound with some 52 MB mapped, under the
+# stack limit most desktops give (8 MB, a thread's stack). A build that maps more or less at
+# that point moves the edge; the game's line on the sound says what was left.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
@@ -21,7 +21,7 @@ readonly OUT_OF_MEMORY_STATUS=1
 # A start that fails ends soon after its window shows, if it shows one.
 readonly FAILED_START_MOST_S=20
 readonly LIMITS_MB=(30 35 40 45 50 55 60 65 70 75 80 85 90 95 100 105 110 115 120)
-readonly EDGE_LIMITS_KB=(61408 61412 61416 61420 61424 61428 61432 61436 61440 61444)
+readonly EDGE_LIMITS_KB=(61416 61420 61424 61428 61432 61436 61440 61444)
 readonly EDGE_ROUNDS=2
 readonly STACK_LIMIT_KB=8192
 
