@@ -109,9 +109,11 @@ cannot_install() {
 sudo_cmd=()
 if (($(id -u) != 0)); then
   command -v sudo >/dev/null || cannot_install 'not root and no sudo'
-  # A password is asked for only where someone can type it; a user sudo refuses is told why.
+  # A password is asked for only where someone can type it (sudo reads it from the terminal).
   if ! sudo -n true 2>/dev/null; then
-    if [[ ! -t 0 ]] || ! sudo -v; then cannot_install 'not root and sudo refused'; fi
+    if ! { : </dev/tty; } 2>/dev/null || ! sudo -v; then
+      cannot_install 'not root and sudo refused'
+    fi
   fi
   sudo_cmd=(sudo)
 fi
@@ -123,7 +125,9 @@ mkdir -p "$log_dir"
 run_apt_get() {
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" >>"$log" 2>&1
 }
-echo "install-deps.sh: installing ${#missing[@]} packages for $group (apt-get's output in $log)"
+noun=packages
+((${#missing[@]} > 1)) || noun=package
+echo "install-deps.sh: installing ${#missing[@]} $noun for $group (apt-get's output in $log)"
 if ! { run_apt_get update && run_apt_get install -y --no-install-recommends "${missing[@]}"; }; then
   printf 'install-deps.sh: apt-get failed; the end of its output (all of it in %s):\n' "$log" >&2
   tail -n 15 "$log" >&2
