@@ -1,4 +1,5 @@
-# Two entry points: `make run` plays the game, `make test` builds with sanitizers and runs every test.
+# Two entry points: `make run` plays the game, `make test` builds with sanitizers and runs every test
+# (`./zarn-dev run` and `./zarn-dev test` where make itself is missing).
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-tests
 BENCH_BUILD_DIR ?= build-bench
@@ -10,6 +11,9 @@ WEB_BUILD_DIR ?= build-web
 WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 120
 FUZZ_SMOKE_SECONDS ?= 15
+# Warnings stop the developers' builds, never a player's: a newer compiler may warn where ours
+# does not.
+DEVELOPER_OPTIONS := -DZARN_WERROR=ON
 
 .PHONY: all deps deps-build deps-web deps-lint deps-test build run test lint tidy bench bench-binary \
   fuzz format clean install package screenshots web serve-web bench-web hooks
@@ -43,7 +47,7 @@ run: build
 
 $(TEST_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON -DZARN_TESTS=ON \
-	  -DZARN_WERROR=ON -DZARN_WEB_SITE=$(abspath $(WEB_BUILD_DIR))/site
+	  $(DEVELOPER_OPTIONS) -DZARN_WEB_SITE=$(abspath $(WEB_BUILD_DIR))/site
 
 # The web page first: the browser tests play it. The last line says what ran and passed.
 test: deps web $(TEST_BUILD_DIR)/build.ninja
@@ -56,7 +60,8 @@ test: deps web $(TEST_BUILD_DIR)/build.ninja
 	  "tests, fuzz $(FUZZ_SMOKE_SECONDS) s a target: all passed"
 
 $(BENCH_BUILD_DIR)/build.ninja: | deps-test
-	cmake -S . -B $(BENCH_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON -DZARN_WERROR=ON
+	cmake -S . -B $(BENCH_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON \
+	  $(DEVELOPER_OPTIONS)
 
 bench: deps $(BENCH_BUILD_DIR)/build.ninja
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
@@ -66,7 +71,7 @@ bench: deps $(BENCH_BUILD_DIR)/build.ninja
 # Beside it, the least SDL program that shows a window (bench/), for the start-up.
 $(BENCH_BINARY_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(BENCH_BINARY_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_TESTS=ON \
-	  -DZARN_BENCH=ON -DZARN_WERROR=ON
+	  -DZARN_BENCH=ON $(DEVELOPER_OPTIONS)
 
 bench-binary: deps $(BENCH_BINARY_BUILD_DIR)/build.ninja
 	cmake -S . -B $(BENCH_BINARY_BUILD_DIR) -DZARN_BENCH=ON >/dev/null
@@ -96,7 +101,7 @@ screenshots: deps $(TEST_BUILD_DIR)/build.ninja
 # Each fuzz target for a while, under ASan and UBSan (clang's libFuzzer).
 $(FUZZ_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DZARN_FUZZ=ON -DZARN_WERROR=ON
+	  -DCMAKE_CXX_COMPILER=clang++ -DZARN_FUZZ=ON $(DEVELOPER_OPTIONS)
 
 # Each fuzzer's output in its log, named, with its end, where it finds a fault.
 fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
