@@ -54,10 +54,11 @@ test: deps web $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	$(MAKE) --no-print-directory lint
 	$(MAKE) --no-print-directory tidy
-	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-junit.xml
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
-	@echo "make test: lint, tidy, $$(cd $(TEST_BUILD_DIR) && ctest -N | sed -n 's/^Total Tests: //p')" \
-	  "tests, fuzz $(FUZZ_SMOKE_SECONDS) s a target: all passed"
+	@awk -F'"' '/^\ttests=/ { tests = $$2 } /^\tskipped=/ { skipped = $$2 } END { \
+	  printf "make test: lint, tidy, %d tests%s, fuzz $(FUZZ_SMOKE_SECONDS) s a target: all passed\n", \
+	    tests, skipped ? " (" skipped " skipped)" : "" }' $(TEST_BUILD_DIR)/ctest-junit.xml
 
 $(BENCH_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(BENCH_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON \
