@@ -55,10 +55,25 @@ test: deps web $(TEST_BUILD_DIR)/build.ninja
 	$(MAKE) --no-print-directory lint
 	$(MAKE) --no-print-directory tidy
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-junit.xml
+	$(MAKE) --no-print-directory clang
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 	@awk -F'"' '/^\ttests=/ { tests = $$2 } /^\tskipped=/ { skipped = $$2 } END { \
-	  printf "make test: lint, tidy, %d tests%s, fuzz $(FUZZ_SMOKE_SECONDS) s a target: all passed\n", \
+	  printf "make test: lint, tidy, %d tests%s, clang build and unit tests, " \
+	    "fuzz $(FUZZ_SMOKE_SECONDS) s a target: all passed\n", \
 	    tests, skipped ? " (" skipped " skipped)" : "" }' $(TEST_BUILD_DIR)/ctest-junit.xml
+
+# The game and the unit tests built by clang too, under the same sanitizers, so that the tree
+# keeps to what both compilers accept; the e2e and web tests run once, in the test build.
+CLANG_BUILD_DIR ?= build-clang
+.PHONY: clang
+
+$(CLANG_BUILD_DIR)/build.ninja: | deps-test
+	cmake -S . -B $(CLANG_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DZARN_SANITIZE=ON -DZARN_TESTS=ON $(DEVELOPER_OPTIONS)
+
+clang: deps $(CLANG_BUILD_DIR)/build.ninja
+	cmake --build $(CLANG_BUILD_DIR) -j $(JOBS)
+	cd $(CLANG_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE 'e2e|web'
 
 $(BENCH_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(BENCH_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON \
@@ -112,7 +127,7 @@ fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
 lint: deps-lint
 	scripts/lint.sh $(JOBS)
 
-# clang-tidy over src/, with the test build's compile commands.
+# clang-tidy over src/ and tools/, with the test build's compile commands; a finding fails it.
 tidy: deps $(TEST_BUILD_DIR)/build.ninja
 	scripts/tidy.sh $(TEST_BUILD_DIR) $(JOBS)
 
@@ -153,4 +168,4 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(BENCH_BINARY_BUILD_DIR) \
-	  $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR) build-logs
+	  $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR) $(CLANG_BUILD_DIR) build-logs

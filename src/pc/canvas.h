@@ -7,6 +7,10 @@ namespace zarn::pc {
 
 inline constexpr int kCanvasWidth = 320;
 inline constexpr int kCanvasHeight = 200;
+// The text modes lay a grid of 8 x 8 cells over the canvas: 40 columns, 25 rows.
+inline constexpr int kTextCellSize = 8;
+inline constexpr int kTextColumns = kCanvasWidth / kTextCellSize;
+inline constexpr int kTextRows = kCanvasHeight / kTextCellSize;
 
 // One colour number (0 to 3) per pixel, row after row from the top left.
 struct Canvas {

@@ -5,14 +5,15 @@
 #include <string_view>
 #include "errors/call_site.h"
 
+#include "pc/canvas.h"
 #include "pc/machine.h"
 
 namespace zarn::screen {
 
-inline constexpr int kColumns = 40;
-inline constexpr int kRows = 25;
-inline constexpr int kWindowRows = 24;  // rows 1 to 24 scroll; row 25 never does
-inline constexpr int kCellSize = 8;
+inline constexpr int kColumns = pc::kTextColumns;
+inline constexpr int kRows = pc::kTextRows;
+inline constexpr int kWindowRows = kRows - 1;  // rows 1 to 24 scroll; row 25 never does
+inline constexpr int kCellSize = pc::kTextCellSize;
 inline constexpr int kZoneWidth = 14;
 inline constexpr std::uint8_t kTextColour = 3;
 inline constexpr std::uint8_t kFillColour = 0;

@@ -8,14 +8,15 @@
 #   ZARN_TONE_PLAYBACK  the tool that plays the tones (tone_playback)
 #   ZARN_TONE_ANALYSIS  the tool that finds the tones of a recording
 #   ZARN_E2E_OUTPUT     where the recording and the logs stay
+#   ZARN_COUNTDOWN_TONES the countdown's tones as the game plays them
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/pulse_env.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/tone_checks.sh"
 
-readonly TONE_S=0.514927  # 300 x 2048 / 1193180
-readonly TONE_TOLERANCE_S=0.001
 readonly START_TOLERANCE_S=0.020
-readonly FREQUENCY_TOLERANCE_HZ=0.05
+# The tool's two tones are half as long as the countdown's, at its first two pitches.
+TONE_S=$(awk -v s="$COUNTDOWN_TONE_S" 'BEGIN { printf "%.6f", s / 2 }')
+readonly TONE_S
 
 tone_checks_start first_tone
 unset PULSE_LATENCY_MSEC
@@ -26,7 +27,8 @@ tone_checks_play "$ZARN_E2E_OUTPUT/first_tone.raw" first-tone
 opens=$(sed -n 's/^opens //p' "$ZARN_E2E_OUTPUT/playback.txt")
 distance=$(sed -n 's/^start_distance_s //p' "$ZARN_E2E_OUTPUT/playback.txt")
 ((opens >= 2)) || { echo "FAIL: the device was opened $opens times, not again for the tone"; exit 1; }
-tone_checks_tones "$TONE_S" "$TONE_TOLERANCE_S" "$FREQUENCY_TOLERANCE_HZ" 400.13 500.08
+tone_checks_tones "$TONE_S" "$TONE_CHECKS_STEADY_TONE_TOLERANCE_S" \
+  "${COUNTDOWN_FREQUENCIES_HZ[@]:0:2}"
 mapfile -t starts < <(tone_checks_values tone start_s)
 recorded_distance=$(awk -v a="${starts[0]}" -v b="${starts[1]}" 'BEGIN { printf "%.6f", b - a }')
 tone_checks_near "start of the second tone after the first" "$recorded_distance" "$distance" \

@@ -2,10 +2,11 @@
 # A whole match in a real window with its sound recorded in real time from a private PulseAudio
 # server: the default names, the countdown, 50 taps of the space bar for player 1, the winner,
 # the game-over screen and "n". The recording must hold the countdown's three tones and nothing
-# else: 400.13, 500.08 and 600.19 Hz, 600 periods (1.0299 s) each, joined without a gap, with
+# else, each at its pitch for its length as the game plays them, joined without a gap, with
 # silence before and after them. Skipped (status 77) when PulseAudio is not installed.
 # Besides e2e_lib.sh's variables, the environment names
-#   ZARN_TONE_ANALYSIS  the tool that finds the tones of a recording
+#   ZARN_TONE_ANALYSIS   the tool that finds the tones of a recording
+#   ZARN_COUNTDOWN_TONES the countdown's tones as the game plays them
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
@@ -13,11 +14,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/pulse_env.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/tone_checks.sh"
 
 readonly RATE=48000
-readonly FREQUENCIES_HZ=(400.13 500.08 600.19)
-readonly FREQUENCY_TOLERANCE_HZ=0.05
-readonly TONE_S=1.029853  # 600 x 2048 / 1193180
-readonly TONE_TOLERANCE_S=0.002
-readonly GAP_TOLERANCE_S=0.0005
 # Outside the tones the stream holds nothing but the smoothing of their first and last edges,
 # which reaches two samples beyond them.
 readonly EDGE_S=0.001
@@ -66,15 +62,9 @@ recording_facts() {
 e2e_init
 # After the game has let go of its stream, before the server's folder is removed.
 E2E_CLEANUP_STEPS+=(pulse_env_stop)
-e2e_require_tool pacat
 e2e_start_xvfb
-pulse_env_start "$E2E_TMP/pulse"
-# An idle null sink first swallows seconds of a stream at once while its monitor records
-# nothing: the recording and the game's stream join it at its steady pace.
-pulse_env_steady_sink "$ZARN_E2E_OUTPUT/silence.stderr" || e2e_die "the sound server never steady"
-e2e_log "sound server steady"
 recording="$ZARN_E2E_OUTPUT/match.raw"
-pulse_env_record "$recording"
+pulse_env_start_recording "$E2E_TMP/pulse" "$recording" || e2e_die "no recording of the server"
 e2e_log "recording the private sound server into $recording"
 
 PULSE_LATENCY_MSEC=$GAME_LATENCY_MS e2e_start_game
@@ -117,11 +107,14 @@ e2e_check_eq "tones in the recording" 3 "${#frequencies[@]}"
 ((${#frequencies[@]} == 3)) || e2e_finish
 
 for i in 0 1 2; do
-  check_near "tone $((i + 1)) frequency (Hz)" "${FREQUENCIES_HZ[i]}" "$FREQUENCY_TOLERANCE_HZ" \
-    "${frequencies[i]}"
-  check_near "tone $((i + 1)) duration (s)" "$TONE_S" "$TONE_TOLERANCE_S" "${durations[i]}"
+  check_near "tone $((i + 1)) frequency (Hz)" "${COUNTDOWN_FREQUENCIES_HZ[i]}" \
+    "$TONE_CHECKS_FREQUENCY_TOLERANCE_HZ" "${frequencies[i]}"
+  check_near "tone $((i + 1)) duration (s)" "$COUNTDOWN_TONE_S" \
+    "$TONE_CHECKS_UNSTEADY_TONE_TOLERANCE_S" "${durations[i]}"
 done
-for i in 0 1; do check_near "gap $((i + 1)) (s)" 0 "$GAP_TOLERANCE_S" "${gaps[i]}"; done
+for i in 0 1; do
+  check_near "gap $((i + 1)) (s)" 0 "$TONE_CHECKS_UNSTEADY_GAP_TOLERANCE_S" "${gaps[i]}"
+done
 
 recorded_s=$(awk -v bytes="$(stat -c %s -- "$recording")" -v rate="$RATE" \
   'BEGIN { printf "%.6f", bytes / 2 / rate }')

@@ -4,7 +4,7 @@
 # the system. Everything lives in one temporary folder.
 #
 # Sourced, it offers:
-#   pulse_env_available         true when pulseaudio, pactl and parec are installed
+#   pulse_env_available         true when pulseaudio, pactl, pacat and parec are installed
 #   pulse_env_require           exits 77 (skipped) unless pulse_env_available
 #   pulse_env_start DIR         starts the server with its socket and state in DIR and exports
 #                               PULSE_SERVER, SDL_AUDIODRIVER=pulseaudio and a deep buffer
@@ -15,6 +15,11 @@
 #   pulse_env_plays PID         true while process PID plays a stream into the server
 #   pulse_env_record FILE       records the sink as raw s16le, 48000 Hz, mono into FILE
 #   pulse_env_stop_recording    ends the recording, its file complete
+#   pulse_env_start_recording DIR FILE
+#                               pulse_env_start DIR, the sink brought to its steady pace (the
+#                               silence's errors in silence.stderr beside FILE), and
+#                               pulse_env_record FILE: a program started next joins a recording
+#                               that runs at the server's steady pace
 #   pulse_env_stop              ends the recording and the server (run it from an exit trap)
 # Run as a command:
 #   pulse_env.sh FILE COMMAND [ARG...]
@@ -36,7 +41,8 @@ PULSE_ENV_RECORDER_PID=""
 PULSE_ENV_SILENCE_PID=""
 
 pulse_env_available() {
-  command -v pulseaudio >/dev/null && command -v pactl >/dev/null && command -v parec >/dev/null
+  command -v pulseaudio >/dev/null && command -v pactl >/dev/null && command -v pacat >/dev/null &&
+    command -v parec >/dev/null
 }
 
 pulse_env_require() {
@@ -113,6 +119,15 @@ pulse_env_record() {
   done
   printf 'pulse_env: parec did not start recording\n' >&2
   return 1
+}
+
+pulse_env_start_recording() {
+  local file=$2
+  pulse_env_start "$1" || return 1
+  # An idle null sink first swallows seconds of a stream at once while its monitor records
+  # nothing: the recording and the program's stream join it at its steady pace.
+  pulse_env_steady_sink "$(dirname "$file")/silence.stderr" || return 1
+  pulse_env_record "$file"
 }
 
 pulse_env_stop_recording() {

@@ -5,7 +5,8 @@
 # other two follow it whole, joined without a gap, the pause between them kept. Skipped (status
 # 77) when PulseAudio is not installed.
 # Besides e2e_lib.sh's variables, the environment names
-#   ZARN_TONE_ANALYSIS  the tool that finds the tones of a recording
+#   ZARN_TONE_ANALYSIS   the tool that finds the tones of a recording
+#   ZARN_COUNTDOWN_TONES the countdown's tones as the game plays them
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
@@ -24,14 +25,9 @@ pulse_env_require
 e2e_init
 # After the game has let go of its stream, before the server's folder is removed.
 E2E_CLEANUP_STEPS+=(pulse_env_stop)
-e2e_require_tool pacat
 e2e_start_xvfb
-pulse_env_start "$E2E_TMP/pulse"
-# An idle null sink first swallows seconds of a stream at once while its monitor records
-# nothing: the recording and the game's stream join it at its steady pace.
-pulse_env_steady_sink "$ZARN_E2E_OUTPUT/silence.stderr" || e2e_die "the sound server never steady"
 recording="$ZARN_E2E_OUTPUT/countdown.raw"
-pulse_env_record "$recording"
+pulse_env_start_recording "$E2E_TMP/pulse" "$recording" || e2e_die "no recording of the server"
 
 PULSE_LATENCY_MSEC=$STOPPED_SERVER_LATENCY_MS e2e_start_game
 e2e_wait_window

@@ -11,6 +11,7 @@
 #   ZARN_TONE_PLAYBACK   plays the three tones
 #   ZARN_TONE_ANALYSIS   finds the tones of a recording
 #   ZARN_E2E_OUTPUT      where the recording and the analysis are left
+#   ZARN_COUNTDOWN_TONES the countdown's tones as the game plays them
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/pulse_env.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/tone_checks.sh"

@@ -17,11 +17,30 @@
 #   tone_checks_values KIND FIELD        each FIELD of the analysis's KIND lines (tone, gap)
 #   tone_checks_near WHAT ACTUAL EXPECTED TOLERANCE
 #                                        a check, counted in TONE_CHECKS_FAILURES when it fails
-#   tone_checks_tones DURATION_S DURATION_TOLERANCE_S FREQUENCY_TOLERANCE_HZ FREQUENCY_HZ...
+#   tone_checks_frequencies FREQUENCY_HZ...
+#                                        checks that the analysis found one tone for each
+#                                        FREQUENCY_HZ, in order, at its pitch; exits 1 when it
+#                                        found another number of tones
+#   tone_checks_tones DURATION_S DURATION_TOLERANCE_S FREQUENCY_HZ...
 #                                        checks that the analysis found one tone of DURATION_S
 #                                        for each FREQUENCY_HZ, in order; exits 1 when it found
 #                                        another number of tones
 #   tone_checks_finish                   exits 1 after a failed check, else 0
+# and the countdown's tones as the game plays them, from the file ZARN_COUNTDOWN_TONES names:
+# COUNTDOWN_FREQUENCIES_HZ (an array, in order), COUNTDOWN_TONE_S and TONE_CLOCK_PERIOD_S.
+
+# shellcheck source=/dev/null
+source "${ZARN_COUNTDOWN_TONES:?names the file of the countdown tones (countdown_figures)}"
+# shellcheck disable=SC2034  # for the tests that source this
+readonly COUNTDOWN_FREQUENCIES_HZ COUNTDOWN_TONE_S TONE_CLOCK_PERIOD_S
+
+# How near a recording from the private server holds a tone to what was played: its pitch, and
+# its length and the joins, from a stream that runs steadily throughout (the tone tool's), or
+# from one that does not (the game's own pace, a process stopped in a tone).
+readonly TONE_CHECKS_FREQUENCY_TOLERANCE_HZ=0.05
+# shellcheck disable=SC2034  # for the tests that source this
+readonly TONE_CHECKS_STEADY_TONE_TOLERANCE_S=0.001 TONE_CHECKS_STEADY_GAP_TOLERANCE_S=0.0001 \
+  TONE_CHECKS_UNSTEADY_TONE_TOLERANCE_S=0.002 TONE_CHECKS_UNSTEADY_GAP_TOLERANCE_S=0.0005
 
 readonly TONE_CHECKS_SKIPPED=77
 TONE_CHECKS_FAILURES=0
@@ -83,19 +102,26 @@ tone_checks_near() {
   fi
 }
 
-tone_checks_tones() {
-  local duration_s=$1 duration_tolerance_s=$2 frequency_tolerance_hz=$3
-  shift 3
-  local expected_hz=("$@") frequencies durations i
+tone_checks_frequencies() {
+  local expected_hz=("$@") frequencies i
   mapfile -t frequencies < <(tone_checks_values tone frequency_hz)
-  mapfile -t durations < <(tone_checks_values tone duration_s)
   if ((${#frequencies[@]} != ${#expected_hz[@]})); then
     echo "FAIL: ${#frequencies[@]} tones found, expected ${#expected_hz[@]}"
     exit 1
   fi
   for ((i = 0; i < ${#expected_hz[@]}; i++)); do
     tone_checks_near "tone $((i + 1)) frequency" "${frequencies[i]}" "${expected_hz[i]}" \
-      "$frequency_tolerance_hz"
+      "$TONE_CHECKS_FREQUENCY_TOLERANCE_HZ"
+  done
+}
+
+tone_checks_tones() {
+  local duration_s=$1 duration_tolerance_s=$2
+  shift 2
+  tone_checks_frequencies "$@"
+  local durations i
+  mapfile -t durations < <(tone_checks_values tone duration_s)
+  for ((i = 0; i < $#; i++)); do
     tone_checks_near "tone $((i + 1)) duration" "${durations[i]}" "$duration_s" \
       "$duration_tolerance_s"
   done

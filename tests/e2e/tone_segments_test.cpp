@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "machines/sdl/tone_renderer.h"
+#include "pc/tone_clock.h"
 
 namespace zarn::e2e {
 namespace {
 
 constexpr int kRate = 48000;
-constexpr double kSamplesPerPeriod = 48000.0 * 2048 / 1193180;
-constexpr double kCountdownToneS = 600 * 2048 / 1193180.0;  // 1.029853 s
+constexpr double kPeriodS = double{pc::kToneClockDivisor} / pc::kTimerInputHz;
+constexpr double kSamplesPerPeriod = kRate * kPeriodS;
+
+constexpr double pitch_of(std::uint16_t divisor) {
+  return double{pc::kTimerInputHz} / divisor;
+}
 
 struct Scheduled {
   double start_periods;
@@ -36,17 +41,15 @@ std::vector<std::int16_t> render(const std::vector<Scheduled>& tones, std::size_
 }
 
 TEST(ToneSegments, FindsJoinedTonesWithTheirPitchesAndLengths) {
-  const std::vector<std::int16_t> samples =
-      render({{100.3, 600, 2982}, {700.3, 600, 2386}, {1300.3, 600, 1988}}, 4 * kRate);
+  const std::vector<Scheduled> tones = {
+      {100.3, 600, 2982}, {700.3, 600, 2386}, {1300.3, 600, 1988}};
+  const std::vector<std::int16_t> samples = render(tones, 4 * kRate);
   const std::vector<ToneSegment> segments = find_tone_segments(samples, kRate);
   ASSERT_EQ(segments.size(), 3u);
-  const double pitches[] = {400.1274, 500.0754, 600.1911};  // 1193180 / divisor
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(segments[i].frequency_hz, pitches[i], 0.005) << i;
-    EXPECT_NEAR(segments[i].duration_s, kCountdownToneS, 2e-5) << i;
-    EXPECT_NEAR(segments[i].start_s, (100.3 + 600.0 * static_cast<double>(i)) * 2048 / 1193180,
-                2e-5)
-        << i;
+    EXPECT_NEAR(segments[i].frequency_hz, pitch_of(tones[i].divisor), 0.005) << i;
+    EXPECT_NEAR(segments[i].duration_s, tones[i].length_periods * kPeriodS, 2e-5) << i;
+    EXPECT_NEAR(segments[i].start_s, tones[i].start_periods * kPeriodS, 2e-5) << i;
   }
   EXPECT_DOUBLE_EQ(segments[1].start_s, segments[0].start_s + segments[0].duration_s) << "no gap";
 }
@@ -55,10 +58,10 @@ TEST(ToneSegments, ASilenceSeparatesTwoTonesOfOnePitch) {
   const std::vector<std::int16_t> samples = render({{10, 150, 1491}, {300, 33, 1491}}, kRate);
   const std::vector<ToneSegment> segments = find_tone_segments(samples, kRate);
   ASSERT_EQ(segments.size(), 2u);
-  EXPECT_NEAR(segments[0].frequency_hz, 800.2549, 0.005);
-  EXPECT_NEAR(segments[0].duration_s, 150 * 2048 / 1193180.0, 2e-5);
-  EXPECT_NEAR(segments[1].start_s - (segments[0].start_s + segments[0].duration_s),
-              140 * 2048 / 1193180.0, 2e-5);
+  EXPECT_NEAR(segments[0].frequency_hz, pitch_of(1491), 0.005);
+  EXPECT_NEAR(segments[0].duration_s, 150 * kPeriodS, 2e-5);
+  EXPECT_NEAR(segments[1].start_s - (segments[0].start_s + segments[0].duration_s), 140 * kPeriodS,
+              2e-5);
 }
 
 TEST(ToneSegments, SilenceHasNoTones) {

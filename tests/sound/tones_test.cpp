@@ -62,7 +62,8 @@ TEST_F(TonesTest, AToneReturnsAtOnceAndSoundsFromTheNextPeriodForItsLength) {
   EXPECT_TRUE(changes().empty()) << "the clock's next period takes the record";
   EXPECT_TRUE(tones.playing());
   advance(2000);
-  EXPECT_EQ(changes(), (std::vector{on(1, k400Hz), off(601)})) << "600 periods at 400.13 Hz";
+  EXPECT_EQ(changes(), (std::vector{on(1, k400Hz), off(601)}))
+      << "600 periods at the divisor of 400 Hz";
   EXPECT_FALSE(tones.playing());
   EXPECT_TRUE(nothing_due());
 }

@@ -4,17 +4,16 @@ timed match: no time passes for the game meanwhile. The countdown's three tones,
 page's own output, keep their pitch and their whole length and join without a gap; the program
 takes no turn while hidden; after the page shows again the timed match goes on where it was and
 ends when its 10 s of visible time are up.
-Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_TONE_ANALYSIS, ZARN_E2E_OUTPUT."""
+Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_TONE_ANALYSIS, ZARN_COUNTDOWN_TONES,
+ZARN_E2E_OUTPUT."""
 
-import base64
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_page import CURSOR_MARK, LIGHT_GREY, run_page_test, wait_until  # noqa: E402
-from web_audio_test import (FREQUENCIES_HZ, FREQUENCY_TOLERANCE, GAP_TOLERANCE_S,  # noqa: E402
-                            PERIOD_S, START_TAP, TAKE_RECORDING, TONE_S, analyse)
+from page_audio import check_tones, start_tap  # noqa: E402
 from web_play_test import OPTIONS, TITLE, match_row  # noqa: E402
 
 COUNTDOWN_HIDDEN_S = 2.0
@@ -69,21 +68,6 @@ def winner_shown(page):
     return page.rows[22] == GO_ROW and "Winner" in page.rows[23]
 
 
-def check_tones(page, rate):
-    recording = os.path.join(page.output_dir, "countdown.s16")
-    with open(recording, "wb") as out:
-        out.write(base64.b64decode(page.script(TAKE_RECORDING)))
-    tones, gaps = analyse(recording, rate)
-    page.check("three tones", 3, len(tones))
-    for (frequency, duration), wanted in zip(tones, FREQUENCIES_HZ):
-        page.check_at_most("tone at %.2f Hz: frequency off by" % wanted,
-                           wanted * FREQUENCY_TOLERANCE, abs(frequency - wanted))
-        page.check_at_most("tone at %.2f Hz: length %.6f s off by" % (wanted, duration),
-                           PERIOD_S, abs(duration - TONE_S))
-    for gap in gaps:
-        page.check_at_most("gap between tones", GAP_TOLERANCE_S, abs(gap))
-
-
 def hidden_match(page):
     page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
     page.type_text("2")
@@ -94,10 +78,8 @@ def hidden_match(page):
     page.wait_text("title_timed", 5, TITLE, ink=LIGHT_GREY)
     page.type_text("1")
     page.wait_row("name1_asked", 5, 11, CURSOR_MARK, ink=LIGHT_GREY)
-    state = page.driver.execute_async_script(START_TAP)
-    page.log("audio: %s" % state)
-    if not page.check("audio started by the first key", True,
-                      state.split()[0] in ("running", "suspended")):
+    rate = start_tap(page)
+    if rate is None:
         return
     page.enter()
     page.wait_row("name2_asked", 5, 15, CURSOR_MARK, ink=LIGHT_GREY)
@@ -112,7 +94,7 @@ def hidden_match(page):
     page.wait_row("go", 10, 22, GO_ROW, ink=LIGHT_GREY)
     go = time.monotonic()
     time.sleep(AFTER_GO_S)
-    check_tones(page, int(float(state.split()[1])))
+    check_tones(page, rate)
 
     # Hidden in the middle of the timed match, for longer than the time it has left.
     time.sleep(max(0.0, go + SHOWN_BEFORE_HIDING_S - time.monotonic()))

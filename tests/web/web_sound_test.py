@@ -5,7 +5,7 @@ countdown's tones keep their times, on the tone clock and as they reach the page
 remembered over a reload; a click brings the sound back, its audio started by that click, and the
 countdown's tones have the same times as silenced. With the browser's storage refused the button
 still works for the visit.
-Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
+Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_COUNTDOWN_TONES, ZARN_E2E_OUTPUT."""
 
 import os
 import sys
@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_page import CURSOR_MARK, LIGHT_GREY, run_page_test  # noqa: E402
-from web_audio_test import PERIOD_S, TONE_S  # noqa: E402
+from page_audio import PERIOD_S, TONE_S  # noqa: E402
 from web_play_test import TITLE, match_row  # noqa: E402
 
 AFTER_GO_S = 1.5

@@ -13,6 +13,7 @@ using ErrorHandler = void (*)(const char* file, int line, const char* function, 
                               const char* format, ...);
 using SetErrorHandler = int (*)(ErrorHandler handler);
 
+// NOLINTNEXTLINE(cert-dcl50-cpp): the library's handler type is C's, variadic
 void ignore_error(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
                   const char* /*format*/, ...) {}
 
@@ -30,6 +31,7 @@ void quiet_audio_library() {
 void quiet_sound_server_library() {
   // The library's errors always pass its log level; only where they go can be chosen. Its
   // messages go to the system log with this set, and are dropped where nothing reads that log.
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): run before the machine starts a thread
   if (std::getenv("PULSE_LOG") == nullptr) setenv("PULSE_LOG_SYSLOG", "1", 0);
 }
 

@@ -14,10 +14,11 @@ double zarn_web_now_ms();
 void zarn_web_sleep(double ms);
 // Gives the browser its turn until a key or a click wakes the program.
 void zarn_web_wait_for_page();
-// Hands the page the machine that its key, click, resize and frame callbacks are for, and the
+// Hands the page the machine that its key, click, resize and frame callbacks are for, the
 // values of zarn_web_key_down that tell it to keep a key from the browser or to switch to full
-// screen.
-void zarn_web_attach(void* machine, int key_taken, int key_fullscreen_toggle);
+// screen, and the text grid over the picture, where the page's own controls find its cells.
+void zarn_web_attach(void* machine, int key_taken, int key_fullscreen_toggle, int grid_columns,
+                     int grid_rows);
 // Asks for one call of zarn_web_present at the next display refresh.
 void zarn_web_request_frame();
 // Shows `width` x `height` RGBA pixels on the page's canvas, their top left at (x, y).

@@ -5,6 +5,7 @@
 
 #include "machines/web/browser.h"
 #include "machines/web/web_screen_keys.h"
+#include "pc/canvas.h"
 
 namespace zarn::machines::web {
 
@@ -22,7 +23,7 @@ constexpr int kPiecePixels = 1 << 18;
 
 WebPage::WebPage() {
   zarn_web_attach(this, static_cast<int>(KeyOutcome::taken),
-                  static_cast<int>(KeyOutcome::fullscreen_toggle));
+                  static_cast<int>(KeyOutcome::fullscreen_toggle), pc::kTextColumns, pc::kTextRows);
 }
 
 void WebPage::play(const ProgramMain& program) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/front_end_keystrokes.h"
 #include "support/keys.h"
 
 namespace zarn::machines::sdl {
@@ -44,26 +45,33 @@ void expect_key_downs(std::initializer_list<KeyDownCase> cases) {
   }
 }
 
+// The keystrokes both front ends are tested with: a key-down gives the PC key of one that types no
+// text, and leaves one that types some to the text input. The tables below add what only the
+// desktop's key-downs show: other layouts' key codes, either side's modifiers, the locks.
+TEST(KeyTranslationTest, AKeyDownGivesItsKeyOrLeavesItToTheText) {
+  for (const auto& c : zarn::testing::kKeystrokeCases) {
+    const keys::KeyMeaning meaning =
+        meaning_of_key_down(c.sdl.scancode, c.sdl.keycode, static_cast<Uint16>(c.sdl.modifiers));
+    if (c.sdl.text.empty()) {
+      EXPECT_NE(meaning.kind, keys::KeyMeaning::Kind::text) << c.what;
+      EXPECT_EQ(meaning.event, c.expected) << c.what;
+    } else {
+      EXPECT_EQ(meaning.kind, keys::KeyMeaning::Kind::text) << c.what;
+      EXPECT_EQ(meaning.event, none) << c.what;
+    }
+  }
+}
+
 TEST(KeyTranslationTest, ControlCharacterKeys) {
   expect_key_downs({
-      {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, kNone, ch(13)},
-      {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, kNone, ch(13)},
       {"Shift-Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, kShift, ch(13)},
       {"Enter with NumLock", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, kNum, ch(13)},
-      {"Ctrl-Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, kCtrl, ch(10)},
       {"Ctrl-keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, kCtrl, ch(10)},
-      {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, kNone, ch(8)},
-      {"Ctrl-Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, kCtrl, ch(127)},
-      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, kNone, ch(9)},
-      {"Shift-Tab", SDL_SCANCODE_TAB, SDLK_TAB, kShift, ext(15)},
-      {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, kNone, ch(27)},
       {"Ctrl-[", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, kCtrl, ch(27)},
       {"Ctrl-\\", SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, kCtrl, ch(28)},
       {"Ctrl-]", SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, kCtrl, ch(29)},
-      {"Ctrl-6", SDL_SCANCODE_6, SDLK_6, kCtrl, ch(30)},
       {"Ctrl-minus", SDL_SCANCODE_MINUS, SDLK_MINUS, kCtrl, ch(31)},
       {"Ctrl-Shift-minus", SDL_SCANCODE_MINUS, SDLK_MINUS, mods(KMOD_LCTRL, KMOD_LSHIFT), ch(31)},
-      {"Ctrl-2", SDL_SCANCODE_2, SDLK_2, kCtrl, ext(3)},
       {"Ctrl-Shift-2", SDL_SCANCODE_2, SDLK_2, mods(KMOD_RCTRL, KMOD_RSHIFT), ext(3)},
       {"Ctrl-space", SDL_SCANCODE_SPACE, SDLK_SPACE, kCtrl, ch(32)},
   });
@@ -72,7 +80,6 @@ TEST(KeyTranslationTest, ControlCharacterKeys) {
 TEST(KeyTranslationTest, CtrlWithALetterFollowsTheLayout) {
   expect_key_downs({
       {"Ctrl-A", SDL_SCANCODE_A, SDLK_a, kCtrl, ch(1)},
-      {"Ctrl-C", SDL_SCANCODE_C, SDLK_c, kCtrl, ch(3)},
       {"right Ctrl-M", SDL_SCANCODE_M, SDLK_m, mods(KMOD_RCTRL), ch(13)},
       {"Ctrl-Z", SDL_SCANCODE_Z, SDLK_z, kCtrl, ch(26)},
       {"Ctrl-Shift-C", SDL_SCANCODE_C, SDLK_c, mods(KMOD_LCTRL, KMOD_LSHIFT), ch(3)},
@@ -90,14 +97,11 @@ TEST(KeyTranslationTest, AltGoesByPosition) {
   expect_key_downs({
       {"Alt-Q", SDL_SCANCODE_Q, SDLK_q, kAlt, ext(16)},
       {"Alt-P", SDL_SCANCODE_P, SDLK_p, kAlt, ext(25)},
-      {"Alt-A", SDL_SCANCODE_A, SDLK_a, kAlt, ext(30)},
       {"Alt-L", SDL_SCANCODE_L, SDLK_l, kAlt, ext(38)},
       {"Alt-Z", SDL_SCANCODE_Z, SDLK_z, kAlt, ext(44)},
-      {"Alt-M", SDL_SCANCODE_M, SDLK_m, kAlt, ext(50)},
       {"Alt-Shift-Q", SDL_SCANCODE_Q, SDLK_q, mods(KMOD_LALT, KMOD_LSHIFT), ext(16)},
       {"Ctrl-Alt-Q", SDL_SCANCODE_Q, SDLK_q, mods(KMOD_LALT, KMOD_LCTRL), ext(16)},
       {"AZERTY Alt-A at Q", SDL_SCANCODE_Q, SDLK_a, kAlt, ext(16)},
-      {"Alt-1", SDL_SCANCODE_1, SDLK_1, kAlt, ext(120)},
       {"Alt-9", SDL_SCANCODE_9, SDLK_9, kAlt, ext(128)},
       {"Alt-0", SDL_SCANCODE_0, SDLK_0, kAlt, ext(129)},
       {"Alt-minus", SDL_SCANCODE_MINUS, SDLK_MINUS, kAlt, ext(130)},
@@ -109,25 +113,20 @@ TEST(KeyTranslationTest, AltGoesByPosition) {
 
 TEST(KeyTranslationTest, FunctionKeys) {
   expect_key_downs({
-      {"F1", SDL_SCANCODE_F1, SDLK_F1, kNone, ext(59)},
       {"F10", SDL_SCANCODE_F10, SDLK_F10, kNone, ext(68)},
       {"F1 with Caps Lock and NumLock", SDL_SCANCODE_F1, SDLK_F1, mods(KMOD_CAPS, KMOD_NUM),
        ext(59)},
-      {"Shift-F1", SDL_SCANCODE_F1, SDLK_F1, kShift, ext(84)},
       {"Shift-F10", SDL_SCANCODE_F10, SDLK_F10, mods(KMOD_RSHIFT), ext(93)},
       {"Ctrl-F1", SDL_SCANCODE_F1, SDLK_F1, kCtrl, ext(94)},
       {"Ctrl-F10", SDL_SCANCODE_F10, SDLK_F10, kCtrl, ext(103)},
       {"Alt-F1", SDL_SCANCODE_F1, SDLK_F1, kAlt, ext(104)},
-      {"Alt-F10", SDL_SCANCODE_F10, SDLK_F10, kAlt, ext(113)},
       {"AltGr-F1", SDL_SCANCODE_F1, SDLK_F1, kAltGr, ext(59)},
       {"F11", SDL_SCANCODE_F11, SDLK_F11, kNone, ext(133)},
-      {"F12", SDL_SCANCODE_F12, SDLK_F12, kNone, ext(134)},
       {"Shift-F11", SDL_SCANCODE_F11, SDLK_F11, kShift, ext(135)},
       {"Shift-F12", SDL_SCANCODE_F12, SDLK_F12, kShift, ext(136)},
       {"Ctrl-F11", SDL_SCANCODE_F11, SDLK_F11, kCtrl, ext(137)},
       {"Ctrl-F12", SDL_SCANCODE_F12, SDLK_F12, kCtrl, ext(138)},
       {"Alt-F11", SDL_SCANCODE_F11, SDLK_F11, kAlt, ext(139)},
-      {"Alt-F12", SDL_SCANCODE_F12, SDLK_F12, kAlt, ext(140)},
   });
 }
 
@@ -174,13 +173,9 @@ TEST(KeyTranslationTest, EditingKeysAndTheirKeypadTwins) {
 
 TEST(KeyTranslationTest, PrintScreenAndBreak) {
   expect_key_downs({
-      {"Ctrl-PrtSc", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, kCtrl, ext(114)},
       {"PrtSc", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, kNone, none},
-      {"Ctrl-Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, kCtrl, brk},
       {"right Ctrl-Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, mods(KMOD_RCTRL), brk},
-      {"Ctrl-Scroll Lock", SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK, kCtrl, brk},
       {"Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, kNone, none},
-      {"Scroll Lock", SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK, kNone, none},
   });
 }
 
@@ -188,21 +183,16 @@ TEST(KeyTranslationTest, KeysThePcDoesNotDeliverAreDropped) {
   expect_key_downs({
       {"Alt-Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, kAlt, none},
       {"Alt-Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, kAlt, none},
-      {"Alt-Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, kAlt, none},
       {"Alt-Tab", SDL_SCANCODE_TAB, SDLK_TAB, kAlt, none},
       {"Ctrl-Tab", SDL_SCANCODE_TAB, SDLK_TAB, kCtrl, none},
-      {"keypad centre", SDL_SCANCODE_KP_5, SDLK_KP_5, kNone, none},
       {"Ctrl-keypad centre", SDL_SCANCODE_KP_5, SDLK_KP_5, kCtrl, none},
       {"Ctrl-1", SDL_SCANCODE_1, SDLK_1, kCtrl, none},
       {"Ctrl-=", SDL_SCANCODE_EQUALS, SDLK_EQUALS, kCtrl, none},
       {"Alt-[", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, kAlt, none},
       {"Alt-comma", SDL_SCANCODE_COMMA, SDLK_COMMA, kAlt, none},
       {"Ctrl-keypad minus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, kCtrl, none},
-      {"left Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, kShift, none},
       {"right Ctrl", SDL_SCANCODE_RCTRL, SDLK_RCTRL, mods(KMOD_RCTRL), none},
       {"left Alt", SDL_SCANCODE_LALT, SDLK_LALT, kAlt, none},
-      {"AltGr", SDL_SCANCODE_RALT, SDLK_RALT, kAltGr, none},
-      {"Caps Lock", SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK, mods(KMOD_CAPS), none},
       {"NumLock", SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, kNum, none},
       {"Windows key", SDL_SCANCODE_LGUI, SDLK_LGUI, mods(KMOD_LGUI), none},
       {"Menu", SDL_SCANCODE_APPLICATION, SDLK_APPLICATION, kNone, none},
@@ -212,12 +202,7 @@ TEST(KeyTranslationTest, KeysThePcDoesNotDeliverAreDropped) {
 
 TEST(KeyTranslationTest, PrintableKeysAreLeftToTheTextInput) {
   expect_key_downs({
-      {"a", SDL_SCANCODE_A, SDLK_a, kNone, none},
-      {"Shift-a", SDL_SCANCODE_A, SDLK_a, kShift, none},
-      {"space", SDL_SCANCODE_SPACE, SDLK_SPACE, kNone, none},
-      {"0", SDL_SCANCODE_0, SDLK_0, kNone, none},
       {"AltGr-0 on AZERTY", SDL_SCANCODE_0, 0xE0, kAltGr, none},
-      {"keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, kNone, none},
   });
 }
 
@@ -229,40 +214,21 @@ TEST(KeyTranslationTest, KeyDownIsText) {
     Uint16 modifiers;
     bool text;
   } cases[] = {
-      {"a", SDL_SCANCODE_A, SDLK_a, kNone, true},
-      {"Shift-a", SDL_SCANCODE_A, SDLK_a, kShift, true},
       {"a with Caps Lock", SDL_SCANCODE_A, SDLK_a, mods(KMOD_CAPS), true},
       {"Ctrl-a", SDL_SCANCODE_A, SDLK_a, kCtrl, false},
       {"right Ctrl-a", SDL_SCANCODE_A, SDLK_a, mods(KMOD_RCTRL), false},
-      {"Alt-a", SDL_SCANCODE_A, SDLK_a, kAlt, false},
-      {"AltGr-e", SDL_SCANCODE_E, SDLK_e, kAltGr, true},
       {"AltGr-Shift-e", SDL_SCANCODE_E, SDLK_e, mods(KMOD_RALT, KMOD_LSHIFT), true},
       {"Ctrl-AltGr-e", SDL_SCANCODE_E, SDLK_e, mods(KMOD_RALT, KMOD_LCTRL), false},
       {"1", SDL_SCANCODE_1, SDLK_1, kNone, true},
       {"Ctrl-1", SDL_SCANCODE_1, SDLK_1, kCtrl, false},
-      {"Alt-1", SDL_SCANCODE_1, SDLK_1, kAlt, false},
       {"AltGr-0 on AZERTY", SDL_SCANCODE_0, 0xE0, kAltGr, true},
-      {"é on AZERTY", SDL_SCANCODE_2, 0xE9, kNone, true},
-      {"space", SDL_SCANCODE_SPACE, SDLK_SPACE, kNone, true},
       {"Ctrl-space", SDL_SCANCODE_SPACE, SDLK_SPACE, kCtrl, false},
       {"Alt-space", SDL_SCANCODE_SPACE, SDLK_SPACE, kAlt, false},
       {"AltGr-space", SDL_SCANCODE_SPACE, SDLK_SPACE, kAltGr, true},
-      {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, kNone, false},
       {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, kNum, false},
-      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, kNone, false},
-      {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, kNone, false},
-      {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, kNone, false},
-      {"Del", SDL_SCANCODE_DELETE, SDLK_DELETE, kNone, false},
-      {"F1", SDL_SCANCODE_F1, SDLK_F1, kNone, false},
-      {"left Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, kShift, false},
-      {"keypad 7 with NumLock", SDL_SCANCODE_KP_7, SDLK_KP_7, kNum, true},
-      {"keypad 7", SDL_SCANCODE_KP_7, SDLK_KP_7, kNone, false},
-      {"Shift-keypad 7 with NumLock", SDL_SCANCODE_KP_7, SDLK_KP_7, mods(KMOD_NUM, KMOD_LSHIFT),
-       false},
       {"Shift-keypad 7", SDL_SCANCODE_KP_7, SDLK_KP_7, kShift, true},
       {"keypad point with NumLock", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, kNum, true},
       {"keypad 5 with NumLock", SDL_SCANCODE_KP_5, SDLK_KP_5, kNum, true},
-      {"keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, kNone, true},
       {"keypad divide with NumLock", SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, kNum, true},
       {"Ctrl-keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, kCtrl, false},
       {"Ctrl-keypad 7 with NumLock", SDL_SCANCODE_KP_7, SDLK_KP_7, mods(KMOD_NUM, KMOD_LCTRL),

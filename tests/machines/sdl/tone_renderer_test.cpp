@@ -22,9 +22,12 @@ struct Tone {
   std::uint16_t divisor;
   double expected_hz;
 };
-constexpr Tone k400{2982, 400.1274};  // 1193180 / divisor
-constexpr Tone k500{2386, 500.0754};
-constexpr Tone k600{1988, 600.1911};
+constexpr Tone tone_of(std::uint16_t divisor) {
+  return {divisor, double{pc::kTimerInputHz} / divisor};
+}
+constexpr Tone k400 = tone_of(2982);
+constexpr Tone k500 = tone_of(2386);
+constexpr Tone k600 = tone_of(1988);
 
 std::vector<std::int16_t> render(ToneRenderer& renderer, std::size_t count,
                                  std::size_t chunk = 512) {

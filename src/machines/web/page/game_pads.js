@@ -20,7 +20,6 @@
   const legendWake = document.getElementById('pad-legend-wake');
   const button = document.getElementById('pads');
   const root = document.documentElement;
-  const BOTTOM_ROW = 25;
   // Over the picture the legend takes the bottom row's cells up to the page's buttons, where
   // the game writes no character; in a margin below the picture, a band this high.
   const CELLS_TAKEN = 34;
@@ -72,7 +71,9 @@
             Math.min(picture.width, window.innerWidth) - 2 * GAP_PX, BAND_PX, 14);
       return;
     }
-    const box = page.cellsRect(BOTTOM_ROW, 1, CELLS_TAKEN);
+    const grid = page.grid();
+    if (grid === null) return;
+    const box = page.cellsRect(grid.rows, 1, CELLS_TAKEN);
     place(box.x, box.y, box.width, box.height, Math.max(6, box.height * 0.7));
   }
 
@@ -191,6 +192,7 @@
   new MutationObserver(layOut).observe(root, {
     attributes: true, attributeFilter: ['class', 'data-touch-layout'],
   });
+  page.onStart(layOut);
   showOn();
   switchOn(page.storedChoice(STORAGE_KEY) === 'on', false);
   layOut();

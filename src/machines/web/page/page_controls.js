@@ -15,9 +15,7 @@
   // The buttons in a margin: their side and the space around them, in CSS pixels.
   const BUTTON_PX = 40;
   const GAP_PX = 6;
-  // Over the picture: the buttons take the last cells of the 40 by 25 grid's last row, two each.
-  const COLUMNS = 40;
-  const BOTTOM_ROW = 25;
+  // Over the picture: the buttons take the last cells of the text grid's last row, two each.
   const CELLS_EACH = 2;
   const SHOWN_AFTER_MOVE_MS = 2000;
   const STORAGE_KEY = 'zarn.sound';
@@ -115,8 +113,11 @@
       place(window.innerWidth - row - GAP_PX, window.innerHeight - side + GAP_PX, row,
             BUTTON_PX, 'row', GAP_PX);
     } else {
+      // Laid out again once the program has started and given its grid.
+      const grid = page.grid();
+      if (grid === null) return;
       const cells = CELLS_EACH * count;
-      const box = page.cellsRect(BOTTOM_ROW, COLUMNS - cells + 1, cells);
+      const box = page.cellsRect(grid.rows, grid.columns - cells + 1, cells);
       place(box.x, box.y, box.width, box.height, 'row', 0);
     }
   }
@@ -134,5 +135,6 @@
   new MutationObserver(layOut).observe(root, {
     attributes: true, attributeFilter: ['class', 'data-touch-layout'],
   });
+  page.onStart(layOut);
   layOut();
 })();

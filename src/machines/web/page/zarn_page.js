@@ -16,8 +16,6 @@ var Module = (function () {
   const AUDIO_IDLE_MS = 1500;
   // The largest canvas, a side: a 4K screen's width, sharp still on any screen of today.
   const MAX_CANVAS_SIDE = 4096;
-  const GRID_COLUMNS = 40;
-  const GRID_ROWS = 25;
   // How long the notice that the game plays silent stays.
   const NOTICE_MS = 6000;
 
@@ -317,12 +315,13 @@ var Module = (function () {
     };
   }
 
-  // The box of `count` cells of the picture's 40 by 25 text grid from `row`, `column` (from 1):
-  // where the page's own controls may stand over cells the game leaves empty.
+  // The box of `count` cells of the picture's text grid from `row`, `column` (from 1), once the
+  // program has started and given its grid: where the page's own controls may stand over cells
+  // the game leaves empty.
   function cellsRect(row, column, count) {
     const picture = pictureRect();
-    const cellWidth = picture.width / GRID_COLUMNS;
-    const cellHeight = picture.height / GRID_ROWS;
+    const cellWidth = picture.width / machine.grid.columns;
+    const cellHeight = picture.height / machine.grid.rows;
     return {
       x: picture.x + (column - 1) * cellWidth,
       y: picture.y + (row - 1) * cellHeight,
@@ -417,12 +416,14 @@ var Module = (function () {
   // name, and the game's keys as characters. The touch controls offer them.
   let screenKeys = { entry: 'none', keys: '' };
   const screenKeysListeners = [];
+  const startListeners = [];
 
   return {
     zarnPage: {
       attach: function (entryPoints) {
         machine = entryPoints;
         resize();
+        for (const listener of startListeners) listener();
       },
       // For `ms` milliseconds, or with `ms` null until a key or a click.
       // A stopped clock holds a timed sleep until it goes on.
@@ -488,6 +489,14 @@ var Module = (function () {
       },
       started: function () {
         return machine !== null;
+      },
+      // `listener()` once the program has started, for what needs its text grid.
+      onStart: function (listener) {
+        startListeners.push(listener);
+      },
+      // The picture's text grid, { columns, rows }, once the program has started; else null.
+      grid: function () {
+        return machine ? machine.grid : null;
       },
       pressPad: function (player, button, timeStamp) {
         if (!machine) return false;
