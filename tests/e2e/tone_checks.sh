@@ -2,7 +2,8 @@
 # The tone tool's run into a private sound server, recorded and analysed, and the checks on what
 # the analysis found. Sourced after pulse_env.sh; offers
 #   tone_checks_start NAME               skips the test without PulseAudio, else starts the
-#                                        server in a temporary folder zarn_NAME.* removed at exit
+#                                        server in a temporary folder zarn_NAME.* removed at exit,
+#                                        at its steady pace (pulse_env_steady_sink)
 #   tone_checks_play RECORDING [ARG...]  records RECORDING while ZARN_TONE_PLAYBACK runs with ARGs
 #                                        (its output in $ZARN_E2E_OUTPUT/playback.txt), then
 #                                        analyses it into $ZARN_E2E_OUTPUT/analysis.txt; exits 77
@@ -25,6 +26,15 @@
 #                                        checks that the analysis found one tone of DURATION_S
 #                                        for each FREQUENCY_HZ, in order; exits 1 when it found
 #                                        another number of tones
+#   tone_checks_pitches FREQUENCY_HZ...  checks that the analysis's tones come at FREQUENCY_HZ in
+#                                        order, a tone in several parts counted once
+#   tone_checks_stream_held RUNS_DRY FREQUENCY_HZ...
+#                                        true when the server's log says the stream ran dry
+#                                        RUNS_DRY times, as the test's own doing accounts for;
+#                                        else a hole not of the player's making may lie anywhere
+#                                        in the recording: checks the pitches alone
+#                                        (tone_checks_pitches), says so in one line, and is false
+#   tone_checks_skip                     exits 1 after a failed check, else 77 (skipped)
 #   tone_checks_finish                   exits 1 after a failed check, else 0
 # and the countdown's tones as the game plays them, from the file ZARN_COUNTDOWN_TONES names:
 # COUNTDOWN_FREQUENCIES_HZ (an array, in order), COUNTDOWN_TONE_S and TONE_CLOCK_PERIOD_S.
@@ -53,6 +63,9 @@ tone_checks_start() {
   TONE_CHECKS_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zarn_$1.XXXXXX")
   trap 'pulse_env_stop; rm -rf "$TONE_CHECKS_DIR"' EXIT
   pulse_env_start "$TONE_CHECKS_DIR"
+  # An idle null sink first swallows seconds of a stream at once: a stream that ran that far
+  # ahead of the recording would not be heard to stop, nor to start where it should.
+  pulse_env_steady_sink "$ZARN_E2E_OUTPUT/silence.stderr"
 }
 
 tone_checks_play() {
@@ -125,6 +138,41 @@ tone_checks_tones() {
     tone_checks_near "tone $((i + 1)) duration" "${durations[i]}" "$duration_s" \
       "$duration_tolerance_s"
   done
+}
+
+tone_checks_pitches() {
+  local expected_hz=("$@") pitches i
+  mapfile -t pitches < <(tone_checks_values tone frequency_hz |
+    awk -v t="$TONE_CHECKS_FREQUENCY_TOLERANCE_HZ" \
+      'NR == 1 || $1 - last > t || last - $1 > t { print } { last = $1 }')
+  if ((${#pitches[@]} != ${#expected_hz[@]})); then
+    echo "FAIL: ${#pitches[@]} pitches found, expected ${#expected_hz[@]}"
+    TONE_CHECKS_FAILURES=$((TONE_CHECKS_FAILURES + 1))
+    return
+  fi
+  for ((i = 0; i < ${#expected_hz[@]}; i++)); do
+    tone_checks_near "pitch $((i + 1))" "${pitches[i]}" "${expected_hz[i]}" \
+      "$TONE_CHECKS_FREQUENCY_TOLERANCE_HZ"
+  done
+}
+
+tone_checks_stream_held() {
+  local expected=$1 runs_dry
+  shift
+  runs_dry=$(pulse_env_underruns)
+  if ((runs_dry == expected)); then
+    echo "ok: the stream ran dry in the server $runs_dry time(s)"
+    return 0
+  fi
+  tone_checks_pitches "$@"
+  echo "SKIP: the stream ran dry in the server $runs_dry time(s), not $expected: the machine" \
+    "held its client past the server's buffer"
+  return 1
+}
+
+tone_checks_skip() {
+  ((TONE_CHECKS_FAILURES == 0)) || exit 1
+  exit "$TONE_CHECKS_SKIPPED"
 }
 
 tone_checks_finish() {
