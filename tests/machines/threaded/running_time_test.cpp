@@ -56,10 +56,14 @@ TEST_P(RunningTimeLostTest, CountsTheTimeNobodyWasSeenRunningWhenSomeoneExpected
   TimePoint previous_steady = steady.now();
   for (const Read& read : c.reads) {
     steady.advance(read.after);
-    const TimePoint machine = read.expected_after
-                                  ? time.now_expected_by(previous_steady + *read.expected_after)
-                                  : time.now();
-    if (read.lives_for) time.lives_until(steady.now() + *read.lives_for);
+    const std::optional<TimePoint> expected =
+        read.expected_after ? std::optional(previous_steady + *read.expected_after) : std::nullopt;
+    TimePoint machine;
+    if (read.lives_for) {
+      machine = time.now_handing_over(expected, *read.lives_for).now;
+    } else {
+      machine = expected ? time.now_expected_by(*expected) : time.now();
+    }
     EXPECT_GE(machine, previous_read) << "the machine's time went back";
     previous_read = machine;
     previous_steady = steady.now();
@@ -94,6 +98,26 @@ INSTANTIATE_TEST_SUITE_P(
         LostCase{
             "the second thread to find the same stop", {{4050ms, 50ms}, {1ms, -4049ms}}, 4050ms}),
     zarn::testing::PrintedName());
+
+// A stop just after an audio callback read the clock: the buffer it hands over ends where that
+// reading says, so that the next thread to run finds the stop.
+TEST(RunningTimeHandover, AStopJustAfterTheCallbacksReadIsFoundByTheNextThread) {
+  FakeSteady steady;
+  bool stop_after_read = false;
+  RunningTime time([&] {
+    const TimePoint now = steady.now();
+    if (stop_after_read) steady.advance(2s);
+    stop_after_read = false;
+    return now;
+  });
+  const TimePoint read_at = steady.now();
+  stop_after_read = true;
+  const auto handover = time.now_handing_over(std::nullopt, 11ms);
+  EXPECT_EQ(handover.now, read_at);
+  EXPECT_EQ(handover.buffer_end, read_at + 11ms);
+  time.now_expected_by(read_at + 50ms);
+  EXPECT_EQ(time.lost(), 2s - 11ms);
+}
 
 // The sleep of a wait that the process is stopped in: its end moves by the time lost, which
 // takes in the sleep's own time, since nothing was seen running in it.
