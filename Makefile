@@ -50,7 +50,21 @@ test: deps web $(TEST_BUILD_DIR)/build.ninja
 	$(MAKE) --no-print-directory lint
 	$(MAKE) --no-print-directory tidy
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory clang
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+
+# The game and the unit tests built by clang too, under the same sanitizers, so that the tree
+# keeps to what both compilers accept; the e2e and web tests run once, in the test build.
+CLANG_BUILD_DIR ?= build-clang
+.PHONY: clang
+
+$(CLANG_BUILD_DIR)/build.ninja: | deps-test
+	cmake -S . -B $(CLANG_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DZARN_SANITIZE=ON -DZARN_TESTS=ON -DZARN_WERROR=ON
+
+clang: deps $(CLANG_BUILD_DIR)/build.ninja
+	cmake --build $(CLANG_BUILD_DIR) -j $(JOBS)
+	cd $(CLANG_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE 'e2e|web'
 
 $(BENCH_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(BENCH_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON
@@ -107,7 +121,7 @@ fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
 lint: deps-lint
 	scripts/lint.sh $(JOBS)
 
-# clang-tidy over src/, with the test build's compile commands.
+# clang-tidy over src/ and tools/, with the test build's compile commands; a finding fails it.
 tidy: deps $(TEST_BUILD_DIR)/build.ninja
 	scripts/tidy.sh $(TEST_BUILD_DIR) $(JOBS)
 
@@ -138,4 +152,4 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(BENCH_BINARY_BUILD_DIR) \
-	  $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR)
+	  $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR) $(CLANG_BUILD_DIR)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What `make tidy` checks: clang-tidy with the project's configuration over src/, as compiled in
-# BUILD_DIR (its compile_commands.json).
+# What `make tidy` checks: clang-tidy with the project's configuration over src/ and tools/, as
+# compiled in BUILD_DIR (its compile_commands.json). The tests are left to the sanitizers of two
+# compilers: their GoogleTest macros would take clang-tidy four times as long as the game.
 #   scripts/tidy.sh BUILD_DIR [JOBS]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -13,12 +14,13 @@ echo "tidy: clang-tidy"
   echo "tidy: no $build_dir/compile_commands.json; configure that build first" >&2
   exit 2
 }
-# The files of src/ the build compiles (a machine of another platform is checked by its build).
-mapfile -d '' tidy_files < <(python3 - "$build_dir/compile_commands.json" "$PWD/src/" <<'PY'
+# The files of src/ and tools/ the build compiles (a machine of another platform is checked by
+# its build).
+mapfile -d '' tidy_files < <(python3 - "$build_dir/compile_commands.json" "$PWD/src/" "$PWD/tools/" <<'PY'
 import json, os, sys
-entries, src = json.load(open(sys.argv[1])), sys.argv[2]
+entries, folders = json.load(open(sys.argv[1])), tuple(sys.argv[2:])
 files = {os.path.realpath(os.path.join(e["directory"], e["file"])) for e in entries}
-sys.stdout.write("".join(f + "\0" for f in sorted(files) if f.startswith(src)))
+sys.stdout.write("".join(f + "\0" for f in sorted(files) if f.startswith(folders)))
 PY
 )
 tidy_log=$(mktemp)

@@ -1,7 +1,8 @@
 #include "desktop/reply_output.h"
 
 #include <cerrno>
-#include <cstring>
+
+#include "base/error_text.h"
 
 namespace zarn::desktop {
 
@@ -20,7 +21,7 @@ int give_reply(const Reply& reply, std::FILE* output, std::FILE* error) {
   if (!write_all(reply.standard_output, output)) {
     const int cause = errno;
     std::fprintf(error, "zarn: cannot write to standard output: %s\n",
-                 cause != 0 ? std::strerror(cause) : "write error");
+                 cause != 0 ? base::error_text(cause).c_str() : "write error");
     return 1;
   }
   write_all(reply.standard_error, error);

@@ -8,8 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <vector>
+
+#include "base/error_text.h"
 
 namespace zarn::desktop {
 
@@ -135,7 +136,7 @@ std::optional<WindowPlacement> placement_of(std::string_view text) {
   WindowPlacement placement;
   placement.width = *width;
   placement.height = *height;
-  if (x) placement.position = machines::sdl::WindowPosition{*x, *y};
+  if (x) placement.position = machines::window::WindowPosition{*x, *y};
   placement.fullscreen = *fullscreen;
   placement.maximized = maximized.value_or(false);
   return placement;
@@ -164,27 +165,30 @@ std::optional<WindowPlacement> remembered_placement(const std::string& folder) {
 
 std::optional<std::string> remember_placement(const std::string& folder,
                                               const WindowPlacement& placement) {
-  const auto failure = [&folder](const char* cause) {
+  const auto failure = [&folder](const std::string& cause) {
     return "zarn: cannot keep the window's place in " + folder + ": " + cause;
   };
   if (folder.empty()) return "zarn: cannot keep the window's place: no home folder";
-  if (!make_folders(folder)) return failure(std::strerror(errno));
+  if (!make_folders(folder)) return failure(base::error_text(errno));
   std::string temporary = file_path(folder) + ".XXXXXX";
   std::vector<char> name(temporary.begin(), temporary.end());
   name.push_back('\0');
   const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return failure(std::strerror(errno));
+  if (fd < 0) return failure(base::error_text(errno));
   temporary = name.data();
   const bool written = write_whole(fd, placement_text(placement)) && fsync(fd) == 0;
   const int write_error = errno;
-  if (close(fd) != 0 || !written) {
+  // The close's cause is taken before the unlink can change errno.
+  const bool closed = close(fd) == 0;
+  const int close_error = errno;
+  if (!closed || !written) {
     unlink(temporary.c_str());
-    return failure(std::strerror(written ? errno : write_error));
+    return failure(base::error_text(written ? close_error : write_error));
   }
   if (rename(temporary.c_str(), file_path(folder).c_str()) != 0) {
     const int rename_error = errno;
     unlink(temporary.c_str());
-    return failure(std::strerror(rename_error));
+    return failure(base::error_text(rename_error));
   }
   return std::nullopt;
 }

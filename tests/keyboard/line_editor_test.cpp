@@ -223,7 +223,7 @@ TEST_F(LineEditorTest, BreakAndCtrlCEndTheProgramAfterShowingTheLine) {
 TEST_F(LineEditorTest, RedirectedInputBytesActAsKeys) {
   machine.console().redirect_stdin(std::string("ab\x08"
                                                "c\n\x00x\r",
-                                               9) +
+                                               8) +
                                    "rest");
   int bells = 0;
   program.screen.set_bell([&] { ++bells; });

@@ -81,14 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenTest, SetColoursRefusesValuesOutsideAByte) {
   screen.set_colours(1, 1);
   const ColourSetting before = video.colours();
-  for (const auto& [background, palette] :
-       {std::pair{256, 0}, std::pair{-1, 0}, std::pair{0, 256}, std::pair{0, -1}}) {
+  // Named members, not a structured binding: a lambda captures one only from clang 16 on.
+  struct Colours {
+    int background;
+    int palette;
+  };
+  for (const Colours colours : {Colours{256, 0}, Colours{-1, 0}, Colours{0, 256}, Colours{0, -1}}) {
     EXPECT_EQ(raised_error([&] {
-                screen.set_colours(static_cast<std::int16_t>(background),
-                                   static_cast<std::int16_t>(palette));
+                screen.set_colours(static_cast<std::int16_t>(colours.background),
+                                   static_cast<std::int16_t>(colours.palette));
               }),
               5)
-        << background << "," << palette;
+        << colours.background << "," << colours.palette;
     EXPECT_EQ(video.colours(), before);
   }
 }

@@ -31,7 +31,7 @@ enum class Keypad : std::uint8_t {
 };
 
 struct Row {
-  PhysicalKey key;
+  PhysicalKey key{};
   Gives plain, shift, ctrl, alt;
   Keypad keypad = Keypad::no;
 };

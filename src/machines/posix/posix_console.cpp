@@ -6,7 +6,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "base/error_text.h"
 
 namespace zarn::machines::posix {
 
@@ -66,7 +67,8 @@ void PosixConsole::write_stdout(std::uint8_t byte) {
 
 void PosixConsole::report_write_failure(int error) {
   output_failed_ = true;
-  std::fprintf(stderr, "zarn: cannot write to standard output: %s\n", std::strerror(error));
+  std::fprintf(stderr, "zarn: cannot write to standard output: %s\n",
+               base::error_text(error).c_str());
 }
 
 }  // namespace zarn::machines::posix

@@ -13,9 +13,11 @@ void name_sound_stream() {
   SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "PC speaker", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "Game", SDL_HINT_DEFAULT);
   // The icon and the role SDL does not pass to PulseAudio: its client library takes them from
-  // the environment.
+  // the environment, set before the machine starts a thread.
+  // NOLINTBEGIN(concurrency-mt-unsafe)
   setenv("PULSE_PROP_application.icon_name", "zarn", 0);
   setenv("PULSE_PROP_media.role", "game", 0);
+  // NOLINTEND(concurrency-mt-unsafe)
 }
 
 }  // namespace zarn::machines::sdl

@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
-#include <cstring>
+
+#include "base/error_text.h"
 
 namespace zarn::machines::sdl {
 
@@ -28,7 +29,7 @@ std::FILE* open_regular_file(const char* path) {
   // Without O_NONBLOCK the open of a FIFO waits for a reader, with the signals still blocked.
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
-    report_off(path, std::strerror(errno));
+    report_off(path, base::error_text(errno).c_str());
     return nullptr;
   }
   struct stat status {};
@@ -39,7 +40,7 @@ std::FILE* open_regular_file(const char* path) {
   }
   std::FILE* file = fdopen(fd, "w");
   if (file == nullptr) {
-    report_off(path, std::strerror(errno));
+    report_off(path, base::error_text(errno).c_str());
     close(fd);
   }
   return file;
@@ -55,7 +56,7 @@ Trace::Trace(const char* path) {
   // A file that takes no line (a full disk, the file size limit, a file of the kernel's) is
   // found at once rather than at the end, when the lines would be lost without a word.
   if (std::fflush(file_.get()) != 0) {
-    report_off(path, std::strerror(errno));
+    report_off(path, base::error_text(errno).c_str());
     file_.reset();
   }
 }

@@ -43,6 +43,7 @@ std::uint32_t WebClock::spend_until_key(pc::Work work, std::uint32_t count) {
   const double start = machine_time_ms_;
   const double deadline = start + cost_ms(work, count);
   // Any event wakes the program; only a key or the deadline ends the spending.
+  // NOLINTNEXTLINE(cert-flp30-c,clang-analyzer-security.FloatLoopCounter): a clock, not a sum
   for (double now = zarn_web_now_ms(); now < deadline; now = zarn_web_now_ms()) {
     if (keys_.has_events()) {
       // The passes that lie between the start and the key's arrival, the last one included.

@@ -25,6 +25,7 @@ double WebToneClock::start_ms(std::uint64_t period) const {
 void WebToneClock::wait_until_period(std::uint64_t period) {
   // One reading of the clock for both the test and the time left: read twice, the period could
   // begin between the two readings and leave a time already past to wait for.
+  // NOLINTNEXTLINE(cert-flp30-c): a clock, not a sum
   for (double now = zarn_web_now_ms(); period_at_ms(now) < period; now = zarn_web_now_ms()) {
     zarn_web_sleep(start_ms(period) - now);
   }
