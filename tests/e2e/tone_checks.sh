@@ -27,7 +27,7 @@
 #                                        for each FREQUENCY_HZ, in order; exits 1 when it found
 #                                        another number of tones
 #   tone_checks_pitches FREQUENCY_HZ...  checks that the analysis's tones come at FREQUENCY_HZ in
-#                                        order, a tone in several parts counted once
+#                                        order, a tone possibly in several parts
 #   tone_checks_stream_held RUNS_DRY FREQUENCY_HZ...
 #                                        true when the server's log says the stream ran dry
 #                                        RUNS_DRY times, as the test's own doing accounts for;
@@ -141,19 +141,27 @@ tone_checks_tones() {
 }
 
 tone_checks_pitches() {
-  local expected_hz=("$@") pitches i
-  mapfile -t pitches < <(tone_checks_values tone frequency_hz |
-    awk -v t="$TONE_CHECKS_FREQUENCY_TOLERANCE_HZ" \
-      'NR == 1 || $1 - last > t || last - $1 > t { print } { last = $1 }')
-  if ((${#pitches[@]} != ${#expected_hz[@]})); then
-    echo "FAIL: ${#pitches[@]} pitches found, expected ${#expected_hz[@]}"
-    TONE_CHECKS_FAILURES=$((TONE_CHECKS_FAILURES + 1))
-    return
-  fi
-  for ((i = 0; i < ${#expected_hz[@]}; i++)); do
-    tone_checks_near "pitch $((i + 1))" "${pitches[i]}" "${expected_hz[i]}" \
-      "$TONE_CHECKS_FREQUENCY_TOLERANCE_HZ"
-  done
+  # A part of a tone gives its pitch the less exactly the shorter it is: the whole tone's
+  # tolerance, scaled by how much shorter.
+  local report
+  report=$(paste -d ' ' <(tone_checks_values tone frequency_hz) \
+    <(tone_checks_values tone duration_s) |
+    awk -v expected="$*" -v tolerance="$TONE_CHECKS_FREQUENCY_TOLERANCE_HZ" \
+      -v whole="$COUNTDOWN_TONE_S" '
+      function near(f, e, t) { return f - e <= t && e - f <= t }
+      BEGIN { n = split(expected, e, " "); j = 1 }
+      {
+        t = $2 >= whole ? tolerance : tolerance * whole / ($2 > 0 ? $2 : 1e-6)
+        if (near($1, e[j], t)) { heard = 1; printf "ok: a part at pitch %d = %s\n", j, $1 }
+        else if (heard && j < n && near($1, e[j + 1], t)) {
+          j++
+          printf "ok: a part at pitch %d = %s\n", j, $1
+        }
+        else { printf "FAIL: a part at %s Hz, expected pitch %d (%s Hz) or the next\n", $1, j, e[j] }
+      }
+      END { if (!heard || j < n) printf "FAIL: %d of the %d pitches heard\n", heard ? j : 0, n }')
+  printf '%s\n' "$report"
+  TONE_CHECKS_FAILURES=$((TONE_CHECKS_FAILURES + $(grep -c '^FAIL' <<<"$report" || true)))
 }
 
 tone_checks_stream_held() {
