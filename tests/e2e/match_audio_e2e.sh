@@ -72,7 +72,7 @@ e2e_log "recording the private sound server into $recording"
 PULSE_LATENCY_MSEC=$GAME_LATENCY_MS e2e_start_game
 e2e_wait_window
 e2e_wait_row title 10 3 "Béta version 2.0" --ink "$E2E_LIGHT_GREY"
-e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
+e2e_wait_until "$E2E_WINDOW_TIMEOUT_S" "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
 
 e2e_key 1 Return Return
 names_us=$(e2e_now_us)
@@ -102,8 +102,9 @@ pulse_env_stop_recording
   e2e_die "tone_analysis failed on $recording"
 cat "$ZARN_E2E_OUTPUT/analysis.txt" >&2
 if ! tone_checks_stream_held 0 "${COUNTDOWN_FREQUENCIES_HZ[@]}" >&2; then
-  TONE_CHECKS_FAILURES=$((TONE_CHECKS_FAILURES + E2E_FAILURES))
-  tone_checks_skip
+  E2E_FAILURES=$((E2E_FAILURES + TONE_CHECKS_FAILURES))
+  E2E_SKIPS+=("$TONE_CHECKS_SKIPPED")
+  e2e_finish
 fi
 mapfile -t starts < <(tone_checks_values tone start_s)
 mapfile -t frequencies < <(tone_checks_values tone frequency_hz)

@@ -57,8 +57,7 @@ tone_checks_analyse "$recording" >&2
 # The stream runs dry once, at the stop.
 if ! tone_checks_stream_held 1 "${COUNTDOWN_FREQUENCIES_HZ[@]}" >&2 ||
   ! stopped_check_split >&2; then
-  TONE_CHECKS_FAILURES=$((TONE_CHECKS_FAILURES + E2E_FAILURES))
-  tone_checks_skip
+  E2E_SKIPS+=("$TONE_CHECKS_SKIPPED")
 fi
 E2E_FAILURES=$((E2E_FAILURES + TONE_CHECKS_FAILURES))
 e2e_finish

@@ -75,7 +75,7 @@ stopped_check_split() {
     return 0
   done
   stopped_check_tones 0
-  echo "SKIP: no silence of the stop in the recording: the stop came before or after the tones"
+  tone_checks_skip "no silence of the stop in the recording: it came before or after the tones"
   return 1
 }
 

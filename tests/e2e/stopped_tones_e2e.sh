@@ -52,7 +52,7 @@ else
   export PULSE_LATENCY_MSEC=$STOPPED_SERVER_LATENCY_MS
   tone_checks_play "$ZARN_E2E_OUTPUT/stopped_tones.raw" stopped
   # Once, at the stop.
-  tone_checks_stream_held 1 "${COUNTDOWN_FREQUENCIES_HZ[@]}" || tone_checks_skip
-  stopped_check_split || tone_checks_skip
+  tone_checks_stream_held 1 "${COUNTDOWN_FREQUENCIES_HZ[@]}" || tone_checks_end_skipped
+  stopped_check_split || tone_checks_end_skipped
 fi
 tone_checks_finish

@@ -34,7 +34,9 @@
 #                                        else a hole not of the player's making may lie anywhere
 #                                        in the recording: checks the pitches alone
 #                                        (tone_checks_pitches), says so in one line, and is false
-#   tone_checks_skip                     exits 1 after a failed check, else 77 (skipped)
+#   tone_checks_skip WHY...              says in one line why the test is to be skipped, and keeps
+#                                        it in TONE_CHECKS_SKIPPED, for a test that ends its own way
+#   tone_checks_end_skipped              exits 1 after a failed check, else 77 (skipped)
 #   tone_checks_finish                   exits 1 after a failed check, else 0
 # and the countdown's tones as the game plays them, from the file ZARN_COUNTDOWN_TONES names:
 # COUNTDOWN_FREQUENCIES_HZ (an array, in order), COUNTDOWN_TONE_S and TONE_CLOCK_PERIOD_S.
@@ -52,10 +54,11 @@ readonly TONE_CHECKS_FREQUENCY_TOLERANCE_HZ=0.05
 readonly TONE_CHECKS_STEADY_TONE_TOLERANCE_S=0.001 TONE_CHECKS_STEADY_GAP_TOLERANCE_S=0.0001 \
   TONE_CHECKS_UNSTEADY_TONE_TOLERANCE_S=0.002 TONE_CHECKS_UNSTEADY_GAP_TOLERANCE_S=0.0005
 
-readonly TONE_CHECKS_SKIPPED=77
+readonly TONE_CHECKS_SKIP_STATUS=77
 TONE_CHECKS_FAILURES=0
 TONE_CHECKS_DIR=""
 TONE_CHECKS_DURING=""
+TONE_CHECKS_SKIPPED=""
 
 tone_checks_start() {
   pulse_env_require
@@ -91,9 +94,9 @@ tone_checks_run() {
 
 tone_checks_playback_ended() {
   cat "$ZARN_E2E_OUTPUT/playback.txt"
-  if (($1 == TONE_CHECKS_SKIPPED)); then
+  if (($1 == TONE_CHECKS_SKIP_STATUS)); then
     echo "SKIP: no audio device opened"
-    exit "$TONE_CHECKS_SKIPPED"
+    exit "$TONE_CHECKS_SKIP_STATUS"
   fi
   (($1 == 0)) || { echo "FAIL: playback ended with status $1"; exit 1; }
 }
@@ -156,8 +159,9 @@ tone_checks_pitches() {
         else if (heard && j < n && near($1, e[j + 1], t)) {
           j++
           printf "ok: a part at pitch %d = %s\n", j, $1
+        } else {
+          printf "FAIL: a part at %s Hz, expected pitch %d (%s Hz) or the next\n", $1, j, e[j]
         }
-        else { printf "FAIL: a part at %s Hz, expected pitch %d (%s Hz) or the next\n", $1, j, e[j] }
       }
       END { if (!heard || j < n) printf "FAIL: %d of the %d pitches heard\n", heard ? j : 0, n }')
   printf '%s\n' "$report"
@@ -173,14 +177,19 @@ tone_checks_stream_held() {
     return 0
   fi
   tone_checks_pitches "$@"
-  echo "SKIP: the stream ran dry in the server $runs_dry time(s), not $expected: the machine" \
-    "held its client past the server's buffer"
+  tone_checks_skip "the stream ran dry in the server $runs_dry time(s), not $expected: the" \
+    "machine held its client past the server's buffer"
   return 1
 }
 
 tone_checks_skip() {
+  TONE_CHECKS_SKIPPED="$*"
+  echo "SKIP: $TONE_CHECKS_SKIPPED"
+}
+
+tone_checks_end_skipped() {
   ((TONE_CHECKS_FAILURES == 0)) || exit 1
-  exit "$TONE_CHECKS_SKIPPED"
+  exit "$TONE_CHECKS_SKIP_STATUS"
 }
 
 tone_checks_finish() {

@@ -53,9 +53,7 @@ class RunningTime {
   // read far later than that is a stop, unless another thread was seen running meanwhile.
   TimePoint now_expected_by(TimePoint expected) {
     std::scoped_lock lock(mutex_);
-    const TimePoint steady = steady_();
-    count_stop_locked(steady, expected);
-    return read_locked(steady);
+    return read_locked(steady_expected_by_locked(expected));
   }
   // From an audio callback, which hands the stream a buffer that plays on by itself for
   // `buffer`: the machine's time now, read as by now_expected_by(*expected) (as by now()
@@ -68,8 +66,7 @@ class RunningTime {
   };
   Handover now_handing_over(std::optional<TimePoint> expected, std::chrono::nanoseconds buffer) {
     std::scoped_lock lock(mutex_);
-    const TimePoint steady = steady_();
-    if (expected) count_stop_locked(steady, *expected);
+    const TimePoint steady = expected ? steady_expected_by_locked(*expected) : steady_();
     const TimePoint now = read_locked(steady);
     last_seen_ = std::max(last_seen_, steady + buffer);
     return {now, steady + buffer};
@@ -89,10 +86,11 @@ class RunningTime {
   // this. A stop during the sleep moves its end by the time lost.
   template <class Sleep>
   bool sleep_until(TimePoint deadline, Sleep sleep) {
+    // Seen running at the start of the first sleep, so that a sleep that ends at once, its end
+    // already past, finds no stop since the last read long ago.
+    TimePoint running = seen_now();
     for (;;) {
-      // Seen running at the start of each sleep, so that a sleep that ends at once, its end
-      // already past, finds no stop since the last read long ago.
-      const TimePoint wake = std::min(steady_of(deadline), seen_now() + kLongestSleep);
+      const TimePoint wake = std::min(steady_of(deadline), running + kLongestSleep);
       const bool own_reason = sleep(wake);
       // Read as one that expected to run by `wake` whatever ended the sleep: a key typed while
       // the process was stopped ends it at once on the continue, and a plain read then would
@@ -100,6 +98,9 @@ class RunningTime {
       const TimePoint now = now_expected_by(wake);
       if (own_reason) return true;
       if (now >= deadline) return false;
+      // This thread runs on from that read to the next sleep: a stop that falls in between is
+      // found here, where a plain read would pass it for time lived.
+      running = seen_expected_by(steady_of(now));
     }
   }
 
@@ -107,14 +108,24 @@ class RunningTime {
   // The steady clock now, as a sign of life.
   TimePoint seen_now() {
     std::scoped_lock lock(mutex_);
-    const TimePoint steady = steady_();
+    return seen_locked(steady_());
+  }
+  // The same, from a thread that expected to run by `expected`.
+  TimePoint seen_expected_by(TimePoint expected) {
+    std::scoped_lock lock(mutex_);
+    return seen_locked(steady_expected_by_locked(expected));
+  }
+  TimePoint seen_locked(TimePoint steady) {
     last_seen_ = std::max(last_seen_, steady);
     return steady;
   }
 
-  // A read at `steady` by a thread that expected to run again by `expected`.
-  void count_stop_locked(TimePoint steady, TimePoint expected) {
+  // A read far later than `expected` is a stop, unless another thread was seen running
+  // meanwhile: all the time since the last sign of life is lost.
+  TimePoint steady_expected_by_locked(TimePoint expected) {
+    const TimePoint steady = steady_();
     if (steady - std::max(last_seen_, expected) > kStopThreshold) lost_ += steady - last_seen_;
+    return steady;
   }
 
   TimePoint read_locked(TimePoint steady) {
