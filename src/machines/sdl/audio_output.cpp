@@ -172,14 +172,13 @@ void AudioOutput::close_device(Session& session) {
 void SDLCALL AudioOutput::callback(void* session, Uint8* stream, int length) {
   Session& s = *static_cast<Session*>(session);
   const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
-  const auto now =
-      s.next_callback_due ? s.time->now_expected_by(*s.next_callback_due) : s.time->now();
-  s.next_callback_due =
-      SteadyClock::now() +
-      std::chrono::nanoseconds(1'000'000'000LL * static_cast<std::int64_t>(count) /
-                               audio::StreamFiller::kSampleRate);
   // The stream plays this buffer through even if the process stops now.
-  s.time->lives_until(*s.next_callback_due);
+  const auto handover = s.time->now_handing_over(
+      s.next_callback_due,
+      std::chrono::nanoseconds(1'000'000'000LL * static_cast<std::int64_t>(count) /
+                               audio::StreamFiller::kSampleRate));
+  const auto now = handover.now;
+  s.next_callback_due = handover.buffer_end;
   if (s.filler.fill(now, {reinterpret_cast<std::int16_t*>(stream), count})) {
     s.last_sound_ns = steady_ns(now);
   }

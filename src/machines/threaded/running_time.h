@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace zarn::machines::threaded {
@@ -54,11 +55,21 @@ class RunningTime {
     std::scoped_lock lock(mutex_);
     return read_locked(steady_expected_by_locked(expected));
   }
-  // From a thread whose work goes on by itself until `until` on the steady clock (the buffer
-  // that an audio callback gave the stream): the machine lives until then, stopped or not.
-  void lives_until(TimePoint until) {
+  // From an audio callback, which hands the stream a buffer that plays on by itself for
+  // `buffer`: the machine's time now, read as by now_expected_by(*expected) (as by now()
+  // without it), and the steady time the buffer ends at, until which the machine lives. One
+  // reading of the clock for both: a stop that came between two would be taken for the buffer's
+  // time and never counted.
+  struct Handover {
+    TimePoint now;
+    TimePoint buffer_end;
+  };
+  Handover now_handing_over(std::optional<TimePoint> expected, std::chrono::nanoseconds buffer) {
     std::scoped_lock lock(mutex_);
-    last_seen_ = std::max(last_seen_, until);
+    const TimePoint steady = expected ? steady_expected_by_locked(*expected) : steady_();
+    const TimePoint now = read_locked(steady);
+    last_seen_ = std::max(last_seen_, steady + buffer);
+    return {now, steady + buffer};
   }
   // Where a machine time falls on the steady clock, as far as stops are known now.
   TimePoint steady_of(TimePoint machine_time) {
@@ -126,7 +137,7 @@ class RunningTime {
   const SteadySource steady_;
   std::mutex mutex_;
   std::chrono::nanoseconds lost_{0};
-  TimePoint last_seen_;  // on the steady clock; may lie ahead of it (lives_until)
+  TimePoint last_seen_;  // on the steady clock; may lie ahead of it (now_handing_over)
   TimePoint last_read_;  // the machine's time last given
 };
 
