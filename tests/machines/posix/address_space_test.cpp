@@ -66,8 +66,13 @@ TEST(AddressSpaceTest, LeftIsTheLimitLessWhatIsMapped) {
 }
 
 TEST(AddressSpaceTest, ALimitBelowWhatIsMappedLeavesNothing) {
-  AddressSpaceLimit limit(kKilobyte * kKilobyte);
-  EXPECT_EQ(address_space_left(), std::optional<std::uint64_t>(0));
+  std::optional<std::uint64_t> left;
+  {
+    // Nothing may be allocated under it: the check comes after.
+    AddressSpaceLimit limit(kKilobyte * kKilobyte);
+    left = address_space_left();
+  }
+  EXPECT_EQ(left, std::optional<std::uint64_t>(0));
 }
 
 TEST(AddressSpaceTest, ThreadStackIsWhatANewThreadGets) {
