@@ -125,10 +125,10 @@ int main() {
   int status = 1;
   try {
     // The window as on a first run, and not remembered: the player's own game keeps its place.
-    std::optional<zarn::machines::sdl::WindowPlacement> left;
+    std::optional<zarn::machines::window::WindowPlacement> left;
     status = zarn::machines::sdl::run_on_sdl(
         [](zarn::pc::Machine& machine) { return zarn::program::run_program(machine); },
-        zarn::machines::sdl::WindowStart{}, left);
+        zarn::machines::window::WindowStart{}, left);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "zarn_with_pad: %s\n", failure.what());
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that the folders of src/ form layers: each folder includes only from itself and the
-folders it may use, the include graph between folders has no cycle, and the libraries of the
-platform (SDL, X11, emscripten) are included only by the machine that owns them.
+folders src/layers.txt says it may use, the include graph between folders has no cycle, the
+libraries of the platform (SDL, X11, emscripten) are included only by the machine that owns
+them, and HACKING.md's tree of the layers lists exactly the folders of the table.
 
 Usage: layer_check.py [SRC_DIR] [--graph]   (--graph prints the folder graph)
 """
@@ -9,48 +10,26 @@ import re
 import sys
 from pathlib import Path
 
-# The program's layers, bottom first. A folder may use the folders of the lines before its own;
-# folders on one line are peers and do not use one another.
-PROGRAM_LAYERS = [
-    ["base"],
-    ["pc"],
-    ["errors"],
-    ["screen"],
-    ["draw", "sound", "keyboard"],
-    ["game"],
-    ["program"],
-]
 
-# The machines know the PC they give and the general parts below it, never the program, and
-# another machine only where it builds on it.
-MACHINES = {
-    "machines/keys": [],
-    "machines/picture": [],
-    "machines/threaded": [],
-    "machines/headless": [],
-    "machines/posix": ["machines/threaded"],
-    "machines/sdl": ["machines/keys", "machines/picture", "machines/threaded", "machines/posix"],
-    "machines/web": ["machines/keys", "machines/picture"],
-}
+def read_table(table: Path):
+    """The folders of src/layers.txt, bottom first, each with the folders it may use."""
+    uses = {}
+    problems = []
+    for line in table.read_text(encoding="utf-8").splitlines():
+        words = line.split("#", 1)[0].split()
+        if not words:
+            continue
+        folder, *others = words
+        for other in others:
+            if other not in uses:
+                problems.append(f"{table.name}: {folder} uses {other}, not on a line before it")
+        uses[folder] = set(others)
+    return uses, problems
 
 
-# The desktop program around its machine (the command line, the window remembered): what
-# main.cpp puts together for the desktop, beside the program.
-DESKTOP = {"desktop": ["machines/sdl"]}
-
-
-def allowed_uses() -> dict:
-    allowed = {}
-    below = []
-    for line in PROGRAM_LAYERS:
-        for folder in line:
-            allowed[folder] = set(below)
-        below += line
-    for machine, others in MACHINES.items():
-        allowed[machine] = {"base", "pc", *others}
-    for folder, others in DESKTOP.items():
-        allowed[folder] = {"base", *others}
-    allowed["."] = set(allowed)  # main.cpp and web_main.cpp put a machine and the program together
+def allowed_uses(table: dict) -> dict:
+    allowed = dict(table)
+    allowed["."] = set(table)  # main.cpp and web_main.cpp put a machine and the program together
     return allowed
 
 
@@ -117,12 +96,13 @@ def find_cycle(graph: dict):
     return None
 
 
-def problems_of(src: Path, graph: dict, system: list) -> list:
-    allowed = allowed_uses()
-    problems = []
+def problems_of(table: dict, graph: dict, system: list) -> list:
+    allowed = allowed_uses(table)
+    problems = [f"src/layers.txt names {folder}, which has no sources" for folder in table
+                if folder not in graph]
     for source, targets in sorted(graph.items()):
         if source not in allowed:
-            problems.append(f"src/{source} is in no layer; add it to {Path(__file__).name}")
+            problems.append(f"src/{source} is in no layer; add it to src/layers.txt")
             continue
         for target, why in sorted(targets.items()):
             if target != source and target not in allowed[source]:
@@ -138,6 +118,40 @@ def problems_of(src: Path, graph: dict, system: list) -> list:
     return problems
 
 
+def tree_of(doc: Path) -> set:
+    """The folders of the tree in the doc's section "Layers": a name ending in / at the start of
+    a line, or on the first line a few such names, and those indented by two under the last."""
+    text = doc.read_text(encoding="utf-8")
+    section = text.split("\n## Layers\n", 1)[1]
+    block = section.split("```\n", 2)[1]
+    folders = set()
+    parent = ""
+    for line in block.splitlines():
+        indent = len(line) - len(line.lstrip(" "))
+        names = []
+        for word in line.split():
+            if not word.endswith("/"):
+                break
+            names.append(word[:-1])
+        if indent == 0:
+            parent = names[-1] if names else ""
+            folders.update(names)
+        elif indent == 2 and names and parent:
+            folders.add(f"{parent}/{names[0]}")
+    return folders
+
+
+def tree_problems(doc: Path, table: dict) -> list:
+    """The doc's tree lists exactly the folders of the table, and the folders that hold them."""
+    wanted = set(table)
+    for folder in table:
+        wanted.update(str(parent) for parent in Path(folder).parents if str(parent) != ".")
+    listed = tree_of(doc)
+    return ([f"{doc.name}'s tree of the layers misses {f}" for f in sorted(wanted - listed)] +
+            [f"{doc.name}'s tree of the layers lists {f}, not in src/layers.txt"
+             for f in sorted(listed - wanted)])
+
+
 def main(argv) -> int:
     args = [a for a in argv[1:] if not a.startswith("--")]
     src = Path(args[0]) if args else Path(__file__).resolve().parent.parent / "src"
@@ -146,7 +160,9 @@ def main(argv) -> int:
         for source in sorted(graph):
             targets = sorted(t for t in graph[source] if t != source)
             print(f"{source} -> {', '.join(targets) if targets else '(nothing)'}")
-    problems = problems_of(src, graph, system)
+    table, problems = read_table(src / "layers.txt")
+    problems += problems_of(table, graph, system)
+    problems += tree_problems(src.parent / "HACKING.md", table)
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0

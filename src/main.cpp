@@ -22,11 +22,11 @@ int main(int argc, char** argv) {
 
   const std::string state =
       zarn::desktop::state_folder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
-  zarn::machines::sdl::WindowStart wanted{
-      zarn::desktop::remembered_placement(state).value_or(zarn::machines::sdl::WindowPlacement{}),
-      zarn::desktop::window_icon()};
+  zarn::machines::window::WindowStart wanted{zarn::desktop::remembered_placement(state).value_or(
+                                                 zarn::machines::window::WindowPlacement{}),
+                                             zarn::desktop::window_icon()};
   if (request.fullscreen) wanted.placement.fullscreen = *request.fullscreen;
-  std::optional<zarn::machines::sdl::WindowPlacement> left;
+  std::optional<zarn::machines::window::WindowPlacement> left;
   try {
     const int status = zarn::machines::sdl::run_on_sdl(
         [](zarn::pc::Machine& machine) { return zarn::program::run_program(machine); }, wanted,

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "machines/sdl/window_icon.h"
+#include "machines/window/window_icon.h"
 
 namespace zarn::desktop {
 
 // The game's icon, drawn from its own match screen when the game is built (tools/icon) and
 // compiled into it, so that the start reads no file for it.
-machines::sdl::WindowIcon window_icon();
+machines::window::WindowIcon window_icon();
 
 }  // namespace zarn::desktop

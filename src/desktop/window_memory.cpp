@@ -136,7 +136,7 @@ std::optional<WindowPlacement> placement_of(std::string_view text) {
   WindowPlacement placement;
   placement.width = *width;
   placement.height = *height;
-  if (x) placement.position = machines::sdl::WindowPosition{*x, *y};
+  if (x) placement.position = machines::window::WindowPosition{*x, *y};
   placement.fullscreen = *fullscreen;
   placement.maximized = maximized.value_or(false);
   return placement;

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "machines/sdl/window_placement.h"
+#include "machines/window/window_placement.h"
 
 namespace zarn::desktop {
 
-using machines::sdl::WindowPlacement;
+using machines::window::WindowPlacement;
 
 // The window is remembered between runs in one small text file of the user's state folder,
 // written whole at the end of a run and read at the start; the game's own options are not
@@ -20,7 +20,7 @@ std::string state_folder(const char* xdg_state_home, const char* home);
 
 // The file's text for a placement, and the placement of a text: nothing for a text that is not
 // one such file whole (a line cut short, a word or a number out of place, garbage bytes). A
-// placement read still has to be checked against the screens (sdl::placement_on).
+// placement read still has to be checked against the screens (window::placement_on).
 std::string placement_text(const WindowPlacement& placement);
 std::optional<WindowPlacement> placement_of(std::string_view text);
 

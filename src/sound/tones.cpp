@@ -55,7 +55,10 @@ void Tones::play_tone(std::int16_t frequency, float duration_ticks, const errors
   if (count == 0) return;
 
   const std::uint16_t lead = clock_.wait_lead_periods();
-  wait_for([this, lead](std::uint64_t period) { return !busy_at(period, lead); }, lead);
+  // A thread woken later than the period it slept for still acts at that period, as the old
+  // machine did: so a busy machine's late wake-up cannot open a gap before the next tone.
+  const std::uint64_t acting_at =
+      wait_for([this, lead](std::uint64_t period) { return !busy_at(period, lead); }, lead);
 
   std::uint16_t divisor = kInaudibleDivisor;
   if (frequency >= kLowestFrequency) {
@@ -65,7 +68,7 @@ void Tones::play_tone(std::int16_t frequency, float duration_ticks, const errors
   }
   const auto length = static_cast<std::uint16_t>(std::min(count + count / 2, kLongestPeriods));
   // The wait for busy leaves at most one record queued, so the queue is never full here.
-  append(length, divisor);
+  append(acting_at, length, divisor);
 }
 
 void Tones::stop_tones() {
@@ -112,10 +115,11 @@ bool Tones::busy_at(std::uint64_t period, std::uint16_t lead_periods) const {
   return queued_at(period) >= 2 || left_at(period) >= 2u + lead_periods;
 }
 
-void Tones::wait_for(const std::function<bool(std::uint64_t)>& holds, std::uint16_t lead_periods) {
+std::uint64_t Tones::wait_for(const std::function<bool(std::uint64_t)>& holds,
+                              std::uint16_t lead_periods) {
   const std::uint64_t now = clock_.current_period();
   forget_ended(now);
-  if (holds(now)) return;
+  if (holds(now)) return now;
   std::uint64_t first = 0;
   bool found = false;
   const auto consider = [&](std::uint64_t period) {
@@ -131,15 +135,16 @@ void Tones::wait_for(const std::function<bool(std::uint64_t)>& holds, std::uint1
     if (tone.end > 1u + lead_periods) consider(tone.end - 1u - lead_periods);
   }
   // Once the last tone has ended nothing is busy, full or playing: a period is always found.
-  if (found) clock_.wait_until_period(first);
+  if (!found) return now;
+  clock_.wait_until_period(first);
+  return first;
 }
 
 void Tones::forget_ended(std::uint64_t period) {
   while (!timeline_.empty() && timeline_.front().end <= period) timeline_.pop_front();
 }
 
-void Tones::append(std::uint16_t length, std::uint16_t divisor) {
-  const std::uint64_t now = clock_.current_period();
+void Tones::append(std::uint64_t now, std::uint16_t length, std::uint16_t divisor) {
   forget_ended(now);
   // The old clock took a record out at the next period boundary, or in the very period the
   // tone before it ended: so a tone starts there and follows the one before without a gap.

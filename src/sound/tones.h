@@ -55,12 +55,14 @@ class Tones {
   std::size_t queued_at(std::uint64_t period) const;
   std::uint64_t left_at(std::uint64_t period) const;
   bool busy_at(std::uint64_t period, std::uint16_t lead_periods) const;
-  // Sleeps until the first period from now on at which `holds` is true. The counts change only
-  // at a tone's start, its end, and where its countdown crosses the busy threshold, so only
-  // those periods are looked at.
-  void wait_for(const std::function<bool(std::uint64_t)>& holds, std::uint16_t lead_periods);
+  // Sleeps until the first period from now on at which `holds` is true, and returns it. The
+  // counts change only at a tone's start, its end, and where its countdown crosses the busy
+  // threshold, so only those periods are looked at.
+  std::uint64_t wait_for(const std::function<bool(std::uint64_t)>& holds,
+                         std::uint16_t lead_periods);
   void forget_ended(std::uint64_t period);
-  void append(std::uint16_t length, std::uint16_t divisor);
+  // Queues a tone as the old clock would have at period `now`.
+  void append(std::uint64_t now, std::uint16_t length, std::uint16_t divisor);
 
   pc::Speaker& speaker_;
   pc::ToneClock& clock_;

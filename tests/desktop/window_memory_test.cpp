@@ -19,9 +19,9 @@
 namespace zarn::desktop {
 namespace {
 
-using machines::sdl::DesktopRect;
-using machines::sdl::placement_on;
-using machines::sdl::WindowPosition;
+using machines::window::DesktopRect;
+using machines::window::placement_on;
+using machines::window::WindowPosition;
 
 // One screen of 1280x1024, as the tests' X server has.
 constexpr std::array<DesktopRect, 1> kScreen{DesktopRect{0, 0, 1280, 1024}};

@@ -51,9 +51,10 @@ e2e_log "break report seen $(e2e_ms_since "$early_key_us") ms after Ctrl-C"
 while (($(e2e_ms_since "$early_key_us") < 2 * PROMPT_PAUSE_MS)); do sleep "$E2E_POLL_S"; done
 e2e_check_running "a key typed before the prompt is ignored"
 
+e2e_mark_cpu_wait
 e2e_key y
 answer_us=$(e2e_now_us)
 e2e_wait_exit 2
 e2e_check_eq "exit status after the break" "0" "$E2E_GAME_STATUS"
-e2e_check_at_most "ms from the key to the end" 1000 "$(e2e_ms_since "$answer_us")"
+e2e_check_ended_within "ms from the key to the end" 1000 "$answer_us"
 e2e_finish

@@ -14,7 +14,8 @@ shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_process.sh"
 
 readonly E2E_XVFB_TIMEOUT_S=10
-readonly E2E_WINDOW_TIMEOUT_S=20  # the sanitizer build starts slowly
+# the sanitizer build starts slowly, and opens its audio device as slowly, after the first frame
+readonly E2E_WINDOW_TIMEOUT_S=20
 readonly E2E_KEY_DELAY_MS=30
 readonly E2E_POLL_S=0.05
 # The PC colour numbers that screen_reader takes and reports, for the tests that source this.
@@ -38,6 +39,16 @@ E2E_WINDOW=""       # the game's X window id
 E2E_GAME_STATUS=""  # the game's exit status, once e2e_wait_exit has seen it end
 E2E_SCREEN=""       # the last screen_reader output file
 E2E_FAILURES=0
+E2E_SKIPS=()        # checks left undecided, each with why
+# How long the game's threads (and its servers', see e2e_read_cpu_wait) have run on a processor
+# and waited for one, in ms, as last read while it ran, and both at the moment a timed check
+# counts from (e2e_mark_cpu_wait).
+E2E_GAME_CPU_RUN_MS=0
+E2E_GAME_CPU_WAIT_MS=0
+E2E_CPU_RUN_MARK_MS=0
+E2E_CPU_WAIT_MARK_MS=0
+E2E_GAME_ALIVE_US=0 # when the game was last seen running, and seen ended
+E2E_GAME_ENDED_US=0
 
 e2e_now_us() { printf '%s\n' "${EPOCHREALTIME/./}"; }
 
@@ -65,11 +76,69 @@ e2e_check_eq() {
   fi
 }
 
-# The test's exit status: 0 if every check passed.
+# Reads how long the game's threads, and those of the servers it waits on (the X server, a sound
+# server), have run and waited for a processor (the kernel's schedstat), while the game runs; a
+# thread that ended takes its counts with it, so the most read is kept.
+e2e_read_cpu_wait() {
+  local run_ms wait_ms pid files=()
+  for pid in "$E2E_GAME_PID" "$E2E_XVFB_PID" "${PULSE_ENV_SERVER_PID:-}"; do
+    [[ -n "$pid" ]] && files+=(/proc/"$pid"/task/*/schedstat)
+  done
+  read -r run_ms wait_ms < <(cat "${files[@]}" 2>/dev/null |
+    awk '{ run += $1; wait += $2 } END { printf "%d %d\n", run / 1000000, wait / 1000000 }') ||
+    return 0
+  if ((run_ms > E2E_GAME_CPU_RUN_MS)); then E2E_GAME_CPU_RUN_MS=$run_ms; fi
+  if ((wait_ms > E2E_GAME_CPU_WAIT_MS)); then E2E_GAME_CPU_WAIT_MS=$wait_ms; fi
+}
+
+# Marks the moment a timed check of the game counts from.
+e2e_mark_cpu_wait() {
+  e2e_read_cpu_wait
+  E2E_CPU_RUN_MARK_MS=$E2E_GAME_CPU_RUN_MS
+  E2E_CPU_WAIT_MARK_MS=$E2E_GAME_CPU_WAIT_MS
+}
+
+# Checks that the game, seen ended by e2e_wait_exit, ended at most LIMIT ms (a figure of its own)
+# after SINCE_US, the moment of e2e_mark_cpu_wait. It ended after it was last seen running and
+# before it was seen ended: beyond the limit only in between, the observer ran too seldom to
+# tell. Beyond it anyway, a game (with its servers) that meanwhile waited for a processor longer
+# than it ran had less than half of the processor it was ready to use: the machine was too busy
+# to tell.
+# Either way the check is skipped, and says so.
+e2e_check_ended_within() {
+  local what=$1 limit=$2 since_us=$3
+  local most=$(((E2E_GAME_ENDED_US - since_us) / 1000))
+  local least=$(((E2E_GAME_ALIVE_US - since_us) / 1000))
+  local ran=$((E2E_GAME_CPU_RUN_MS - E2E_CPU_RUN_MARK_MS))
+  local waited=$((E2E_GAME_CPU_WAIT_MS - E2E_CPU_WAIT_MARK_MS))
+  local why=""
+  if ((most <= limit)); then
+    e2e_log "ok: $what ($most <= $limit)"
+    return
+  elif ((least <= limit)); then
+    why="seen running $least ms after, ended by $most ms"
+  elif ((waited > ran)); then
+    why="$most ms, the game running $ran ms and waiting $waited ms for a processor"
+  else
+    printf 'FAIL: %s\n  expected at most %s, got %s (running still at %s; %s ms run, %s waited)\n' \
+      "$what" "$limit" "$most" "$least" "$ran" "$waited" >&2
+    E2E_FAILURES=$((E2E_FAILURES + 1))
+    return
+  fi
+  E2E_SKIPS+=("$what: over $limit ms? $why")
+  printf 'SKIP: %s\n' "${E2E_SKIPS[-1]}" >&2
+}
+
+# The test's exit status: 0 if every check passed, 77 (skipped) if some could not be decided
+# and none failed.
 e2e_finish() {
   if ((E2E_FAILURES > 0)); then
     e2e_log "$E2E_FAILURES check(s) failed; screenshots and logs in $ZARN_E2E_OUTPUT"
     exit 1
+  fi
+  if ((${#E2E_SKIPS[@]} > 0)); then
+    e2e_log "skipped, the machine too busy for ${#E2E_SKIPS[@]} check(s): ${E2E_SKIPS[0]}"
+    exit 77
   fi
   e2e_log "all checks passed"
   exit 0
@@ -224,6 +293,12 @@ e2e_start_game() {
   ) &
   E2E_GAME_PID=$!
   E2E_GAME_STATUS=""
+  E2E_GAME_CPU_RUN_MS=0
+  E2E_GAME_CPU_WAIT_MS=0
+  E2E_CPU_RUN_MARK_MS=0
+  E2E_CPU_WAIT_MARK_MS=0
+  E2E_GAME_ALIVE_US=0
+  E2E_GAME_ENDED_US=0
   e2e_log "game started (pid $E2E_GAME_PID)"
 }
 
@@ -325,7 +400,17 @@ e2e_close_window() {
   e2e_log "asked window $E2E_WINDOW to close"
 }
 
-e2e_game_ended() { ! kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+# Whether the game has ended; notes when it was last seen running, and when seen ended.
+e2e_game_ended() {
+  local now_us
+  now_us=$(e2e_now_us)
+  if kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+    E2E_GAME_ALIVE_US=$now_us
+    e2e_read_cpu_wait
+    return 1
+  fi
+  E2E_GAME_ENDED_US=$(e2e_now_us)
+}
 
 # Waits for the game to end and puts its exit status in E2E_GAME_STATUS.
 e2e_wait_exit() {

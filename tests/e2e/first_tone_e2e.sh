@@ -20,9 +20,8 @@ readonly TONE_S
 
 tone_checks_start first_tone
 unset PULSE_LATENCY_MSEC
-# The server at its steady pace, as a desktop's is.
-pulse_env_steady_sink "$ZARN_E2E_OUTPUT/silence.stderr"
 tone_checks_play "$ZARN_E2E_OUTPUT/first_tone.raw" first-tone
+tone_checks_stream_held 0 "${COUNTDOWN_FREQUENCIES_HZ[@]:0:2}" || tone_checks_end_skipped
 
 opens=$(sed -n 's/^opens //p' "$ZARN_E2E_OUTPUT/playback.txt")
 distance=$(sed -n 's/^start_distance_s //p' "$ZARN_E2E_OUTPUT/playback.txt")

@@ -9,8 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_screens.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/stop_lib.sh"
 
-# Within a second on a quiet machine; a loaded one may take longer to schedule the end.
-readonly FROZEN_STOP_LIMIT_MS=3000
 # The game waits 5 s for a display that accepted its connection to answer.
 readonly FROZEN_START_LIMIT_MS=10000
 
@@ -49,8 +47,8 @@ for where in menu match; do
     stop_game "$how"
     e2e_wait_exit 10
     e2e_check_eq "$where, $how: exit status" "0" "$E2E_GAME_STATUS"
-    e2e_check_at_most "$where, $how: ms from the signal to the end" "$FROZEN_STOP_LIMIT_MS" \
-      "$(e2e_ms_since "$STOP_SENT_US")"
+    e2e_check_ended_within "$where, $how: ms from the signal to the end" "$STOP_LIMIT_MS" \
+      "$STOP_SENT_US"
     thaw_xvfb
   done
 done
@@ -82,8 +80,8 @@ for start in "${starts[@]}"; do
   if [[ "$how" == none ]]; then
     e2e_wait_exit 20
     e2e_check_eq "$what: exit status" "1" "$E2E_GAME_STATUS"
-    e2e_check_at_most "$what: ms to the end" "$FROZEN_START_LIMIT_MS" \
-      "$(e2e_ms_since "$started_us")"
+    e2e_check_ended_within "$what: ms to the end" "$FROZEN_START_LIMIT_MS" \
+      "$started_us"
     e2e_check_eq "$what: standard error" \
       "zarn: no display to open the window on: cannot connect to DISPLAY=$display" \
       "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
@@ -93,8 +91,8 @@ for start in "${starts[@]}"; do
     stop_game "$how"
     e2e_wait_exit 10
     e2e_check_eq "$what: exit status" "0" "$E2E_GAME_STATUS"
-    e2e_check_at_most "$what: ms from the signal to the end" "$FROZEN_STOP_LIMIT_MS" \
-      "$(e2e_ms_since "$STOP_SENT_US")"
+    e2e_check_ended_within "$what: ms from the signal to the end" "$STOP_LIMIT_MS" \
+      "$STOP_SENT_US"
     e2e_check_eq "$what: standard error" "" "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
   fi
   thaw_xvfb

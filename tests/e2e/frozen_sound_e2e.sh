@@ -31,11 +31,13 @@ thaw_server() {
 
 close_and_time() {  # WHAT
   local close_us
-  close_us=$(e2e_now_us)
+  e2e_mark_cpu_wait
   e2e_close_window
+  # Asked once the tool has sent it: how long the tool takes to start is the test's.
+  close_us=$(e2e_now_us)
   e2e_wait_exit 10
-  e2e_check_at_most "$1: ms from closing the window to the end" "$END_MOST_MS" \
-    "$(e2e_ms_since "$close_us")"
+  e2e_check_ended_within "$1: ms from closing the window to the end" "$END_MOST_MS" \
+    "$close_us"
   e2e_check_eq "$1: exit status after closing the window" "0" "$E2E_GAME_STATUS"
 }
 
@@ -50,7 +52,7 @@ e2e_start_game
 e2e_wait_window
 e2e_wait_row open_title 10 3 "Béta version 2.0" --ink "$E2E_LIGHT_GREY"
 e2e_key 1 Return Return
-e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
+e2e_wait_until "$E2E_WINDOW_TIMEOUT_S" "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
 freeze_server
 close_and_time device_open
 thaw_server
@@ -59,7 +61,7 @@ thaw_server
 e2e_start_game
 e2e_wait_window
 e2e_wait_row closed_title 10 3 "Béta version 2.0" --ink "$E2E_LIGHT_GREY"
-e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
+e2e_wait_until "$E2E_WINDOW_TIMEOUT_S" "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
 e2e_wait_until "$CLOSED_TIMEOUT_S" "the game's stream closed in the silence" game_stream_gone
 freeze_server
 e2e_key 1 Return Return

@@ -20,6 +20,7 @@ for case in "${cases[@]}"; do
     e2e_key 1 Return Return
     e2e_wait_screen match_countdown 10 e2e_countdown_shown --ink "$E2E_LIGHT_GREY"
   fi
+  e2e_mark_cpu_wait
   lost_us=$(e2e_now_us)
   kill -"$how" "$E2E_XVFB_PID"
   wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -29,8 +30,8 @@ for case in "${cases[@]}"; do
   e2e_log "X server ended by SIG$how"
   e2e_wait_exit 10
   e2e_check_eq "$where: exit status" "1" "$E2E_GAME_STATUS"
-  e2e_check_at_most "$where: ms from the server's end to the game's" "$LOST_LIMIT_MS" \
-    "$(e2e_ms_since "$lost_us")"
+  e2e_check_ended_within "$where: ms from the server's end to the game's" "$LOST_LIMIT_MS" \
+    "$lost_us"
   e2e_check_eq "$where: standard error" "zarn: the display closed" \
     "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
 done

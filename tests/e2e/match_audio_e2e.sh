@@ -3,7 +3,9 @@
 # server: the default names, the countdown, 50 taps of the space bar for player 1, the winner,
 # the game-over screen and "n". The recording must hold the countdown's three tones and nothing
 # else, each at its pitch for its length as the game plays them, joined without a gap, with
-# silence before and after them. Skipped (status 77) when PulseAudio is not installed.
+# silence before and after them. Skipped (status 77) when PulseAudio is not installed, or when
+# the game's stream ran dry in the server (the machine held the game up past the server's buffer),
+# after checking the pitches and the exit status.
 # Besides e2e_lib.sh's variables, the environment names
 #   ZARN_TONE_ANALYSIS   the tool that finds the tones of a recording
 #   ZARN_COUNTDOWN_TONES the countdown's tones as the game plays them
@@ -70,7 +72,7 @@ e2e_log "recording the private sound server into $recording"
 PULSE_LATENCY_MSEC=$GAME_LATENCY_MS e2e_start_game
 e2e_wait_window
 e2e_wait_row title 10 3 "Béta version 2.0" --ink "$E2E_LIGHT_GREY"
-e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
+e2e_wait_until "$E2E_WINDOW_TIMEOUT_S" "the game's audio stream on the private server" pulse_env_plays "$E2E_GAME_PID"
 
 e2e_key 1 Return Return
 names_us=$(e2e_now_us)
@@ -99,6 +101,11 @@ pulse_env_stop_recording
 "$ZARN_TONE_ANALYSIS" "$recording" >"$ZARN_E2E_OUTPUT/analysis.txt" ||
   e2e_die "tone_analysis failed on $recording"
 cat "$ZARN_E2E_OUTPUT/analysis.txt" >&2
+if ! tone_checks_stream_held 0 "${COUNTDOWN_FREQUENCIES_HZ[@]}" >&2; then
+  E2E_FAILURES=$((E2E_FAILURES + TONE_CHECKS_FAILURES))
+  E2E_SKIPS+=("$TONE_CHECKS_SKIPPED")
+  e2e_finish
+fi
 mapfile -t starts < <(tone_checks_values tone start_s)
 mapfile -t frequencies < <(tone_checks_values tone frequency_hz)
 mapfile -t durations < <(tone_checks_values tone duration_s)

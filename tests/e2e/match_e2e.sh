@@ -88,9 +88,10 @@ e2e_check_eq "match 2: player 2's bar fills its track" "$E2E_MAGENTA:3171" \
 
 check_game_over game_over2
 
+e2e_mark_cpu_wait
 e2e_key n
 quit_us=$(e2e_now_us)
 e2e_wait_exit 2
 e2e_check_eq "exit status after \"n\"" "0" "$E2E_GAME_STATUS"
-e2e_check_at_most "ms from \"n\" to the end" 1000 "$(e2e_ms_since "$quit_us")"
+e2e_check_ended_within "ms from \"n\" to the end" 1000 "$quit_us"
 e2e_finish

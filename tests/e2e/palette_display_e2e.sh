@@ -16,7 +16,7 @@ started_us=$(e2e_now_us)
 e2e_start_game "${E2E_QUIET_GAME[@]}"
 e2e_wait_exit 20
 e2e_check_eq "exit status" "1" "$E2E_GAME_STATUS"
-e2e_check_at_most "ms to the end" "$REFUSAL_LIMIT_MS" "$(e2e_ms_since "$started_us")"
+e2e_check_ended_within "ms to the end" "$REFUSAL_LIMIT_MS" "$started_us"
 e2e_check_eq "standard error" \
   "zarn: the display's depth is not supported: the game needs 15 bits a pixel or more" \
   "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"

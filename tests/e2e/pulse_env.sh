@@ -13,6 +13,9 @@
 #                               its steady pace (an idle null sink first swallows seconds at once);
 #                               the silence goes on until pulse_env_stop, its errors into LOG
 #   pulse_env_plays PID         true while process PID plays a stream into the server
+#   pulse_env_underruns         how many times a program's stream has run dry in the server and
+#                               then gone on, as the server's log reports: each a hole that its
+#                               client left in the sound (pulse_env_steady_sink's not counted)
 #   pulse_env_record FILE       records the sink as raw s16le, 48000 Hz, mono into FILE
 #   pulse_env_stop_recording    ends the recording, its file complete
 #   pulse_env_start_recording DIR FILE
@@ -34,6 +37,7 @@ readonly PULSE_ENV_START_TIMEOUT_S=10
 readonly PULSE_ENV_SKIPPED=77
 readonly PULSE_ENV_STEADY_LATENCY_US=200000
 readonly PULSE_ENV_STEADY_TIMEOUT_S=10
+readonly PULSE_ENV_SILENCE_STREAM=zarn_steady_silence
 
 PULSE_ENV_DIR=""
 PULSE_ENV_SERVER_PID=""
@@ -68,7 +72,7 @@ pulse_env_start() {
   # sanitizer builds, tests running side by side) does not leave holes in the recording.
   export PULSE_LATENCY_MSEC=100
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --realtime=no \
-    --high-priority=no --log-target="file:$PULSE_ENV_DIR/pulseaudio.log" \
+    --high-priority=no --log-target="file:$PULSE_ENV_DIR/pulseaudio.log" --log-level=debug \
     -L "module-null-sink sink_name=$PULSE_ENV_SINK format=s16le rate=$PULSE_ENV_RATE channels=1" \
     -L "module-native-protocol-unix socket=$PULSE_ENV_DIR/native auth-anonymous=1" \
     >"$PULSE_ENV_DIR/pulseaudio.out" 2>&1 &
@@ -89,7 +93,7 @@ pulse_env_start() {
 pulse_env_steady_sink() {
   local log=$1
   pacat --playback --raw --format=s16le --rate="$PULSE_ENV_RATE" --channels=1 --latency-msec=20 \
-    --device="$PULSE_ENV_SINK" /dev/zero 2>"$log" &
+    --device="$PULSE_ENV_SINK" --stream-name="$PULSE_ENV_SILENCE_STREAM" /dev/zero 2>"$log" &
   PULSE_ENV_SILENCE_PID=$!
   local tries latency_us
   for ((tries = 0; tries < PULSE_ENV_STEADY_TIMEOUT_S * 20; tries++)); do
@@ -104,6 +108,18 @@ pulse_env_steady_sink() {
 
 pulse_env_plays() {
   pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$1\""
+}
+
+pulse_env_underruns() {
+  # The debug log names the stream each time it runs dry while the sink still wants samples, and
+  # says when a stream that ran dry has samples again; one that ran dry only as its client let
+  # go of it (a device closed) left no hole.
+  awk -v silence="Implicit underrun of '$PULSE_ENV_SILENCE_STREAM'" '
+    index($0, silence) { silent = 1; next }
+    /Implicit underrun of / { dry = 1; next }
+    /Freeing input/ { dry = 0; next }
+    /end of underrun/ { if (silent) silent = 0; else if (dry) { holes++; dry = 0 } }
+    END { print holes + 0 }' "$PULSE_ENV_DIR/pulseaudio.log"
 }
 
 pulse_env_record() {

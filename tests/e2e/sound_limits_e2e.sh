@@ -38,8 +38,8 @@ e2e_wait_until 5 "the game's audio stream on the private server" pulse_env_plays
 stop_game TERM
 e2e_wait_exit 10
 e2e_check_eq "no limit: exit status" "0" "$E2E_GAME_STATUS"
-e2e_check_at_most "no limit: ms from the request to the end" "$END_WITH_SOUND_MOST_MS" \
-  "$(e2e_ms_since "$STOP_SENT_US")"
+e2e_check_ended_within "no limit: ms from the request to the end" "$END_WITH_SOUND_MOST_MS" \
+  "$STOP_SENT_US"
 e2e_check_eq "no limit: lines on standard error" "" "$(cat "$ZARN_E2E_OUTPUT/game.stderr")"
 
 for limit in "${LIMITS[@]}"; do

@@ -20,8 +20,8 @@ for delay_ms in "${delays_ms[@]}"; do
   sleep "$(printf '0.%03d' "$delay_ms")"
   stop_game TERM
   e2e_wait_exit 10
-  e2e_check_at_most "SIGTERM after $delay_ms ms: ms from the signal to the end" "$STOP_LIMIT_MS" \
-    "$(e2e_ms_since "$STOP_SENT_US")"
+  e2e_check_ended_within "SIGTERM after $delay_ms ms: ms from the signal to the end" "$STOP_LIMIT_MS" \
+    "$STOP_SENT_US"
   case $E2E_GAME_STATUS in
     0 | "$KILLED_BY_TERM") e2e_log "ok: SIGTERM after $delay_ms ms: status $E2E_GAME_STATUS" ;;
     *) e2e_check_eq "SIGTERM after $delay_ms ms: exit status" "0 or $KILLED_BY_TERM" "$E2E_GAME_STATUS" ;;

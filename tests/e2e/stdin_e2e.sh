@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Standard input redirected, with the game in a real window: a whole game read from a file ends
+# Standard input redirected, with the game in a real window: a whole game read from a pipe ends
 # by itself with status 0; a name cut short by the end of the input ends the game with the
 # report "Input past end of file" and status 62, and never waits for a key.
 set -euo pipefail
@@ -14,23 +14,31 @@ visible_lines() { sed -z 's/\r/<CR>/g; s/\n/<LF>/g' "$1"; }
 e2e_init
 e2e_start_xvfb
 
-# 1. A whole game from a file: the menu, two empty names, 50 taps, then "n".
-whole_game="$E2E_TMP/whole_game.in"
-{
-  printf '1\r\r'
-  printf ' %.0s' {1..50}
-  printf 'n'
-} >"$whole_game"
-started_us=$(e2e_now_us)
+# 1. A whole game from a pipe: the menu, two empty names, 50 taps, then, once the winner and
+# the game over have been seen (the winner shows for the second of the pause after the win,
+# which a busy machine may take to take a screenshot), "n".
+whole_game="$E2E_TMP/whole_game.pipe"
+mkfifo "$whole_game"
 e2e_start_game --stdin "$whole_game"
+exec {whole_game_writer}>"$whole_game"
+printf '1\r\r' >&"$whole_game_writer"
+printf ' %.0s' {1..50} >&"$whole_game_writer"
 e2e_wait_window
 e2e_wait_row whole_game_winner 8 23 "$(blanks 4)Winner" --ink "$E2E_LIGHT_GREY"
 e2e_check_eq "whole game: names" "$(e2e_match_row "joueur 1" "joueur 2" go)" \
   "$(e2e_screen_row 22)"
+e2e_wait_text whole_game_over 5 "$(blanks 9)Game over
+
+
+
+continue ? (o,n)" --ink "$E2E_LIGHT_GREY"
+e2e_mark_cpu_wait
+printf 'n' >&"$whole_game_writer"
+answered_us=$(e2e_now_us)
 e2e_wait_exit 5
+exec {whole_game_writer}>&-
 e2e_check_eq "whole game: exit status" "0" "$E2E_GAME_STATUS"
-# The countdown (3.1 s) and the pause after the win (1 s), with room for the start.
-e2e_check_at_most "whole game: ms from start to end" 6500 "$(e2e_ms_since "$started_us")"
+e2e_check_ended_within "whole game: ms from \"n\" to the end" 1000 "$answered_us"
 
 # 2. The end of the input while a name is typed, the input a pipe that stays open until the
 # name is on screen.
@@ -57,11 +65,12 @@ E2E_WANTED_TEXT="Ann$E2E_CURSOR_MARK"
 e2e_poll_screen name_from_pipe 2 e2e_wanted_row_shown --ink "$E2E_LIGHT_GREY" || true
 e2e_check_eq "GAME BUG? line editor: name read so far from the pipe, on row 11" "$E2E_WANTED_TEXT" "$(e2e_screen_row 11)"
 e2e_check_running "the entry waits for more input"
+e2e_mark_cpu_wait
 exec {writer}>&-
 input_ended_us=$(e2e_now_us)
 e2e_wait_exit 2
 e2e_check_eq "end of input in a name: exit status" "$END_OF_INPUT_STATUS" "$E2E_GAME_STATUS"
-e2e_check_at_most "ms from the end of input to the end" 1000 "$(e2e_ms_since "$input_ended_us")"
+e2e_check_ended_within "ms from the end of input to the end" 1000 "$input_ended_us"
 
 # 3. The same from a file, with standard output redirected too: the report goes there, and no
 # prompt follows it.

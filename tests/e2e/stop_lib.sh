@@ -32,9 +32,12 @@ stop_check_still_running() {
 # button.
 stop_game() {
   local how=$1
+  e2e_mark_cpu_wait
   STOP_SENT_US=$(e2e_now_us)
   if [[ "$how" == close ]]; then
     e2e_close_window
+    # Asked once the tool has sent it: how long the tool takes to start is the test's.
+    STOP_SENT_US=$(e2e_now_us)
   else
     kill -"$how" "$E2E_GAME_PID"
     e2e_log "sent SIG$how"
@@ -47,6 +50,6 @@ stop_check_ended() {
   local what=$1 status=$2
   e2e_wait_exit 10
   e2e_check_eq "$what: exit status" "$status" "$E2E_GAME_STATUS"
-  e2e_check_at_most "$what: ms from the request to the end" "$STOP_LIMIT_MS" \
-    "$(e2e_ms_since "$STOP_SENT_US")"
+  e2e_check_ended_within "$what: ms from the request to the end" "$STOP_LIMIT_MS" \
+    "$STOP_SENT_US"
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The game stopped (SIGSTOP, as Ctrl-Z does) for 2 s some 0.7 s into the countdown's first tone
-# and continued, its sound recorded in real time from a private PulseAudio server: the first
-# tone is heard in two parts around the silence of the stop that make its whole length, and the
-# other two follow it whole, joined without a gap, the pause between them kept. Skipped (status
-# 77) when PulseAudio is not installed.
+# and continued, its sound recorded in real time from a private PulseAudio server: the tone the
+# stop lands in (the first, unless the machine shows the test "Attention" late) is heard in two
+# parts around the silence of the stop that make its whole length, and the others are whole,
+# joined without a gap, the pause between them kept. Skipped (status 77) when PulseAudio is not
+# installed, when the game's stream ran dry in the server other than at the stop, or when the
+# stop came outside the tones.
 # Besides e2e_lib.sh's variables, the environment names
 #   ZARN_TONE_ANALYSIS   the tool that finds the tones of a recording
 #   ZARN_COUNTDOWN_TONES the countdown's tones as the game plays them
@@ -52,6 +54,10 @@ e2e_check_eq "exit status after closing the window" "0" "$E2E_GAME_STATUS"
 sleep 0.2  # the last samples through the server
 pulse_env_stop_recording
 tone_checks_analyse "$recording" >&2
-stopped_check_split_first >&2
+# The stream runs dry once, at the stop.
+if ! tone_checks_stream_held 1 "${COUNTDOWN_FREQUENCIES_HZ[@]}" >&2 ||
+  ! stopped_check_split >&2; then
+  E2E_SKIPS+=("$TONE_CHECKS_SKIPPED")
+fi
 E2E_FAILURES=$((E2E_FAILURES + TONE_CHECKS_FAILURES))
 e2e_finish

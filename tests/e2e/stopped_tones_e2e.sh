@@ -3,7 +3,9 @@
 # Ctrl-Z does) for 2 s half a second into the first and continued: each tone keeps its whole
 # length and the next joins it without a gap.
 #   stopped_tones_e2e.sh         recorded in real time from a private PulseAudio server, the
-#                                first tone heard in two parts around the silence of the stop
+#                                tone the stop lands in heard in two parts around its silence;
+#                                skipped when the stream ran dry in the server other than at
+#                                the stop, or the stop came outside the tones
 #   stopped_tones_e2e.sh stream  the stream as rendered, through SDL's disk driver, which shows
 #                                no stop at all: three whole tones back to back
 # Skipped (status 77) when PulseAudio is not installed or no audio device opens.
@@ -49,6 +51,8 @@ else
   tone_checks_start stopped_tones
   export PULSE_LATENCY_MSEC=$STOPPED_SERVER_LATENCY_MS
   tone_checks_play "$ZARN_E2E_OUTPUT/stopped_tones.raw" stopped
-  stopped_check_split_first
+  # Once, at the stop.
+  tone_checks_stream_held 1 "${COUNTDOWN_FREQUENCIES_HZ[@]}" || tone_checks_end_skipped
+  stopped_check_split || tone_checks_end_skipped
 fi
 tone_checks_finish

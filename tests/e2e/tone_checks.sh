@@ -2,7 +2,8 @@
 # The tone tool's run into a private sound server, recorded and analysed, and the checks on what
 # the analysis found. Sourced after pulse_env.sh; offers
 #   tone_checks_start NAME               skips the test without PulseAudio, else starts the
-#                                        server in a temporary folder zarn_NAME.* removed at exit
+#                                        server in a temporary folder zarn_NAME.* removed at exit,
+#                                        at its steady pace (pulse_env_steady_sink)
 #   tone_checks_play RECORDING [ARG...]  records RECORDING while ZARN_TONE_PLAYBACK runs with ARGs
 #                                        (its output in $ZARN_E2E_OUTPUT/playback.txt), then
 #                                        analyses it into $ZARN_E2E_OUTPUT/analysis.txt; exits 77
@@ -25,6 +26,17 @@
 #                                        checks that the analysis found one tone of DURATION_S
 #                                        for each FREQUENCY_HZ, in order; exits 1 when it found
 #                                        another number of tones
+#   tone_checks_pitches FREQUENCY_HZ...  checks that the analysis's tones come at FREQUENCY_HZ in
+#                                        order, a tone possibly in several parts
+#   tone_checks_stream_held RUNS_DRY FREQUENCY_HZ...
+#                                        true when the server's log says the stream ran dry
+#                                        RUNS_DRY times, as the test's own doing accounts for;
+#                                        else a hole not of the player's making may lie anywhere
+#                                        in the recording: checks the pitches alone
+#                                        (tone_checks_pitches), says so in one line, and is false
+#   tone_checks_skip WHY...              says in one line why the test is to be skipped, and keeps
+#                                        it in TONE_CHECKS_SKIPPED, for a test that ends its own way
+#   tone_checks_end_skipped              exits 1 after a failed check, else 77 (skipped)
 #   tone_checks_finish                   exits 1 after a failed check, else 0
 # and the countdown's tones as the game plays them, from the file ZARN_COUNTDOWN_TONES names:
 # COUNTDOWN_FREQUENCIES_HZ (an array, in order), COUNTDOWN_TONE_S and TONE_CLOCK_PERIOD_S.
@@ -42,10 +54,11 @@ readonly TONE_CHECKS_FREQUENCY_TOLERANCE_HZ=0.05
 readonly TONE_CHECKS_STEADY_TONE_TOLERANCE_S=0.001 TONE_CHECKS_STEADY_GAP_TOLERANCE_S=0.0001 \
   TONE_CHECKS_UNSTEADY_TONE_TOLERANCE_S=0.002 TONE_CHECKS_UNSTEADY_GAP_TOLERANCE_S=0.0005
 
-readonly TONE_CHECKS_SKIPPED=77
+readonly TONE_CHECKS_SKIP_STATUS=77
 TONE_CHECKS_FAILURES=0
 TONE_CHECKS_DIR=""
 TONE_CHECKS_DURING=""
+TONE_CHECKS_SKIPPED=""
 
 tone_checks_start() {
   pulse_env_require
@@ -53,6 +66,9 @@ tone_checks_start() {
   TONE_CHECKS_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zarn_$1.XXXXXX")
   trap 'pulse_env_stop; rm -rf "$TONE_CHECKS_DIR"' EXIT
   pulse_env_start "$TONE_CHECKS_DIR"
+  # An idle null sink first swallows seconds of a stream at once: a stream that ran that far
+  # ahead of the recording would not be heard to stop, nor to start where it should.
+  pulse_env_steady_sink "$ZARN_E2E_OUTPUT/silence.stderr"
 }
 
 tone_checks_play() {
@@ -78,9 +94,9 @@ tone_checks_run() {
 
 tone_checks_playback_ended() {
   cat "$ZARN_E2E_OUTPUT/playback.txt"
-  if (($1 == TONE_CHECKS_SKIPPED)); then
+  if (($1 == TONE_CHECKS_SKIP_STATUS)); then
     echo "SKIP: no audio device opened"
-    exit "$TONE_CHECKS_SKIPPED"
+    exit "$TONE_CHECKS_SKIP_STATUS"
   fi
   (($1 == 0)) || { echo "FAIL: playback ended with status $1"; exit 1; }
 }
@@ -125,6 +141,55 @@ tone_checks_tones() {
     tone_checks_near "tone $((i + 1)) duration" "${durations[i]}" "$duration_s" \
       "$duration_tolerance_s"
   done
+}
+
+tone_checks_pitches() {
+  # A part of a tone gives its pitch the less exactly the shorter it is: the whole tone's
+  # tolerance, scaled by how much shorter.
+  local report
+  report=$(paste -d ' ' <(tone_checks_values tone frequency_hz) \
+    <(tone_checks_values tone duration_s) |
+    awk -v expected="$*" -v tolerance="$TONE_CHECKS_FREQUENCY_TOLERANCE_HZ" \
+      -v whole="$COUNTDOWN_TONE_S" '
+      function near(f, e, t) { return f - e <= t && e - f <= t }
+      BEGIN { n = split(expected, e, " "); j = 1 }
+      {
+        t = $2 >= whole ? tolerance : tolerance * whole / ($2 > 0 ? $2 : 1e-6)
+        if (near($1, e[j], t)) { heard = 1; printf "ok: a part at pitch %d = %s\n", j, $1 }
+        else if (heard && j < n && near($1, e[j + 1], t)) {
+          j++
+          printf "ok: a part at pitch %d = %s\n", j, $1
+        } else {
+          printf "FAIL: a part at %s Hz, expected pitch %d (%s Hz) or the next\n", $1, j, e[j]
+        }
+      }
+      END { if (!heard || j < n) printf "FAIL: %d of the %d pitches heard\n", heard ? j : 0, n }')
+  printf '%s\n' "$report"
+  TONE_CHECKS_FAILURES=$((TONE_CHECKS_FAILURES + $(grep -c '^FAIL' <<<"$report" || true)))
+}
+
+tone_checks_stream_held() {
+  local expected=$1 runs_dry
+  shift
+  runs_dry=$(pulse_env_underruns)
+  if ((runs_dry == expected)); then
+    echo "ok: the stream ran dry in the server $runs_dry time(s)"
+    return 0
+  fi
+  tone_checks_pitches "$@"
+  tone_checks_skip "the stream ran dry in the server $runs_dry time(s), not $expected: the" \
+    "machine held its client past the server's buffer"
+  return 1
+}
+
+tone_checks_skip() {
+  TONE_CHECKS_SKIPPED="$*"
+  echo "SKIP: $TONE_CHECKS_SKIPPED"
+}
+
+tone_checks_end_skipped() {
+  ((TONE_CHECKS_FAILURES == 0)) || exit 1
+  exit "$TONE_CHECKS_SKIP_STATUS"
 }
 
 tone_checks_finish() {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "machines/sdl/tone_renderer.h"
+#include "machines/audio/tone_renderer.h"
 #include "pc/tone_clock.h"
 
 namespace zarn::e2e {
@@ -25,7 +25,7 @@ struct Scheduled {
 };
 
 std::vector<std::int16_t> render(const std::vector<Scheduled>& tones, std::size_t count) {
-  machines::sdl::ToneRenderer renderer(kRate, 8192);
+  machines::audio::ToneRenderer renderer(kRate, 8192);
   for (std::size_t i = 0; i < tones.size(); ++i) {
     const Scheduled& tone = tones[i];
     const double end = tone.start_periods + tone.length_periods;

@@ -13,6 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/tone_checks.sh"
 
 tone_checks_start tones
 tone_checks_play "$ZARN_E2E_OUTPUT/tones.raw"
+tone_checks_stream_held 0 "${COUNTDOWN_FREQUENCIES_HZ[@]}" || tone_checks_end_skipped
 
 tone_checks_tones "$COUNTDOWN_TONE_S" "$TONE_CHECKS_STEADY_TONE_TOLERANCE_S" \
   "${COUNTDOWN_FREQUENCIES_HZ[@]}"

@@ -101,6 +101,36 @@ TEST_F(TonesTest, AMachineThatLetsWaitsGoEarlyKeepsTheTonesExact) {
   EXPECT_EQ(changes(), (std::vector{on(1, k400Hz), on(601, k500Hz), off(1201)}));
 }
 
+TEST_F(TonesTest, AWakeUpLaterThanTheLeadStillJoinsTheNextToneToTheSoundingOne) {
+  // However late the program's thread wakes from the wait, it queues the tone as of the
+  // period it waited for, where the old machine would have: the next tone starts where the
+  // sounding one ends. Woken at or after that end, the switch-off has taken effect already,
+  // and the switch-on follows it in the same period.
+  const std::vector joined{on(1, k400Hz), on(601, k500Hz), off(1201)};
+  const std::vector switched_off_first{on(1, k400Hz), off(601), on(601, k500Hz), off(1201)};
+  const struct {
+    std::uint64_t late;
+    const std::vector<SpeakerChange>& changes;
+  } cases[] = {{0, joined},
+               {4, joined},
+               {5, switched_off_first},
+               {10, switched_off_first},
+               {100, switched_off_first}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.late);
+    machines::headless::HeadlessMachine busy;
+    sound::Tones busy_tones{busy.speaker(), busy.tone_clock()};
+    busy.tone_clock().set_wait_lead_periods(4);
+    busy.tone_clock().set_wake_delay_periods(c.late);
+    busy_tones.play_tone(400, kCountdownTicks);
+    busy.tone_clock().advance_periods(101);
+    busy_tones.play_tone(500, kCountdownTicks);
+    EXPECT_EQ(busy.tone_clock().current_period(), 101u + 495u + c.late);
+    busy.tone_clock().advance_periods(2000);
+    EXPECT_EQ(busy.speaker().changes(), c.changes);
+  }
+}
+
 TEST_F(TonesTest, ACallBeforeTheFirstToneIsTakenQueuesBehindItWithoutWaiting) {
   tones.play_tone(400, kCountdownTicks);
   tones.play_tone(500, kCountdownTicks);

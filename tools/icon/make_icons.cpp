@@ -47,7 +47,7 @@ std::string window_icon_source(const zarn::icon::RgbImage& image) {
     source += word.data();
     source += (i + 1) % 8 == 0 ? "\n" : " ";
   }
-  source += "};\n\n}  // namespace\n\nmachines::sdl::WindowIcon window_icon() {\n  return {" +
+  source += "};\n\n}  // namespace\n\nmachines::window::WindowIcon window_icon() {\n  return {" +
             std::to_string(image.width) + ", kPixels};\n}\n\n}  // namespace zarn::desktop\n";
   return source;
 }

@@ -10,7 +10,8 @@ std::uint64_t VirtualToneClock::current_period() const {
 }
 
 void VirtualToneClock::wait_until_period(std::uint64_t period) {
-  if (period > current_period()) clock_.advance(pc::start_of_period(period) - clock_.now());
+  if (period <= current_period()) return;
+  clock_.advance(pc::start_of_period(period + wake_delay_periods_) - clock_.now());
 }
 
 void VirtualToneClock::advance_periods(std::uint64_t count) {

@@ -19,6 +19,8 @@ class VirtualToneClock final : public pc::ToneClock {
   std::uint16_t wait_lead_periods() const override { return wait_lead_periods_; }
   // As a real machine that lets waits go early.
   void set_wait_lead_periods(std::uint16_t periods) { wait_lead_periods_ = periods; }
+  // As a busy real machine, which wakes a waiting thread this many periods late.
+  void set_wake_delay_periods(std::uint64_t periods) { wake_delay_periods_ = periods; }
 
   // Moves virtual time on to the start of the period `count` periods after the current one.
   void advance_periods(std::uint64_t count);
@@ -26,6 +28,7 @@ class VirtualToneClock final : public pc::ToneClock {
  private:
   VirtualClock& clock_;
   std::uint16_t wait_lead_periods_ = 0;
+  std::uint64_t wake_delay_periods_ = 0;
 };
 
 }  // namespace zarn::machines::headless

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <span>
 
-#include "machines/sdl/quiet_audio_library.h"
+#include "machines/posix/quiet_audio_library.h"
 #include "machines/sdl/trace.h"
 #include "machines/threaded/thread_start.h"
 
@@ -76,7 +76,7 @@ AudioOutput::State AudioOutput::state() const {
 
 void AudioOutput::keep(const std::shared_ptr<Session>& session) {
   Session& s = *session;
-  quiet_audio_library();
+  posix::quiet_audio_library();
   bool available = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (!available) report_silent_game(SDL_GetError());
   if (available && !open_device(s)) {
@@ -133,10 +133,10 @@ bool AudioOutput::open_device(Session& session) {
   session.next_callback_due.reset();
   session.last_sound_ns = steady_ns(session.time->now());
   SDL_AudioSpec wanted{};
-  wanted.freq = StreamFiller::kSampleRate;
+  wanted.freq = audio::StreamFiller::kSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = StreamFiller::kBufferFrames;
+  wanted.samples = audio::StreamFiller::kBufferFrames;
   wanted.callback = &AudioOutput::callback;
   wanted.userdata = &session;
   SDL_AudioSpec obtained{};
@@ -161,14 +161,13 @@ void AudioOutput::close_device(Session& session) {
 void SDLCALL AudioOutput::callback(void* session, Uint8* stream, int length) {
   Session& s = *static_cast<Session*>(session);
   const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
-  const auto now =
-      s.next_callback_due ? s.time->now_expected_by(*s.next_callback_due) : s.time->now();
-  s.next_callback_due =
-      SteadyClock::now() +
-      std::chrono::nanoseconds(1'000'000'000LL * static_cast<std::int64_t>(count) /
-                               StreamFiller::kSampleRate);
   // The stream plays this buffer through even if the process stops now.
-  s.time->lives_until(*s.next_callback_due);
+  const auto handover = s.time->now_handing_over(
+      s.next_callback_due,
+      std::chrono::nanoseconds(1'000'000'000LL * static_cast<std::int64_t>(count) /
+                               audio::StreamFiller::kSampleRate));
+  const auto now = handover.now;
+  s.next_callback_due = handover.buffer_end;
   if (s.filler.fill(now, {reinterpret_cast<std::int16_t*>(stream), count})) {
     s.last_sound_ns = steady_ns(now);
   }

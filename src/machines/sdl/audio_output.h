@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "machines/sdl/stream_filler.h"
+#include "machines/audio/stream_filler.h"
 #include "machines/threaded/running_time.h"
 #include "machines/threaded/speaker_change_queue.h"
 
@@ -84,7 +84,7 @@ class AudioOutput {
     // Shared, since a keeper left behind still reads it.
     const std::shared_ptr<threaded::RunningTime> time;
     threaded::SpeakerChangeQueue changes;
-    StreamFiller filler;  // the callback's, and the keeper's while the device is closed
+    audio::StreamFiller filler;  // the callback's, and the keeper's while the device is closed
     const std::chrono::milliseconds silence_before_close;
     // The machine's, which may be gone once close() has left the keeper behind: written only
     // under the mutex, while not ending.

@@ -19,7 +19,7 @@ bool is_32_bit_rgb(const SDL_PixelFormat& format) {
 
 }  // namespace
 
-Presenter::Presenter(const WindowPlacement& placement, const WindowIcon& icon)
+Presenter::Presenter(const window::WindowPlacement& placement, const window::WindowIcon& icon)
     : normal_{placement.width, placement.height, placement.position},
       normal_before_(normal_),
       restore_normal_size_(placement.fullscreen),
@@ -37,7 +37,7 @@ Presenter::Presenter(const WindowPlacement& placement, const WindowIcon& icon)
           (placement.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
   if (window_ == nullptr) throw SdlError("cannot open the window");
   set_icon(icon);
-  WindowPosition asked;
+  window::WindowPosition asked;
   SDL_GetWindowPosition(window_, &asked.x, &asked.y);
   SDL_ShowWindow(window_);
   // Before any maximising: SDL sets a smallest size by asking for the window's size and place
@@ -55,7 +55,7 @@ Presenter::~Presenter() {
   SDL_DestroyWindow(window_);
 }
 
-void Presenter::set_icon(const WindowIcon& icon) {
+void Presenter::set_icon(const window::WindowIcon& icon) {
   if (icon.size <= 0 || icon.pixels.size() != static_cast<std::size_t>(icon.size * icon.size)) {
     return;
   }
@@ -179,12 +179,12 @@ void Presenter::toggle_fullscreen() {
   restore_normal_size_ = false;
 }
 
-void Presenter::learn_frame_offset(WindowPosition asked) {
+void Presenter::learn_frame_offset(window::WindowPosition asked) {
   // The window manager's placing of the new window comes with the events of its showing.
   SDL_PumpEvents();
-  WindowPosition placed;
+  window::WindowPosition placed;
   SDL_GetWindowPosition(window_, &placed.x, &placed.y);
-  const WindowPosition offset{placed.x - asked.x, placed.y - asked.y};
+  const window::WindowPosition offset{placed.x - asked.x, placed.y - asked.y};
   // Farther than any frame: a window manager that put the window where it chose.
   if (std::abs(offset.x) <= kWidestFrame && std::abs(offset.y) <= kWidestFrame) {
     frame_offset_ = offset;
@@ -194,7 +194,7 @@ void Presenter::learn_frame_offset(WindowPosition asked) {
 Presenter::NormalWindow Presenter::current_window() const {
   NormalWindow now;
   SDL_GetWindowSize(window_, &now.width, &now.height);
-  WindowPosition position;
+  window::WindowPosition position;
   SDL_GetWindowPosition(window_, &position.x, &position.y);
   now.position = position;
   return now;
@@ -220,14 +220,14 @@ void Presenter::note_window_event(const SDL_WindowEvent& event) {
   }
 }
 
-WindowPlacement Presenter::placement() const {
+window::WindowPlacement Presenter::placement() const {
   const Uint32 flags = SDL_GetWindowFlags(window_);
   const bool fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
   const bool maximized =
       fullscreen ? maximized_before_fullscreen_ : (flags & SDL_WINDOW_MAXIMIZED) != 0;
   const NormalWindow window = fullscreen || maximized ? normal_ : current_window();
   // The place to ask the next run's window manager for, which puts the window where this one is.
-  std::optional<WindowPosition> position = window.position;
+  std::optional<window::WindowPosition> position = window.position;
   if (position) *position = {position->x - frame_offset_.x, position->y - frame_offset_.y};
   return {window.width, window.height, position, fullscreen, maximized};
 }

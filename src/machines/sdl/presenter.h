@@ -9,7 +9,7 @@
 
 #include "machines/picture/picture_scaler.h"
 #include "machines/sdl/window_area.h"
-#include "machines/sdl/window_placement.h"
+#include "machines/window/window_placement.h"
 #include "pc/video_memory.h"
 
 namespace zarn::machines::sdl {
@@ -24,7 +24,8 @@ class Presenter {
  public:
   // The window opened where `placement` says, at the place and size given or centred, with
   // `icon` from the first moment it shows.
-  explicit Presenter(const WindowPlacement& placement = {}, const WindowIcon& icon = {});
+  explicit Presenter(const window::WindowPlacement& placement = {},
+                     const window::WindowIcon& icon = {});
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
   ~Presenter();
@@ -39,24 +40,24 @@ class Presenter {
   void note_window_event(const SDL_WindowEvent& event);
   // Where the window is, as SDL last heard from the display server (no round trip); in full
   // screen or maximised, the window it goes back to.
-  WindowPlacement placement() const;
+  window::WindowPlacement placement() const;
   Uint32 window_id() const { return SDL_GetWindowID(window_); }
   SDL_Window* window() const { return window_; }
 
  private:
-  void set_icon(const WindowIcon& icon);
+  void set_icon(const window::WindowIcon& icon);
   static int note_window_change(void* presenter, SDL_Event* event);
   // Takes the window's size and place for its ordinary ones, when it is an ordinary window.
   void follow_ordinary_window();
   // A window's size and place.
   struct NormalWindow {
-    int width = kDefaultWindowWidth;
-    int height = kDefaultWindowHeight;
-    std::optional<WindowPosition> position;
+    int width = window::kDefaultWindowWidth;
+    int height = window::kDefaultWindowHeight;
+    std::optional<window::WindowPosition> position;
   };
   NormalWindow current_window() const;
   // Where the window manager put the new window against the place asked for (`asked`).
-  void learn_frame_offset(WindowPosition asked);
+  void learn_frame_offset(window::WindowPosition asked);
   // Asks the display server for the window again when it may have changed; true when it did.
   bool refresh_window_area(const SDL_Surface& surface);
 
@@ -89,7 +90,7 @@ class Presenter {
   // the frame's, as X11 has it. Taken off the place remembered, so that the next run's window
   // is where this one was and not lower by a title bar each run.
   static constexpr int kWidestFrame = 64;
-  WindowPosition frame_offset_;
+  window::WindowPosition frame_offset_;
 };
 
 }  // namespace zarn::machines::sdl

@@ -1,18 +1,18 @@
 #include "machines/sdl/run_on_sdl.h"
 
-#include "machines/sdl/quiet_audio_library.h"
-#include "machines/sdl/quiet_display_library.h"
+#include "machines/posix/quiet_audio_library.h"
+#include "machines/posix/quiet_display_library.h"
 #include "machines/sdl/sdl_machine.h"
 #include "machines/sdl/sound_stream_name.h"
 
 namespace zarn::machines::sdl {
 
-int run_on_sdl(const std::function<int(pc::Machine&)>& program, const WindowStart& wanted,
-               std::optional<WindowPlacement>& left) {
+int run_on_sdl(const std::function<int(pc::Machine&)>& program, const window::WindowStart& wanted,
+               std::optional<window::WindowPlacement>& left) {
   // Before the machine starts its first thread.
-  quiet_sound_server_library();
+  posix::quiet_sound_server_library();
   name_sound_stream();
-  quiet_display_library();
+  posix::quiet_display_library();
   SdlMachine machine(wanted);
   const int status = machine.run(program);
   left = machine.window_left();

@@ -11,15 +11,15 @@
 #include <thread>
 #include <vector>
 
-#include "machines/sdl/display_check.h"
+#include "machines/posix/pad_wake.h"
 #include "machines/sdl/display_lost.h"
 #include "machines/sdl/event_wait.h"
 #include "machines/sdl/key_translation.h"
-#include "machines/sdl/pad_wake.h"
-#include "machines/sdl/present_pacing.h"
 #include "machines/sdl/presenter.h"
 #include "machines/sdl/sdl_error.h"
 #include "machines/threaded/thread_start.h"
+#include "machines/window/display_check.h"
+#include "machines/window/present_pacing.h"
 
 namespace zarn::machines::sdl {
 
@@ -47,10 +47,10 @@ posix::SignalWatcher::Handlers signal_handlers(threaded::TypeAheadBuffer& keyboa
 }
 
 void require_display() {
-  const auto missing = missing_display({.started_driver = SDL_GetCurrentVideoDriver(),
-                                        .requested_driver = std::getenv("SDL_VIDEODRIVER"),
-                                        .x11_display = std::getenv("DISPLAY"),
-                                        .wayland_display = std::getenv("WAYLAND_DISPLAY")});
+  const auto missing = window::missing_display({.started_driver = SDL_GetCurrentVideoDriver(),
+                                                .requested_driver = std::getenv("SDL_VIDEODRIVER"),
+                                                .x11_display = std::getenv("DISPLAY"),
+                                                .wayland_display = std::getenv("WAYLAND_DISPLAY")});
   if (missing) throw std::runtime_error(*missing);
 }
 
@@ -60,14 +60,14 @@ void require_depth() {
   if (driver == nullptr || std::string_view(driver) != "x11") return;
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;  // the window will tell
-  const auto unsupported =
-      unsupported_depth(SDL_BITSPERPIXEL(mode.format), SDL_ISPIXELFORMAT_INDEXED(mode.format));
+  const auto unsupported = window::unsupported_depth(SDL_BITSPERPIXEL(mode.format),
+                                                     SDL_ISPIXELFORMAT_INDEXED(mode.format));
   if (unsupported) throw std::runtime_error(*unsupported);
 }
 
 // The screens as SDL found them when it started (no round trip).
-std::vector<DesktopRect> screens() {
-  std::vector<DesktopRect> found;
+std::vector<window::DesktopRect> screens() {
+  std::vector<window::DesktopRect> found;
   const int count = SDL_GetNumVideoDisplays();
   for (int display = 0; display < count; ++display) {
     SDL_Rect bounds{};
@@ -78,7 +78,7 @@ std::vector<DesktopRect> screens() {
   return found;
 }
 
-void set_refresh_rate(PresentPacing& pacing, Uint32 window_id) {
+void set_refresh_rate(window::PresentPacing& pacing, Uint32 window_id) {
   SDL_DisplayMode mode{};
   const bool known = SDL_GetWindowDisplayMode(SDL_GetWindowFromID(window_id), &mode) == 0;
   pacing.set_refresh_rate(known ? mode.refresh_rate : 0);
@@ -93,13 +93,14 @@ int earlier_timeout(int a_ms, int b_ms) {
 
 }  // namespace
 
-SdlMachine::SdlMachine(const WindowStart& wanted) : icon_(wanted.icon) {
+SdlMachine::SdlMachine(const window::WindowStart& wanted) : icon_(wanted.icon) {
   // SDL's start waits for the X server's first answer, which one that is stopped never gives.
   // Until the program runs to take it, a stop is the deadline's, as if the program had ended.
   start_deadline_.emplace(posix::StartDeadline::Ends{
       .timeout = kDisplayAnswerTimeout,
       .status = kNoDisplayStatus,
-      .line = "zarn: " + unanswered_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")),
+      .line = "zarn: " +
+              window::unanswered_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")),
       .stop_timeout = kEndTimeout,
       .stop_status = kStoppedStatus});
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
@@ -112,7 +113,7 @@ SdlMachine::SdlMachine(const WindowStart& wanted) : icon_(wanted.icon) {
     throw;
   }
   trace_.sdl_started();
-  placement_ = placement_on(wanted.placement, screens());
+  placement_ = window::placement_on(wanted.placement, screens());
 }
 
 SdlMachine::~SdlMachine() {
@@ -149,125 +150,171 @@ void SdlMachine::handle_text_input(const SDL_TextInputEvent& text) {
   for (const pc::KeyEvent event : events) keyboard_.push(event);
 }
 
-int SdlMachine::run(const ProgramMain& program) {
-  Presenter presenter(placement_, icon_);
-  trace_.window_made();
-  // The start-up display, before anything else: the player sees the window at once.
-  const auto first_taken = trace_.before_take();
-  pc::Frame frame = video_.snapshot();
-  video_.take_if_changed(frame);
-  presenter.present(frame);
-  trace_.presented(first_taken);
-  start_deadline_.reset();
-  signals_.emplace(signal_handlers(keyboard_, stop_));
-  SDL_StartTextInput();
-  EventWait events(presenter.window());
-  auto wake = [&events] { events.wake(); };
-  video_.set_change_listener([this, wake] {
-    trace_.change();
-    wake();
-  });
+// What the main thread keeps while run() runs.
+struct SdlMachine::Loop {
+  Loop(const window::WindowPlacement& placement, const window::WindowIcon& icon)
+      : presenter(placement, icon) {}
 
+  Presenter presenter;
+  pc::Frame frame;
+  // Made once the first frame shows, as the program thread's wake-ups begin.
+  std::optional<EventWait> events;
+  window::PresentPacing pacing;
+  bool redraw = false;
+  // The pads' devices and the folder they appear in, once the pads have started.
+  std::optional<posix::PadWake> pad_wake;
+  bool pads_tried = false;
+};
+
+// The program on its thread, and what it leaves.
+struct SdlMachine::ProgramRun {
+  std::thread thread;
   std::atomic<bool> finished = false;
   int status = 0;
   // What ended the program instead of a status (out of memory), thrown again on this thread.
   std::exception_ptr failure;
-  std::thread program_thread = threaded::start_thread([&] {
+};
+
+int SdlMachine::run(const ProgramMain& program) {
+  Loop loop(placement_, icon_);
+  trace_.window_made();
+  present_first_frame(loop);
+  start_after_first_frame(loop);
+  ProgramRun ran;
+  ran.thread = start_program(program, ran, loop);
+  // However this function is left (the main thread out of memory, say), the program has ended.
+  const threaded::StopAndJoin program_end{ran.thread, stop_};
+
+  // The start-up display's fill sent no pixels: the program's first picture goes out at once.
+  set_refresh_rate(loop.pacing, loop.presenter.window_id());
+  while (!ran.finished) {
+    const auto now = window::PresentPacing::SteadyClock::now();
+    if (present_if_due(loop, now)) start_late_parts(loop);
+    wait_for_events(loop, now);
+    dispatch_events(loop);
+  }
+  ran.thread.join();
+  window_left_ = loop.presenter.placement();
+  video_.set_change_listener({});
+  if (ran.failure) std::rethrow_exception(ran.failure);
+  return ran.status;
+}
+
+// The start-up display, before anything else: the player sees the window at once.
+void SdlMachine::present_first_frame(Loop& loop) {
+  const auto first_taken = trace_.before_take();
+  loop.frame = video_.snapshot();
+  video_.take_if_changed(loop.frame);
+  loop.presenter.present(loop.frame);
+  trace_.presented(first_taken);
+}
+
+// The window shows: the start's deadline is over, and the main thread need no longer be alone.
+void SdlMachine::start_after_first_frame(Loop& loop) {
+  start_deadline_.reset();
+  signals_.emplace(signal_handlers(keyboard_, stop_));
+  SDL_StartTextInput();
+  EventWait& events = loop.events.emplace(loop.presenter.window());
+  video_.set_change_listener([this, &events] {
+    trace_.change();
+    events.wake();
+  });
+}
+
+std::thread SdlMachine::start_program(const ProgramMain& program, ProgramRun& ran, Loop& loop) {
+  EventWait& events = *loop.events;
+  return threaded::start_thread([this, &program, &ran, &events] {
     try {
-      status = program(*this);
+      ran.status = program(*this);
     } catch (...) {
-      failure = std::current_exception();
+      ran.failure = std::current_exception();
     }
     try {
-      end_deadline_.arm(kEndTimeout, failure ? 1 : status);
+      end_deadline_.arm(kEndTimeout, ran.failure ? 1 : ran.status);
     } catch (const std::system_error&) {
       // No thread left to bound the end with (a memory limit): the end goes on unbounded, as a
       // display that answers ends it anyway.
     } catch (const std::bad_alloc&) {
       // Nor the memory to say so.
     }
-    finished = true;
-    wake();
+    ran.finished = true;
+    events.wake();
   });
-  // However this function is left (the main thread out of memory, say), the program has ended.
-  const threaded::StopAndJoin program_end{program_thread, stop_};
+}
 
-  // The start-up display's fill sent no pixels: the program's first picture goes out at once.
-  PresentPacing pacing;
-  set_refresh_rate(pacing, presenter.window_id());
-  bool redraw = false;
-  // The pads' devices and the folder they appear in, once the pads have started.
-  std::optional<PadWake> pad_wake;
-  bool pads_tried = false;
-  while (!finished) {
-    const auto now = PresentPacing::SteadyClock::now();
-    if (pacing.may_present(now)) {
-      const auto taking = trace_.before_take();
-      pc::CanvasRows changed_rows = pc::kAllCanvasRows;
-      const bool changed = video_.take_if_changed(frame, &changed_rows);
-      if (changed || redraw) {
-        presenter.present(frame, redraw ? pc::kAllCanvasRows : changed_rows);
-        pacing.presented(now);
-        trace_.presented(taking);
-        redraw = false;
-        audio_.start_keeper_once();
-        // After the first frame, which so does not wait for the input devices.
-        if (!pads_tried) {
-          pads_tried = true;
-          if (pads_.start()) {
-            pad_wake.emplace();
-            events.also_wait_on(pad_wake->descriptors());
-          }
-        }
-      }
-    }
-    // While presents are held back, a change may be waiting: look again when one may happen.
-    const auto hold_ms = pacing.wait_from(now);
-    int timeout_ms =
-        hold_ms.count() > 0 ? static_cast<int>(hold_ms.count()) : EventWait::kNoTimeout;
-    if (pad_wake) timeout_ms = earlier_timeout(timeout_ms, pad_wake->ms_until_look(now));
-    events.wait(timeout_ms);
-    if (pad_wake) pad_wake->take(PresentPacing::SteadyClock::now());
-    bool pads_changed = false;
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      switch (event.type) {
-        case SDL_QUIT:
-          stop_.request();
-          break;
-        case SDL_WINDOWEVENT:
-          presenter.note_window_event(event.window);
-          if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
-            set_refresh_rate(pacing, presenter.window_id());
-          }
-          redraw = true;
-          break;
-        case SDL_KEYDOWN:
-          handle_key_down(event.key, presenter);
-          break;
-        case SDL_TEXTINPUT:
-          handle_text_input(event.text);
-          break;
-        case SDL_CONTROLLERDEVICEADDED:
-        case SDL_CONTROLLERDEVICEREMOVED:
-          pads_changed = true;
-          pads_.handle(event);
-          break;
-        default:
-          pads_.handle(event);
-          break;
-      }
-    }
-    if (pads_changed && pad_wake) {
-      pad_wake->follow(pads_.device_paths());
-      events.also_wait_on(pad_wake->descriptors());
-    }
+// At most one present a refresh, of the rows changed since the last, or of all after a window
+// event. True when it presented.
+bool SdlMachine::present_if_due(Loop& loop, window::PresentPacing::SteadyClock::time_point now) {
+  if (!loop.pacing.may_present(now)) return false;
+  const auto taking = trace_.before_take();
+  pc::CanvasRows changed_rows = pc::kAllCanvasRows;
+  const bool changed = video_.take_if_changed(loop.frame, &changed_rows);
+  if (!changed && !loop.redraw) return false;
+  loop.presenter.present(loop.frame, loop.redraw ? pc::kAllCanvasRows : changed_rows);
+  loop.pacing.presented(now);
+  trace_.presented(taking);
+  loop.redraw = false;
+  return true;
+}
+
+// After a present: the audio keeper, and after the first frame, which so does not wait for
+// the input devices, the pads.
+void SdlMachine::start_late_parts(Loop& loop) {
+  audio_.start_keeper_once();
+  if (loop.pads_tried) return;
+  loop.pads_tried = true;
+  if (pads_.start()) {
+    loop.pad_wake.emplace();
+    loop.events->also_wait_on(loop.pad_wake->descriptors());
   }
-  program_thread.join();
-  window_left_ = presenter.placement();
-  video_.set_change_listener({});
-  if (failure) std::rethrow_exception(failure);
-  return status;
+}
+
+void SdlMachine::wait_for_events(Loop& loop, window::PresentPacing::SteadyClock::time_point now) {
+  // While presents are held back, a change may be waiting: look again when one may happen.
+  const auto hold_ms = loop.pacing.wait_from(now);
+  int timeout_ms = hold_ms.count() > 0 ? static_cast<int>(hold_ms.count()) : EventWait::kNoTimeout;
+  if (loop.pad_wake) timeout_ms = earlier_timeout(timeout_ms, loop.pad_wake->ms_until_look(now));
+  loop.events->wait(timeout_ms);
+  if (loop.pad_wake) loop.pad_wake->take(window::PresentPacing::SteadyClock::now());
+}
+
+void SdlMachine::dispatch_events(Loop& loop) {
+  bool pads_changed = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) pads_changed = dispatch(event, loop) || pads_changed;
+  if (pads_changed && loop.pad_wake) {
+    loop.pad_wake->follow(pads_.device_paths());
+    loop.events->also_wait_on(loop.pad_wake->descriptors());
+  }
+}
+
+// True when a pad came or went.
+bool SdlMachine::dispatch(const SDL_Event& event, Loop& loop) {
+  switch (event.type) {
+    case SDL_QUIT:
+      stop_.request();
+      return false;
+    case SDL_WINDOWEVENT:
+      loop.presenter.note_window_event(event.window);
+      if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+        set_refresh_rate(loop.pacing, loop.presenter.window_id());
+      }
+      loop.redraw = true;
+      return false;
+    case SDL_KEYDOWN:
+      handle_key_down(event.key, loop.presenter);
+      return false;
+    case SDL_TEXTINPUT:
+      handle_text_input(event.text);
+      return false;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      pads_.handle(event);
+      return true;
+    default:
+      pads_.handle(event);
+      return false;
+  }
 }
 
 }  // namespace zarn::machines::sdl

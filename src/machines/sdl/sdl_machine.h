@@ -5,20 +5,22 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include "machines/posix/exit_deadline.h"
 #include "machines/posix/posix_console.h"
 #include "machines/posix/signal_watcher.h"
 #include "machines/posix/start_deadline.h"
 #include "machines/sdl/audio_path.h"
-#include "machines/sdl/exit_deadline.h"
 #include "machines/sdl/game_pads.h"
 #include "machines/sdl/key_translation.h"
 #include "machines/sdl/trace.h"
-#include "machines/sdl/window_placement.h"
 #include "machines/threaded/real_time_clock.h"
 #include "machines/threaded/running_time.h"
 #include "machines/threaded/stop_signal.h"
 #include "machines/threaded/type_ahead_buffer.h"
+#include "machines/window/present_pacing.h"
+#include "machines/window/window_placement.h"
 #include "pc/machine.h"
 
 namespace zarn::machines::sdl {
@@ -53,7 +55,7 @@ class Presenter;
 //   them.
 // - the deadlines: from before SDL starts until the window shows its first frame, a timer's
 //   signal to the main thread (StartDeadline, no thread), and from the program's status to the
-//   end of the process a thread (ExitDeadline), wait out the time a display server may take,
+//   end of the process a thread (posix::ExitDeadline), wait out the time a display server may take,
 //   and end the process (with the no display line, or with the program's status) where one that
 //   does not answer holds the main thread; SIGTERM or SIGHUP sent during the start brings the
 //   start's forward to the end's bound, with the stop's status. The end's shares nothing but
@@ -62,22 +64,27 @@ class Presenter;
 // one RunningTime, the steady clock less the time the process was stopped, which the program
 // thread's sleeps, the keeper's silence checks and the audio callbacks find when they wake far
 // later than due (RunningTime says how), so that all three go on from where they were.
-// Locks: the VideoMemory, the TypeAheadBuffer, the SpeakerChangeQueue, the RunningTime, the
-// audio keeper's session and the StopSignal each guard themselves, held only inside their own
-// methods and never two at once, except the keeper's look at the SpeakerChangeQueue and the
-// RunningTime inside its session's lock (never the other way round), so no order between them
-// can deadlock. The Trace is written by the main thread, the program thread and the keeper, one
-// line a call under stdio's lock of its stream, which is held for nothing else; the keeper
-// writes inside its session's lock, and not once close() has begun, so that a keeper left behind
-// never writes to a Trace that is gone. The StopSignal runs its callbacks on the requesting
+// Locks, every mutex of the machine: the VideoMemory's, the TypeAheadBuffer's, the
+// SpeakerChangeQueue's, the RunningTime's, the StopSignal's, the audio keeper's session's, the
+// GamePads' screen_lock_ (the screen the program thread enters, read by the main thread at a
+// press) and the ExitDeadline's. Each guards its own object and is held only inside that
+// object's methods, never two at once, except the keeper's look at the SpeakerChangeQueue and
+// the RunningTime inside its session's lock (never the other way round), so no order between
+// them can deadlock. GamePads types a press's keys into the TypeAheadBuffer after releasing
+// screen_lock_. SDL holds its audio device's lock around each callback, which takes the
+// RunningTime's and the SpeakerChangeQueue's inside it, one at a time; nothing holds either of
+// those while calling SDL. The Trace is written by the main thread, the program thread and the
+// keeper, one line a call under stdio's lock of its stream, which is held for nothing else; the
+// keeper writes inside its session's lock, and not once close() has begun, so that a keeper left
+// behind never writes to a Trace that is gone. The StopSignal runs its callbacks on the requesting
 // thread (the main thread or the signal watcher), holding none of them.
 class SdlMachine final : public pc::Machine {
  public:
   using ProgramMain = std::function<int(pc::Machine&)>;
 
   // Throws when SDL cannot start or no display answers. The window opens as `wanted` says
-  // where the screens can show it (placement_on), else at the default size or centred.
-  explicit SdlMachine(const WindowStart& wanted = {});
+  // where the screens can show it (window::placement_on), else at the default size or centred.
+  explicit SdlMachine(const window::WindowStart& wanted = {});
   SdlMachine(const SdlMachine&) = delete;
   SdlMachine& operator=(const SdlMachine&) = delete;
   ~SdlMachine() override;
@@ -94,9 +101,21 @@ class SdlMachine final : public pc::Machine {
   // Runs the program to its end and returns its exit status.
   int run(const ProgramMain& program);
   // Where the window was when the program ended, once run() has made it.
-  const std::optional<WindowPlacement>& window_left() const { return window_left_; }
+  const std::optional<window::WindowPlacement>& window_left() const { return window_left_; }
 
  private:
+  struct Loop;
+  struct ProgramRun;
+
+  // The steps of run(), in their order.
+  void present_first_frame(Loop& loop);
+  void start_after_first_frame(Loop& loop);
+  std::thread start_program(const ProgramMain& program, ProgramRun& ran, Loop& loop);
+  bool present_if_due(Loop& loop, window::PresentPacing::SteadyClock::time_point now);
+  void start_late_parts(Loop& loop);
+  void wait_for_events(Loop& loop, window::PresentPacing::SteadyClock::time_point now);
+  void dispatch_events(Loop& loop);
+  bool dispatch(const SDL_Event& event, Loop& loop);
   void handle_key_down(const SDL_KeyboardEvent& key, Presenter& presenter);
   void handle_text_input(const SDL_TextInputEvent& text);
 
@@ -104,7 +123,7 @@ class SdlMachine final : public pc::Machine {
   Trace trace_ = Trace::from_environment();
   // Armed on the program thread with its status, and gone last: the end's bound holds while the
   // window, SDL and the rest of the machine close.
-  ExitDeadline end_deadline_;
+  posix::ExitDeadline end_deadline_;
   // From before SDL's start until the window shows its first frame.
   std::optional<posix::StartDeadline> start_deadline_;
   pc::VideoMemory video_;
@@ -113,9 +132,9 @@ class SdlMachine final : public pc::Machine {
   // Once the window shows its first frame, the first thread but the main one. Signals sent
   // earlier wait for it, blocked since main began.
   std::optional<posix::SignalWatcher> signals_;
-  WindowPlacement placement_;
-  WindowIcon icon_;
-  std::optional<WindowPlacement> window_left_;
+  window::WindowPlacement placement_;
+  window::WindowIcon icon_;
+  std::optional<window::WindowPlacement> window_left_;
   // The one running time of the program's pacing, the tone clock and the audio output; shared
   // with an audio keeper that may be left behind.
   std::shared_ptr<threaded::RunningTime> running_time_ = std::make_shared<threaded::RunningTime>();

@@ -20,7 +20,8 @@ class RealToneClock final : public pc::ToneClock {
   // Throws ShutdownRequested on the stop.
   void wait_until_period(std::uint64_t period) override;
   // A busy desktop may wake the program's thread a few milliseconds late: about 7 ms of lead.
-  std::uint16_t wait_lead_periods() const override { return 4; }
+  static constexpr std::uint16_t kWaitLeadPeriods = 4;
+  std::uint16_t wait_lead_periods() const override { return kWaitLeadPeriods; }
 
   // The start of period 0, in running time.
   RunningTime::TimePoint epoch() const { return epoch_; }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace zarn::machines::threaded {
@@ -52,15 +53,23 @@ class RunningTime {
   // read far later than that is a stop, unless another thread was seen running meanwhile.
   TimePoint now_expected_by(TimePoint expected) {
     std::scoped_lock lock(mutex_);
-    const TimePoint steady = steady_();
-    if (steady - std::max(last_seen_, expected) > kStopThreshold) lost_ += steady - last_seen_;
-    return read_locked(steady);
+    return read_locked(steady_expected_by_locked(expected));
   }
-  // From a thread whose work goes on by itself until `until` on the steady clock (the buffer
-  // that an audio callback gave the stream): the machine lives until then, stopped or not.
-  void lives_until(TimePoint until) {
+  // From an audio callback, which hands the stream a buffer that plays on by itself for
+  // `buffer`: the machine's time now, read as by now_expected_by(*expected) (as by now()
+  // without it), and the steady time the buffer ends at, until which the machine lives. One
+  // reading of the clock for both: a stop that came between two would be taken for the buffer's
+  // time and never counted.
+  struct Handover {
+    TimePoint now;
+    TimePoint buffer_end;
+  };
+  Handover now_handing_over(std::optional<TimePoint> expected, std::chrono::nanoseconds buffer) {
     std::scoped_lock lock(mutex_);
-    last_seen_ = std::max(last_seen_, until);
+    const TimePoint steady = expected ? steady_expected_by_locked(*expected) : steady_();
+    const TimePoint now = read_locked(steady);
+    last_seen_ = std::max(last_seen_, steady + buffer);
+    return {now, steady + buffer};
   }
   // Where a machine time falls on the steady clock, as far as stops are known now.
   TimePoint steady_of(TimePoint machine_time) {
@@ -77,10 +86,11 @@ class RunningTime {
   // this. A stop during the sleep moves its end by the time lost.
   template <class Sleep>
   bool sleep_until(TimePoint deadline, Sleep sleep) {
+    // Seen running at the start of the first sleep, so that a sleep that ends at once, its end
+    // already past, finds no stop since the last read long ago.
+    TimePoint running = seen_now();
     for (;;) {
-      // Seen running at the start of each sleep, so that a sleep that ends at once, its end
-      // already past, finds no stop since the last read long ago.
-      const TimePoint wake = std::min(steady_of(deadline), seen_now() + kLongestSleep);
+      const TimePoint wake = std::min(steady_of(deadline), running + kLongestSleep);
       const bool own_reason = sleep(wake);
       // Read as one that expected to run by `wake` whatever ended the sleep: a key typed while
       // the process was stopped ends it at once on the continue, and a plain read then would
@@ -88,6 +98,9 @@ class RunningTime {
       const TimePoint now = now_expected_by(wake);
       if (own_reason) return true;
       if (now >= deadline) return false;
+      // This thread runs on from that read to the next sleep: a stop that falls in between is
+      // found here, where a plain read would pass it for time lived.
+      running = seen_expected_by(steady_of(now));
     }
   }
 
@@ -95,8 +108,23 @@ class RunningTime {
   // The steady clock now, as a sign of life.
   TimePoint seen_now() {
     std::scoped_lock lock(mutex_);
-    const TimePoint steady = steady_();
+    return seen_locked(steady_());
+  }
+  // The same, from a thread that expected to run by `expected`.
+  TimePoint seen_expected_by(TimePoint expected) {
+    std::scoped_lock lock(mutex_);
+    return seen_locked(steady_expected_by_locked(expected));
+  }
+  TimePoint seen_locked(TimePoint steady) {
     last_seen_ = std::max(last_seen_, steady);
+    return steady;
+  }
+
+  // A read far later than `expected` is a stop, unless another thread was seen running
+  // meanwhile: all the time since the last sign of life is lost.
+  TimePoint steady_expected_by_locked(TimePoint expected) {
+    const TimePoint steady = steady_();
+    if (steady - std::max(last_seen_, expected) > kStopThreshold) lost_ += steady - last_seen_;
     return steady;
   }
 
@@ -109,7 +137,7 @@ class RunningTime {
   const SteadySource steady_;
   std::mutex mutex_;
   std::chrono::nanoseconds lost_{0};
-  TimePoint last_seen_;  // on the steady clock; may lie ahead of it (lives_until)
+  TimePoint last_seen_;  // on the steady clock; may lie ahead of it (now_handing_over)
   TimePoint last_read_;  // the machine's time last given
 };
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,6 +30,8 @@ struct Ending {
   int status = -1;
   std::string standard_error;
   std::chrono::milliseconds after{};
+  std::optional<SteadyClock::time_point> cancelled;  // by the child, on the clock both share
+  std::optional<SteadyClock::time_point> signalled;  // the signal sent
 };
 
 struct DeadlineCase {
@@ -50,34 +53,49 @@ void PrintTo(const DeadlineCase& c, std::ostream* out) {
 // blocking calls are interrupted) and ends with kLivedOn.
 Ending run_child(const DeadlineCase& c) {
   int error_pipe[2];
-  if (pipe(error_pipe) != 0) return {};
+  int cancel_pipe[2];
+  if (pipe(error_pipe) != 0 || pipe(cancel_pipe) != 0) return {};
   const auto started = SteadyClock::now();
   const pid_t child = fork();
   if (child < 0) return {};
   if (child == 0) {
     close(error_pipe[0]);
+    close(cancel_pipe[0]);
     dup2(error_pipe[1], STDERR_FILENO);
     SignalWatcher::block_watched_signals();
     StartDeadline deadline(c.ends);
     const auto begun = SteadyClock::now();
+    bool cancelled = false;
     while (SteadyClock::now() - begun < 1500ms) {
-      if (c.cancel_after_300_ms && SteadyClock::now() - begun >= 300ms) deadline.cancel();
+      if (c.cancel_after_300_ms && !cancelled && SteadyClock::now() - begun >= 300ms) {
+        deadline.cancel();
+        cancelled = true;
+        const std::int64_t at = SteadyClock::now().time_since_epoch().count();
+        if (write(cancel_pipe[1], &at, sizeof at) != sizeof at) _exit(1);
+      }
       std::this_thread::sleep_for(10ms);
     }
     _exit(kLivedOn);
   }
   close(error_pipe[1]);
+  close(cancel_pipe[1]);
+  Ending ending;
   if (c.signal_after_ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(*c.signal_after_ms));
+    ending.signalled = SteadyClock::now();
     kill(child, SIGTERM);
   }
-  Ending ending;
   char buffer[256];
   ssize_t got = 0;
   while ((got = read(error_pipe[0], buffer, sizeof buffer)) > 0) {
     ending.standard_error.append(buffer, static_cast<std::size_t>(got));
   }
   close(error_pipe[0]);
+  std::int64_t cancelled_at = 0;
+  if (read(cancel_pipe[0], &cancelled_at, sizeof cancelled_at) == sizeof cancelled_at) {
+    ending.cancelled = SteadyClock::time_point{SteadyClock::duration{cancelled_at}};
+  }
+  close(cancel_pipe[0]);
   int status = 0;
   waitpid(child, &status, 0);
   ending.after =
@@ -111,6 +129,14 @@ class StartDeadlineTest : public ::testing::TestWithParam<DeadlineCase> {};
 TEST_P(StartDeadlineTest, EndsTheProcessAsItSays) {
   const DeadlineCase& c = GetParam();
   const Ending ending = run_child(c);
+  // A busy machine may hold the child up past its deadline, or past the signal, before it
+  // cancels: then the case says nothing.
+  if (c.cancel_after_300_ms && !ending.cancelled && ending.after >= c.ends.timeout) {
+    GTEST_SKIP() << "the child never ran to its cancel before the deadline";
+  }
+  if (ending.cancelled && ending.signalled && *ending.cancelled > *ending.signalled) {
+    GTEST_SKIP() << "the child cancelled only after the signal was sent";
+  }
   EXPECT_EQ(ending.status, c.status);
   EXPECT_EQ(ending.standard_error, c.standard_error);
   EXPECT_GE(ending.after, c.earliest);

@@ -101,7 +101,8 @@ TEST_F(PresenterTest, PresentingOnlyTheChangedRowsShowsWhatPresentingTheWholeFra
   };
   const struct {
     int width, height;
-  } sizes[] = {{kDefaultWindowWidth, kDefaultWindowHeight}, {1001, 677}, {333, 999}};
+  } sizes[] = {
+      {window::kDefaultWindowWidth, window::kDefaultWindowHeight}, {1001, 677}, {333, 999}};
   for (const auto& size : sizes) {
     for (const auto& c : changes) {
       SCOPED_TRACE(testing::Message() << c.name << " at " << size.width << "x" << size.height);

@@ -22,9 +22,19 @@ class FakeSteady {
  public:
   TimePoint now() const { return now_; }
   void advance(std::chrono::nanoseconds by) { now_ += by; }
+  // The process stopped for `stop` just after the next read().
+  void stop_after_next_read(std::chrono::nanoseconds stop) { stop_after_read_ = stop; }
+  // A read of the clock, as the running time makes it.
+  TimePoint read() {
+    const TimePoint now = now_;
+    now_ += stop_after_read_;
+    stop_after_read_ = {};
+    return now;
+  }
 
  private:
   TimePoint now_ = TimePoint{} + 1000s;
+  std::chrono::nanoseconds stop_after_read_{0};
 };
 
 // One read of the clock, `after` the one before on the fake steady clock: a plain one, or one
@@ -56,10 +66,14 @@ TEST_P(RunningTimeLostTest, CountsTheTimeNobodyWasSeenRunningWhenSomeoneExpected
   TimePoint previous_steady = steady.now();
   for (const Read& read : c.reads) {
     steady.advance(read.after);
-    const TimePoint machine = read.expected_after
-                                  ? time.now_expected_by(previous_steady + *read.expected_after)
-                                  : time.now();
-    if (read.lives_for) time.lives_until(steady.now() + *read.lives_for);
+    const std::optional<TimePoint> expected =
+        read.expected_after ? std::optional(previous_steady + *read.expected_after) : std::nullopt;
+    TimePoint machine;
+    if (read.lives_for) {
+      machine = time.now_handing_over(expected, *read.lives_for).now;
+    } else {
+      machine = expected ? time.now_expected_by(*expected) : time.now();
+    }
     EXPECT_GE(machine, previous_read) << "the machine's time went back";
     previous_read = machine;
     previous_steady = steady.now();
@@ -95,24 +109,63 @@ INSTANTIATE_TEST_SUITE_P(
             "the second thread to find the same stop", {{4050ms, 50ms}, {1ms, -4049ms}}, 4050ms}),
     zarn::testing::PrintedName());
 
-// The sleep of a wait that the process is stopped in: its end moves by the time lost, which
-// takes in the sleep's own time, since nothing was seen running in it.
-TEST(RunningTimeSleep, AStopDuringASleepMovesItsEndByTheTimeLost) {
+// A stop just after an audio callback read the clock: the buffer it hands over ends where that
+// reading says, so that the next thread to run finds the stop.
+TEST(RunningTimeHandover, AStopJustAfterTheCallbacksReadIsFoundByTheNextThread) {
   FakeSteady steady;
-  RunningTime time([&steady] { return steady.now(); });
+  RunningTime time([&steady] { return steady.read(); });
+  const TimePoint read_at = steady.now();
+  steady.stop_after_next_read(2s);
+  const auto handover = time.now_handing_over(std::nullopt, 11ms);
+  EXPECT_EQ(handover.now, read_at);
+  EXPECT_EQ(handover.buffer_end, read_at + 11ms);
+  time.now_expected_by(read_at + 50ms);
+  EXPECT_EQ(time.lost(), 2s - 11ms);
+}
+
+// A wait the process is stopped in for 10 s, in its first sleep or right after the read that
+// ended it: its end moves by the time lost. Stopped in a sleep, that takes in the sleep's own
+// time, since nothing was seen running in it.
+struct StoppedSleepCase {
+  std::string name;
+  bool stopped_after_the_read;
+  std::vector<milliseconds> wakes;
+  milliseconds lost;
+};
+
+void PrintTo(const StoppedSleepCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RunningTimeStoppedSleepTest : public ::testing::TestWithParam<StoppedSleepCase> {};
+
+TEST_P(RunningTimeStoppedSleepTest, AStopInAWaitMovesItsEndByTheTimeLost) {
+  const StoppedSleepCase& c = GetParam();
+  constexpr auto kStopped = 10s;
+  FakeSteady steady;
+  RunningTime time([&steady] { return steady.read(); });
   const TimePoint start = steady.now();
   const TimePoint deadline = time.now() + 120ms;
   std::vector<milliseconds> wakes;
   const bool ended_early = time.sleep_until(deadline, [&](TimePoint wake) {
     wakes.push_back(std::chrono::duration_cast<milliseconds>(wake - start));
-    // Stopped for 10 s in the first sleep; each other sleep wakes on time.
-    steady.advance(wakes.size() == 1 ? wake - steady.now() + 10s : wake - steady.now());
+    steady.advance(wake - steady.now());
+    if (wakes.size() == 1 && c.stopped_after_the_read) steady.stop_after_next_read(kStopped);
+    if (wakes.size() == 1 && !c.stopped_after_the_read) steady.advance(kStopped);
     return false;
   });
   EXPECT_FALSE(ended_early);
-  EXPECT_EQ(wakes, (std::vector<milliseconds>{50ms, 10100ms, 10150ms, 10170ms}));
+  EXPECT_EQ(wakes, c.wakes);
+  EXPECT_EQ(time.lost(), c.lost);
   EXPECT_EQ(time.now(), deadline);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunningTimeStoppedSleepTest,
+    ::testing::Values(
+        StoppedSleepCase{"in_a_sleep", false, {50ms, 10100ms, 10150ms, 10170ms}, 10050ms},
+        StoppedSleepCase{"between_two_sleeps", true, {50ms, 10100ms, 10120ms}, 10s}),
+    zarn::testing::PrintedName());
 
 // A wait for a time already past, after a long wait with nothing timed, is no stop.
 TEST(RunningTimeSleep, AWaitForATimePastAfterALongIdleWaitLosesNothing) {
