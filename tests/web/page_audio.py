@@ -35,8 +35,9 @@ GAP_TOLERANCE_S = 0.0005
 
 # The tap: the page's output into a recorder on the audio thread, which hands over every render
 # quantum it is given with the frame it starts at (an input with nothing playing into it counts
-# as silence). The browser renders some quanta without calling it (4 to 14 of them where the tap
-# starts on running audio, as its rendering moves to the tap's thread): the frames tell the holes.
+# as silence). The audio clock passes some quanta without it: 4 to 14 where the tap starts on
+# running audio (the rendering moves to the tap's thread), more where the browser falls behind on
+# a loaded machine. The frames tell those holes.
 START_TAP = """
 const done = arguments[arguments.length - 1];
 const speaker = Module.zarnPage.speaker;
