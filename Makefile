@@ -1,4 +1,5 @@
-# Two entry points: `make run` plays the game, `make test` builds with sanitizers and runs every test.
+# Two entry points: `make run` plays the game, `make test` builds with sanitizers and runs every test
+# (`./zarn-dev run` and `./zarn-dev test` where make itself is missing).
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-tests
 BENCH_BUILD_DIR ?= build-bench
@@ -10,9 +11,12 @@ WEB_BUILD_DIR ?= build-web
 WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 120
 FUZZ_SMOKE_SECONDS ?= 15
+# Warnings stop the developers' builds, never a player's: a newer compiler may warn where ours
+# does not.
+DEVELOPER_OPTIONS := -DZARN_WERROR=ON
 
 .PHONY: all deps deps-build deps-web deps-lint deps-test build run test lint tidy bench bench-binary \
-  fuzz format clean install package screenshots web serve-web bench-web
+  fuzz format clean install package screenshots web serve-web bench-web hooks
 
 all: build
 
@@ -31,8 +35,9 @@ deps-test:
 
 deps: deps-test
 
+# A player sees the configuration's warnings, not its every step.
 $(BUILD_DIR)/build.ninja: | deps-build
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release --log-level=NOTICE
 
 build: deps-build $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarn
@@ -42,16 +47,20 @@ run: build
 
 $(TEST_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON -DZARN_TESTS=ON \
-	  -DZARN_WEB_SITE=$(abspath $(WEB_BUILD_DIR))/site
+	  $(DEVELOPER_OPTIONS) -DZARN_WEB_SITE=$(abspath $(WEB_BUILD_DIR))/site
 
-# The web page first: the browser tests play it.
+# The web page first: the browser tests play it. The last line says what ran and passed.
 test: deps web $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	$(MAKE) --no-print-directory lint
 	$(MAKE) --no-print-directory tidy
-	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-junit.xml
 	$(MAKE) --no-print-directory clang
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+	@awk -F'"' '/^\ttests=/ { tests = $$2 } /^\tskipped=/ { skipped = $$2 } END { \
+	  printf "make test: lint, tidy, %d tests%s, clang build and unit tests, " \
+	    "fuzz $(FUZZ_SMOKE_SECONDS) s a target: all passed\n", \
+	    tests, skipped ? " (" skipped " skipped)" : "" }' $(TEST_BUILD_DIR)/ctest-junit.xml
 
 # The game and the unit tests built by clang too, under the same sanitizers, so that the tree
 # keeps to what both compilers accept; the e2e and web tests run once, in the test build.
@@ -60,14 +69,15 @@ CLANG_BUILD_DIR ?= build-clang
 
 $(CLANG_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(CLANG_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-	  -DZARN_SANITIZE=ON -DZARN_TESTS=ON -DZARN_WERROR=ON
+	  -DZARN_SANITIZE=ON -DZARN_TESTS=ON $(DEVELOPER_OPTIONS)
 
 clang: deps $(CLANG_BUILD_DIR)/build.ninja
 	cmake --build $(CLANG_BUILD_DIR) -j $(JOBS)
 	cd $(CLANG_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE 'e2e|web'
 
 $(BENCH_BUILD_DIR)/build.ninja: | deps-test
-	cmake -S . -B $(BENCH_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON
+	cmake -S . -B $(BENCH_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON \
+	  $(DEVELOPER_OPTIONS)
 
 bench: deps $(BENCH_BUILD_DIR)/build.ninja
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
@@ -77,7 +87,7 @@ bench: deps $(BENCH_BUILD_DIR)/build.ninja
 # Beside it, the least SDL program that shows a window (bench/), for the start-up.
 $(BENCH_BINARY_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(BENCH_BINARY_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_TESTS=ON \
-	  -DZARN_BENCH=ON
+	  -DZARN_BENCH=ON $(DEVELOPER_OPTIONS)
 
 bench-binary: deps $(BENCH_BINARY_BUILD_DIR)/build.ninja
 	cmake -S . -B $(BENCH_BINARY_BUILD_DIR) -DZARN_BENCH=ON >/dev/null
@@ -107,15 +117,11 @@ screenshots: deps $(TEST_BUILD_DIR)/build.ninja
 # Each fuzz target for a while, under ASan and UBSan (clang's libFuzzer).
 $(FUZZ_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DZARN_FUZZ=ON
+	  -DCMAKE_CXX_COMPILER=clang++ -DZARN_FUZZ=ON $(DEVELOPER_OPTIONS)
 
+# Each fuzzer's output in its log, named, with its end, where it finds a fault.
 fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
-	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target number_syntax_fuzz line_editor_fuzz
-	mkdir -p $(FUZZ_BUILD_DIR)/corpus/number_syntax $(FUZZ_BUILD_DIR)/corpus/line_editor
-	./$(FUZZ_BUILD_DIR)/fuzz/number_syntax_fuzz -dict=fuzz/number_syntax.dict \
-	  -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD_DIR)/corpus/number_syntax
-	./$(FUZZ_BUILD_DIR)/fuzz/line_editor_fuzz -max_len=4096 \
-	  -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD_DIR)/corpus/line_editor
+	scripts/fuzz.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS) $(JOBS)
 
 # Before every commit, with no build: formatting, the layers, shellcheck, flake8 and eslint.
 lint: deps-lint
@@ -125,16 +131,26 @@ lint: deps-lint
 tidy: deps $(TEST_BUILD_DIR)/build.ninja
 	scripts/tidy.sh $(TEST_BUILD_DIR) $(JOBS)
 
+# A pre-commit hook that runs `make lint` (scripts/pre-commit); `git commit --no-verify` skips it.
+hooks:
+	mkdir -p "$$(git rev-parse --git-path hooks)"
+	ln -sf "$(CURDIR)/scripts/pre-commit" "$$(git rev-parse --git-path hooks)/pre-commit"
+
 # The game as a static web page in $(WEB_BUILD_DIR)/site: index.html, zarn.js, zarn.wasm and
 # the page's script. Debian's emscripten runs its optimiser on node, which must find Debian's
 # JavaScript modules even where `node` itself comes from elsewhere.
 export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+
+# A player's page and the developers' share the folder: each run says whether warnings stop it.
+WEB_WERROR ?= OFF
+test bench-web: WEB_WERROR = ON
 
 $(WEB_BUILD_DIR)/build.ninja: | deps-web
 	emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 # The icon tool inside it is a build of its own, given the same number of jobs.
 web: deps-web $(WEB_BUILD_DIR)/build.ninja
+	cmake -S . -B $(WEB_BUILD_DIR) -DZARN_WERROR=$(WEB_WERROR) >/dev/null
 	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # The page in headless Chromium: load to the title, CPU at the menu and in a match, key to frame,
@@ -152,4 +168,4 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(BENCH_BINARY_BUILD_DIR) \
-	  $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR) $(CLANG_BUILD_DIR)
+	  $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR) $(CLANG_BUILD_DIR) build-logs

@@ -40,7 +40,7 @@ set(zarn_make_icons "${zarn_icon_tool_dir}/tools/make_icons")
 ExternalProject_Add(zarn_icon_tool
   SOURCE_DIR "${CMAKE_SOURCE_DIR}"
   BINARY_DIR "${zarn_icon_tool_dir}"
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZARN_ICON_TOOL_ONLY=ON
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZARN_ICON_TOOL_ONLY=ON -DZARN_WERROR=${ZARN_WERROR}
   BUILD_COMMAND ${CMAKE_COMMAND} --build "${zarn_icon_tool_dir}" --target make_icons
   BUILD_BYPRODUCTS "${zarn_make_icons}"
   INSTALL_COMMAND ""

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only the missing ones:
+#   install-deps.sh make    make alone, for ./zarn-dev on a machine that has not even that
 #   install-deps.sh build   what building, installing, packaging and playing the game need
 #   install-deps.sh web     what building the web page needs (no SDL: emscripten and node)
 #   install-deps.sh lint    what `make lint` runs (no compiler: formatters and linters)
 #   install-deps.sh test    all of it, and the tools of the tests, benchmarks, fuzzers and checks
 # Packages are installed without their Recommends, so every package something here runs is
-# listed by name, even where a full installation would have brought it along.
+# listed by name, even where a full installation would have brought it along. apt-get's own
+# output goes to build-logs/install-deps-GROUP.log, which a failure names.
 set -euo pipefail
 
 # Each package is named once: a group that needs another's takes it from there.
 # What building anything of the project needs, the game and the web page alike.
+make_packages=(make)
 shared_build_packages=(
-  cmake ninja-build make
+  "${make_packages[@]}"
+  cmake ninja-build
   console-data # the console fonts the glyph table is generated from
   g++ zlib1g-dev # the game; the icon tool, built for the build machine, draws the page's icons
 )
@@ -60,12 +64,14 @@ test_packages=(
 )
 
 usage() {
-  printf 'usage: %s build|web|lint|test\n' "$0" >&2
+  printf 'usage: %s make|build|web|lint|test\n' "$0" >&2
   exit 2
 }
 
 (($# == 1)) || usage
-case $1 in
+readonly group=$1
+case $group in
+  make) packages=("${make_packages[@]}") ;;
   build) packages=("${build_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
   lint) packages=("${lint_packages[@]}") ;;
@@ -93,16 +99,38 @@ for package in "${packages[@]}"; do
 done
 ((${#missing[@]} == 0)) && exit 0
 
+# Where this user cannot install, one line says what to ask an administrator for.
+cannot_install() {
+  printf 'install-deps.sh: %s; ask an administrator to run: apt-get install --no-install-recommends %s\n' \
+    "$1" "${missing[*]}" >&2
+  exit 1
+}
+
 sudo_cmd=()
 if (($(id -u) != 0)); then
-  command -v sudo >/dev/null || {
-    printf 'install-deps.sh: not root and no sudo; as root run: apt-get install %s\n' \
-      "${missing[*]}" >&2
-    exit 1
-  }
+  command -v sudo >/dev/null || cannot_install 'not root and no sudo'
+  # A password is asked for only where someone can type it (sudo reads it from the terminal).
+  if ! sudo -n true 2>/dev/null; then
+    if ! { : </dev/tty; } 2>/dev/null || ! sudo -v; then
+      cannot_install 'not root and sudo refused'
+    fi
+  fi
   sudo_cmd=(sudo)
 fi
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+log_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-logs"
+log="$log_dir/install-deps-$group.log"
+mkdir -p "$log_dir"
+: >"$log"
+run_apt_get() {
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" >>"$log" 2>&1
+}
+noun=packages
+((${#missing[@]} > 1)) || noun=package
+echo "install-deps.sh: installing ${#missing[@]} $noun for $group (apt-get's output in $log)"
+if ! { run_apt_get update && run_apt_get install -y --no-install-recommends "${missing[@]}"; }; then
+  printf 'install-deps.sh: apt-get failed; the end of its output (all of it in %s):\n' "$log" >&2
+  tail -n 15 "$log" >&2
+  exit 1
+fi
+echo "install-deps.sh: done"

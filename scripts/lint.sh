@@ -18,7 +18,16 @@ find "${cxx_folders[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 |
 echo "lint: layers"
 python3 scripts/layer_check.py || failed+=(layers)
 
-# The files git tracks, by name or by the interpreter their first line names.
+# The files git tracks, or in a tree with no git (a tarball) every file outside the build
+# folders; by name or by the interpreter their first line names.
+list_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z
+  else
+    find . \( -path './build*' -o -path ./.git -o -path ./.cache -o -name Testing \) -prune -o \
+      -type f -printf '%P\0'
+  fi
+}
 shell_scripts=()
 python_files=()
 javascript_files=()
@@ -38,7 +47,7 @@ while IFS= read -r -d '' file; do
       fi
       ;;
   esac
-done < <(git ls-files -z)
+done < <(list_files)
 
 echo "lint: shellcheck"
 printf '%s\0' "${shell_scripts[@]}" |
