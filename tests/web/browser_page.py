@@ -67,17 +67,22 @@ def built_site():
 
 
 def verdict(page):
-    """The test's status from its page's checks, said in one line: 1 when one failed."""
+    """The test's status from its page's checks, said in one line: 1 when one failed, else 77
+    (skipped) when a check could not be made."""
     if page.failures:
         print("%d check(s) failed" % page.failures)
         return 1
+    if page.skipped:
+        print("SKIP: " + page.skipped)
+        return SKIPPED
     print("all checks passed")
     return 0
 
 
 def run_page_test(body, before_open=None):
     """Runs `body(page)` on the built page, once the browser has opened it (`before_open(page)`
-    first, if given): 77 (skipped) with no page built, 1 when a check failed."""
+    first, if given): 1 when a check failed, 77 (skipped) with no page built or when a check could
+    not be made."""
     site = built_site()
     if site is None:
         return SKIPPED
@@ -166,6 +171,7 @@ class BrowserPage:
         self.rows = []
         self.facts = {}
         self.failures = 0
+        self.skipped = None  # why a check could not be made, once one could not
         os.makedirs(output_dir, exist_ok=True)
 
     def __enter__(self):
@@ -231,6 +237,13 @@ class BrowserPage:
         self.log("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
         self.failures += 1
         return False
+
+    def skip(self, reason):
+        """A check that cannot be made here, said at once: the test goes on, and is skipped at
+        its end unless another check failed."""
+        self.log("skipped: " + reason)
+        if self.skipped is None:
+            self.skipped = reason
 
     def check_at_most(self, what, most, actual):
         if actual <= most:

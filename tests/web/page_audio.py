@@ -4,6 +4,7 @@ of that recording; and the countdown's tones as the game plays them (ZARN_COUNTD
 which the recording must hold at their pitches, for their lengths, joined without a gap.
 Environment: ZARN_TONE_ANALYSIS, ZARN_COUNTDOWN_TONES."""
 
+import array
 import base64
 import os
 import subprocess
@@ -33,7 +34,10 @@ FREQUENCY_TOLERANCE = 0.005
 GAP_TOLERANCE_S = 0.0005
 
 # The tap: the page's output into a recorder on the audio thread, which hands over every render
-# quantum it is given (an input with nothing playing into it counts as silence).
+# quantum it is given with the frame it starts at (an input with nothing playing into it counts
+# as silence). The audio clock passes some quanta without it: 4 to 14 where the tap starts on
+# running audio (the rendering moves to the tap's thread), more where the browser falls behind on
+# a loaded machine. The frames tell those holes.
 START_TAP = """
 const done = arguments[arguments.length - 1];
 const speaker = Module.zarnPage.speaker;
@@ -42,7 +46,8 @@ const source = `
   class Tap extends AudioWorkletProcessor {
     process(inputs) {
       const channel = inputs[0][0];
-      this.port.postMessage(channel ? channel.slice(0) : new Float32Array(128));
+      this.port.postMessage({frame: currentFrame,
+                             samples: channel ? channel.slice(0) : new Float32Array(128)});
       return true;
     }
   }
@@ -59,17 +64,22 @@ speaker.context.audioWorklet.addModule(url).then(() => {
 }, (error) => done('no tap: ' + error));
 """
 
-# The recording as signed 16-bit little-endian samples, in base64.
+# The recording as signed 16-bit little-endian samples, in base64, and its holes: where in it
+# (a sample's index) and how many frames the tap was not given.
 TAKE_RECORDING = """
 Module.zarnPage.speaker.output.disconnect(window.zarnTap);
 const chunks = window.zarnRecording;
 let length = 0;
-for (const chunk of chunks) length += chunk.length;
+for (const chunk of chunks) length += chunk.samples.length;
 const samples = new Int16Array(length);
+const holes = [];
 let at = 0;
+let next = chunks.length ? chunks[0].frame : 0;
 for (const chunk of chunks) {
-  for (let i = 0; i < chunk.length; ++i) {
-    samples[at++] = Math.max(-32768, Math.min(32767, Math.round(chunk[i] * 32767)));
+  if (chunk.frame !== next) holes.push([at, chunk.frame - next]);
+  next = chunk.frame + chunk.samples.length;
+  for (let i = 0; i < chunk.samples.length; ++i) {
+    samples[at++] = Math.max(-32768, Math.min(32767, Math.round(chunk.samples[i] * 32767)));
   }
 }
 const bytes = new Uint8Array(samples.buffer);
@@ -77,7 +87,7 @@ let text = '';
 for (let i = 0; i < bytes.length; i += 0x8000) {
   text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
 }
-return btoa(text);
+return [btoa(text), holes];
 """
 
 
@@ -108,12 +118,32 @@ def start_tap(page):
     return int(float(state.split()[1]))
 
 
+def holes_in_sound(samples, holes):
+    """The holes (index, frames) of a recording of signed 16-bit samples that the page may have
+    sounded in: a hole is known silent only where the samples either side of it are silence (the
+    speaker's switch gives exact zeros, a square wave never does)."""
+    def sounds(index):
+        return 0 <= index < len(samples) and samples[index] != 0
+    return [(at, frames) for at, frames in holes if sounds(at - 1) or sounds(at)]
+
+
 def check_tones(page, rate):
     """Takes the tap's recording (countdown.s16 in the test's output) and checks that it holds
-    the countdown's tones."""
+    the countdown's tones; where the tap missed frames the page may have sounded in, their lengths
+    cannot be told and the test is skipped."""
     recording = os.path.join(page.output_dir, "countdown.s16")
+    data, holes = page.script(TAKE_RECORDING)
+    recorded = base64.b64decode(data)
     with open(recording, "wb") as out:
-        out.write(base64.b64decode(page.script(TAKE_RECORDING)))
+        out.write(recorded)
+    for at, frames in holes:
+        page.log("audio: the tap missed %d frames at %.3f s of its recording" % (frames, at / rate))
+    samples = array.array("h", recorded)
+    in_sound = holes_in_sound(samples, holes)
+    if in_sound:
+        at, frames = in_sound[0]
+        return page.skip("the tap missed %d frames at %.3f s of its recording, within the sound: "
+                         "the tones' lengths cannot be measured" % (frames, at / rate))
     tones, gaps = analyse(recording, rate)
     page.check("three tones", len(FREQUENCIES_HZ), len(tones))
     for (frequency, duration), wanted in zip(tones, FREQUENCIES_HZ):

@@ -137,14 +137,15 @@ var Module = (function () {
       }
     },
 
-    // Once the output has played out everything scheduled, the two clocks are matched again, so
-    // that the next sound starts a steady latency after the page asked for it. Not before: a
-    // change that comes a little late (a busy page) still has the latency to land in, and
-    // matching then would move the rest of a sounding tone's timeline.
+    // Once the output has played out everything scheduled, as the audio clock tells, the two
+    // clocks are matched again, so that the next sound starts a steady latency after the page
+    // asked for it. Not before: a change that comes a little late (a busy page) still has the
+    // latency to land in, audio that falls behind the page's clock (a loaded machine) has it still
+    // ahead, and matching then would move the rest of a sounding tone's timeline.
     audioTime: function (atMs) {
-      const nowMs = clock.now();
-      if (nowMs > this.quietUntilMs + AUDIO_LATENCY_S * 1000) {
-        this.offset = this.context.currentTime + AUDIO_LATENCY_S - nowMs / 1000;
+      const time = this.context.currentTime;
+      if (this.quietUntilMs === 0 || time > this.onAudioClock(this.quietUntilMs)) {
+        this.offset = time + AUDIO_LATENCY_S - clock.now() / 1000;
       }
       this.quietUntilMs = Math.max(this.quietUntilMs, atMs);
       return this.onAudioClock(atMs);
