@@ -7,7 +7,9 @@
 #                                skipped when the stream ran dry in the server other than at
 #                                the stop, or the stop came outside the tones
 #   stopped_tones_e2e.sh stream  the stream as rendered, through SDL's disk driver, which shows
-#                                no stop at all: three whole tones back to back
+#                                no stop at all: three whole tones back to back; skipped, its
+#                                tones checked whole, when the stream ran so far ahead of the
+#                                clock that a tone queued at its lead came after its place
 # Skipped (status 77) when PulseAudio is not installed or no audio device opens.
 # The environment names the tools:
 #   ZARN_TONE_PLAYBACK   plays the three tones
@@ -46,7 +48,21 @@ if [[ "${1:-}" == stream ]]; then
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$stream tone_checks_run stopped || status=$?
   tone_checks_playback_ended "$status"
   tone_checks_analyse "$stream"
-  stopped_check_whole
+  # The driver paces its buffers by 10 ms sleeps, 10.67 ms of sound each, and so gains some
+  # 60 ms a second on the clock: more than the output's latency within a tone, which the stream
+  # may not follow while it sounds. A tone the program queues at its lead, a few periods ahead
+  # of its place, as it does when it finds the one before already sounding, then finds that
+  # place rendered, the switch-off it takes back with it; no device's own clock runs so fast.
+  late_withdrawals=$(sed -n 's/^late_withdrawals //p' "$ZARN_E2E_OUTPUT/playback.txt")
+  if ((late_withdrawals == 0)); then
+    stopped_check_whole
+  else
+    tone_checks_tones "$COUNTDOWN_TONE_S" "$TONE_CHECKS_UNSTEADY_TONE_TOLERANCE_S" \
+      "${COUNTDOWN_FREQUENCIES_HZ[@]}"
+    tone_checks_skip "the disk driver's stream ran ahead of the clock past a tone's place" \
+      "($late_withdrawals late withdrawal(s)): its gap is the driver's pacing"
+    tone_checks_end_skipped
+  fi
 else
   tone_checks_start stopped_tones
   export PULSE_LATENCY_MSEC=$STOPPED_SERVER_LATENCY_MS

@@ -2,7 +2,8 @@
 // recording to check, and prints what the audio output saw.
 //   tone_playback             the countdown's three tones, 400, 500 and 600 Hz for 600 periods
 //                             each, back to back, once the stream runs steadily:
-//                             "late_changes N", "reanchors N" and "opens N"
+//                             "late_changes N", "reanchors N", "opens N" and
+//                             "late_withdrawals N"
 //   tone_playback stopped     the same, saying "first tone queued" once the first is, for a
 //                             test to stop the process in it
 //   tone_playback first-tone  once the output has closed its device after a silence, a tone of
@@ -74,6 +75,8 @@ int play_countdown(zarn::machines::sdl::AudioPath& audio, bool announce_first) {
               static_cast<unsigned long long>(audio.output().late_changes()));
   std::printf("reanchors %d\n", audio.output().reanchors());
   std::printf("opens %d\n", audio.output().opens());
+  std::printf("late_withdrawals %llu\n",
+              static_cast<unsigned long long>(audio.output().late_withdrawals()));
   return 0;
 }
 

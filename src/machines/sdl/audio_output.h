@@ -65,8 +65,10 @@ class AudioOutput {
   State state() const;
   // For diagnostics: since the device was last opened, changes that arrived after their place
   // in the stream had been rendered, moves of the stream's mapping to the wall clock, and
-  // callbacks; and how many times it has been opened.
+  // callbacks; how many times it has been opened; and withdrawals that came after the stream
+  // had taken what they meant to take back.
   std::uint64_t late_changes() const { return session_->late_changes.load(); }
+  std::uint64_t late_withdrawals() const { return session_->changes.late_withdrawals(); }
   int reanchors() const { return session_->reanchors.load(); }
   std::uint64_t callbacks() const { return session_->callbacks.load(); }
   int opens() const { return session_->opens.load(); }

@@ -22,12 +22,18 @@ void SpeakerChangeQueue::push(const pc::SpeakerChange& change) {
 
 void SpeakerChangeQueue::withdraw_from(std::uint64_t period) {
   std::scoped_lock lock(mutex_);
+  if (taken_any_ && last_taken_period_ >= period) ++late_withdrawals_;
   while (!ring_.empty() && ring_.back().period >= period) ring_.pop_back();
 }
 
 bool SpeakerChangeQueue::empty() {
   std::scoped_lock lock(mutex_);
   return ring_.empty();
+}
+
+std::uint64_t SpeakerChangeQueue::late_withdrawals() {
+  std::scoped_lock lock(mutex_);
+  return late_withdrawals_;
 }
 
 }  // namespace zarn::machines::threaded

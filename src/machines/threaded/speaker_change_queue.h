@@ -28,6 +28,9 @@ class SpeakerChangeQueue {
   void withdraw_from(std::uint64_t period);
   // Whether any change waits.
   bool empty();
+  // Withdrawals that came after a change they would have taken back had been taken out: the
+  // stream had run ahead of the program's clock by more than the program's lead.
+  std::uint64_t late_withdrawals();
 
   // Moves the oldest changes for which due(period) holds into `out`, stopping at the first that
   // is not due; returns how many.
@@ -38,6 +41,7 @@ class SpeakerChangeQueue {
     while (count < out.size() && !ring_.empty() && due(ring_.front().period)) {
       out[count++] = ring_.front();
       last_taken_period_ = ring_.front().period;
+      taken_any_ = true;
       ring_.pop_front();
     }
     return count;
@@ -47,6 +51,8 @@ class SpeakerChangeQueue {
   std::mutex mutex_;
   base::FixedRing<pc::SpeakerChange, kCapacity> ring_;
   std::uint64_t last_taken_period_ = 0;
+  bool taken_any_ = false;
+  std::uint64_t late_withdrawals_ = 0;
   bool listening_ = false;
 };
 

@@ -87,5 +87,32 @@ TEST(SpeakerChangeQueue, AWithdrawalTakesBackTheChangesFromItsPeriodOn) {
   }
 }
 
+// The next tone's withdrawal of the switch-off where it starts, made after the stream took
+// changes up to a period: late once that period reaches the withdrawal's.
+TEST(SpeakerChangeQueue, AWithdrawalOfAChangeAlreadyTakenIsCountedLate) {
+  const struct {
+    const char* name;
+    std::uint64_t taken_up_to;  // 0: nothing taken
+    std::uint64_t late;
+  } cases[] = {
+      {"nothing taken", 0, 0},
+      {"the switch-on taken", 5, 0},
+      {"the switch-off taken", 9, 1},
+  };
+  for (const auto& c : cases) {
+    SpeakerChangeQueue queue;
+    queue.set_listening(true);
+    queue.push({5, true, 2982});
+    queue.push({9, false, 0});
+    std::array<pc::SpeakerChange, 8> chunk{};
+    if (c.taken_up_to > 0) {
+      queue.take_due(chunk, [&c](std::uint64_t period) { return period <= c.taken_up_to; });
+    }
+    queue.withdraw_from(9);
+    queue.push({9, true, 2386});
+    EXPECT_EQ(queue.late_withdrawals(), c.late) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace zarn::machines::threaded
