@@ -48,11 +48,12 @@ if [[ "${1:-}" == stream ]]; then
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$stream tone_checks_run stopped || status=$?
   tone_checks_playback_ended "$status"
   tone_checks_analyse "$stream"
-  # The driver paces its buffers by 10 ms sleeps, 10.67 ms of sound each, and so gains some
-  # 60 ms a second on the clock: more than the output's latency within a tone, which the stream
-  # may not follow while it sounds. A tone the program queues at its lead, a few periods ahead
-  # of its place, as it does when it finds the one before already sounding, then finds that
-  # place rendered, the switch-off it takes back with it; no device's own clock runs so fast.
+  # The driver paces its buffers by 10 ms sleeps, 10.67 ms of sound each, and so gains up to
+  # 60 ms a second on the clock (30 to 50 seen): more than the output's latency within a tone,
+  # which the stream's mapping does not follow while it sounds. A tone the program queues at
+  # its lead, a few periods ahead of its place, as it does when it finds the one before already
+  # sounding, then finds that place rendered, the switch-off it takes back with it. No device's
+  # own clock runs so fast.
   late_withdrawals=$(sed -n 's/^late_withdrawals //p' "$ZARN_E2E_OUTPUT/playback.txt")
   if ((late_withdrawals == 0)); then
     stopped_check_whole
