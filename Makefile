@@ -49,7 +49,8 @@ $(TEST_BUILD_DIR)/build.ninja: | deps-test
 	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON -DZARN_TESTS=ON \
 	  $(DEVELOPER_OPTIONS) -DZARN_WEB_SITE=$(abspath $(WEB_BUILD_DIR))/site
 
-# The web page first: the browser tests play it. The last line says what ran and passed.
+# The web page first: the browser tests play it. It ends with the tests skipped, each with the
+# reason it gave, and one line of what ran and passed.
 test: deps web $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	$(MAKE) --no-print-directory lint
@@ -57,10 +58,7 @@ test: deps web $(TEST_BUILD_DIR)/build.ninja
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-junit.xml
 	$(MAKE) --no-print-directory clang
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
-	@awk -F'"' '/^\ttests=/ { tests = $$2 } /^\tskipped=/ { skipped = $$2 } END { \
-	  printf "make test: lint, tidy, %d tests%s, clang build and unit tests, " \
-	    "fuzz $(FUZZ_SMOKE_SECONDS) s a target: all passed\n", \
-	    tests, skipped ? " (" skipped " skipped)" : "" }' $(TEST_BUILD_DIR)/ctest-junit.xml
+	@python3 scripts/test_summary.py $(TEST_BUILD_DIR)/ctest-junit.xml $(FUZZ_SMOKE_SECONDS)
 
 # The game and the unit tests built by clang too, under the same sanitizers, so that the tree
 # keeps to what both compilers accept; the e2e and web tests run once, in the test build.
