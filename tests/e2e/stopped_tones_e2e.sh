@@ -53,15 +53,16 @@ if [[ "${1:-}" == stream ]]; then
   # which the stream's mapping does not follow while it sounds. A tone the program queues at
   # its lead, a few periods ahead of its place, as it does when it finds the one before already
   # sounding, then finds that place rendered, the switch-off it takes back with it. No device's
-  # own clock runs so fast.
+  # own clock runs so fast; a program thread held up past the latency would do the same.
   late_withdrawals=$(sed -n 's/^late_withdrawals //p' "$ZARN_E2E_OUTPUT/playback.txt")
   if ((late_withdrawals == 0)); then
     stopped_check_whole
   else
     tone_checks_tones "$COUNTDOWN_TONE_S" "$TONE_CHECKS_UNSTEADY_TONE_TOLERANCE_S" \
       "${COUNTDOWN_FREQUENCIES_HZ[@]}"
-    tone_checks_skip "the disk driver's stream ran ahead of the clock past a tone's place" \
-      "($late_withdrawals late withdrawal(s)): its gap is the driver's pacing"
+    tone_checks_skip "a tone queued at its lead found its place rendered ($late_withdrawals" \
+      "late withdrawal(s)): the disk driver's stream ran ahead of the clock, or the program" \
+      "was held up past the output's latency"
     tone_checks_end_skipped
   fi
 else
