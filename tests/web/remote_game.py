@@ -1,0 +1,466 @@
+"""A remote game between two pages, each in its own browser: a room opened on player 1's device
+and joined by its link on player 2's, the menus typed on player 1's device and each name on its
+own, both screens read back and compared at every screen, and matches where each device taps at
+times set from its own "Partez !" (its 600 Hz tone in the page's log). The expected winner is
+worked out from the two pages' own logs: each player's time from their own "Partez !" to their
+50th tap, on their own program's clock."""
+
+import collections
+import statistics
+import threading
+import time
+import urllib.parse
+
+from browser_page import CURSOR_MARK, LIGHT_GREY, SKIPPED, wait_until
+from web_play_test import GAME_OVER, TITLE, TRACKS, match_row
+
+# The link's states the page is told (zarn_web_remote_status).
+CONNECTING, CONNECTED, WAITING, LINK_LOST, PARTNER_LEFT, PARTNER_FAULTED = range(6)
+# What the page's log holds (zarn_web_remote_event).
+KEY_SENT, KEY_ENTERED, RUN_STARTED, TONE_STARTED = range(4)
+PLAYER1, PLAYER2 = 0, 1
+ATTENTION_HZ, GO_HZ = 400, 600
+TAPS_TO_WIN = 50
+# The game's own figures: a timed match is 40000 passes of 250 us.
+TIMED_MATCH_MS = 10000.0
+# Taps 30 ms apart, 33 a second: under the 40 a second a device may send.
+FIRST_TAP_MS = 100.0
+TAP_SPACING_MS = 30.0
+# Each device taps with the other player's key, which must type its own player's.
+TAP_KEYS = {PLAYER1: ("0", "Digit0", 48), PLAYER2: (" ", "Space", 32)}
+WINNER_COLUMNS = {PLAYER1: 4, PLAYER2: 29}
+# The page's panel and its test hook (opened with ?test).
+PANEL_BUTTON = "remote-button"
+PANEL_LINK = "remote-link"
+PANEL_STATUS = "remote-status"
+# A key the wrong device types is dropped; what shows meanwhile is read after this.
+REFUSED_KEY_S = 0.5
+# Busy-waiting the last stretch before a tap, as a sleep can overshoot by a scheduler's tick.
+SPIN_S = 0.003
+SCREEN_S = 5
+
+Event = collections.namedtuple("Event", "what value stamp page")
+
+
+def event(entry):
+    """One entry of the page's log: what, its value (a seat unless said), its stamp and when it
+    was on the page's clock, in ms."""
+    return Event(entry["what"], entry["value"], entry["stampMs"], entry["pageMs"])
+
+
+def winner_row(*seats):
+    row = ""
+    for seat in sorted(seats):
+        row = row.ljust(WINNER_COLUMNS[seat]) + "Winner"
+    return row
+
+
+def with_test_flag(link):
+    """The room's link with the page's test flag in its query, its fragment kept."""
+    parts = urllib.parse.urlsplit(link)
+    query = parts.query if "test" in parts.query.split("&") else "&".join(
+        q for q in (parts.query, "test") if q)
+    return urllib.parse.urlunsplit(parts._replace(query=query))
+
+
+def sleep_until(epoch_s):
+    """Sleeps until the system clock reads `epoch_s`, the last few ms spun."""
+    remaining = epoch_s - time.time()
+    if remaining > SPIN_S:
+        time.sleep(remaining - SPIN_S)
+    while time.time() < epoch_s:
+        pass
+
+
+def panel_link(page, timeout_s=15):
+    """The link the page's panel gives (a room's, an offer's or an answer's), once it shows, or
+    None."""
+    found = []
+
+    def shown():
+        found[:] = [page.script("const link = document.getElementById(arguments[0]);"
+                                "return link === null ? '' : (link.href || link.textContent)",
+                                PANEL_LINK)]
+        return "#" in (found[0] or "")
+    return found[0] if wait_until(shown, timeout_s) else None
+
+
+class Device:
+    """One device of a remote game: its page (browser_page.BrowserPage or a lab page of the same
+    kind, entered), its seat, and what its page has logged so far."""
+
+    def __init__(self, page, seat):
+        self.page = page
+        self.seat = seat
+        self.events = []
+        self.origin_ms = None
+
+    @property
+    def label(self):
+        return "device %d" % (self.seat + 1)
+
+    def open(self, url):
+        self.page.driver.get(url)
+        self.events = []
+        self.origin_ms = self.page.script("return performance.timeOrigin")
+
+    def drain(self):
+        """The page's log so far, taken from the page (which keeps it capped) into ours."""
+        taken = self.page.script("return window.zarnRemoteLog ? zarnRemoteLog.splice(0) : []")
+        self.events += [event(e) for e in taken]
+        return self.events
+
+    def peek(self, count):
+        return [event(e) for e in self.page.script(
+            "return window.zarnRemoteLog ? zarnRemoteLog.slice(-arguments[0]) : []", count)]
+
+    def status(self):
+        status = self.page.script("return window.zarnRemoteStatus || null")
+        return None if status is None else status.get("state")
+
+    def fault(self):
+        return self.page.script("return window.zarnRemoteFault || null")
+
+    def status_line(self):
+        return self.page.script("const line = document.getElementById(arguments[0]);"
+                                "return line === null ? '' : line.textContent", PANEL_STATUS)
+
+    def wait_status(self, wanted, timeout_s):
+        return wait_until(lambda: self.status() == wanted, timeout_s, poll_s=0.01)
+
+    def epoch_s(self, page_ms):
+        """A time of this page's clock on the system clock, which both browsers share."""
+        return (self.origin_ms + page_ms) / 1000.0
+
+    def tap(self):
+        key, code, key_code = TAP_KEYS[self.seat]
+        self.page.press(key, code, text=key, key_code=key_code)
+
+    def tone(self, hz, since=0):
+        """The first tone of `hz` the page logged from its `since`th entry on, or None."""
+        return next((e for e in self.events[since:] if e.what == TONE_STARTED and e.value == hz),
+                    None)
+
+
+class Tapper(threading.Thread):
+    """Taps on one device at given times from its own "Partez !", on its program's clock. Each
+    tap is aimed through the page's log of the taps before: their stamps against the page's clock
+    when they were stamped, and how late the DevTools protocol brought them."""
+
+    def __init__(self, device, go, times_ms):
+        super().__init__(daemon=True)
+        self.device = device
+        self.go = go
+        self.times_ms = times_ms
+        self.error = None
+
+    def run(self):
+        try:
+            self.tap_all()
+        except Exception as error:  # noqa: BLE001 (said by the test once the thread is done)
+            self.error = error
+
+    def tap_all(self):
+        device = self.device
+        offset = self.go.stamp - self.go.page  # the program's clock less the page's
+        lateness = []
+        last = None
+        for time_ms in self.times_ms:
+            aim = self.go.stamp + time_ms - offset
+            fire = aim - (statistics.median(lateness[-10:]) if lateness else 0.0)
+            sleep_until(device.epoch_s(fire))
+            device.tap()
+            sent = [e for e in device.peek(4) if e.what == KEY_SENT and e.value == device.seat]
+            if sent and sent[-1] != last:
+                last = sent[-1]
+                offset = last.stamp - last.page
+                lateness.append(last.page - fire)
+
+
+def tap_times(margin_ms, seat, count=TAPS_TO_WIN):
+    """The taps' times from their player's "Partez !": player 2's last `margin_ms` after player
+    1's (player 1 first when positive)."""
+    times = [FIRST_TAP_MS + k * TAP_SPACING_MS for k in range(count)]
+    times[-1] += max(0.0, margin_ms if seat == PLAYER2 else -margin_ms)
+    return times
+
+
+def spread_times(count, within_ms):
+    """`count` taps spread evenly from the first tap's time to `within_ms`."""
+    step = (within_ms - FIRST_TAP_MS) / max(1, count - 1)
+    return [FIRST_TAP_MS + k * step for k in range(count)]
+
+
+class Race:
+    """One match as the two pages logged it, from its countdown's first tone on."""
+
+    def __init__(self, devices, marks):
+        self.devices = devices
+        self.logs = [d.events[m:] for d, m in zip(devices, marks)]
+
+    def go(self, seat):
+        return next(e for e in self.logs[seat] if e.what == TONE_STARTED and e.value == GO_HZ)
+
+    def taps(self, seat):
+        """The taps of seat's own player, as its own page stamped them."""
+        return [e for e in self.logs[seat] if e.what == KEY_SENT and e.value == seat]
+
+    def entered(self, seat):
+        """The keys in the order they entered seat's program: (seat that typed, when)."""
+        return [(e.value, round(e.stamp, 3)) for e in self.logs[seat] if e.what == KEY_ENTERED]
+
+    def own_time_ms(self, seat, tap=TAPS_TO_WIN):
+        taps = self.taps(seat)
+        if len(taps) < tap:
+            return None
+        return taps[tap - 1].stamp - self.go(seat).stamp
+
+    def winners(self):
+        """The first to their 50th tap from their own "Partez !"; on equal times player 1, whose
+        key the program takes first."""
+        one, two = self.own_time_ms(PLAYER1), self.own_time_ms(PLAYER2)
+        if one is None or two is None:
+            return None
+        return [PLAYER1] if one <= two else [PLAYER2]
+
+    def timed_winners(self, delay_ms):
+        """Timed play: the most taps whose stamp plus the delay lies within each player's own
+        10 s, equal counts sharing the win."""
+        counts = []
+        for seat in (PLAYER1, PLAYER2):
+            end = self.go(seat).stamp + TIMED_MATCH_MS
+            counts.append(sum(1 for e in self.taps(seat) if e.stamp + delay_ms <= end))
+        best = max(counts)
+        return [s for s in (PLAYER1, PLAYER2) if counts[s] == best], counts
+
+    def delays_ms(self):
+        """Each key's time from its stamp to its entry into each program."""
+        delays = set()
+        for seat in (PLAYER1, PLAYER2):
+            stamps = [e.stamp for e in self.taps(seat)]
+            for log in self.logs:
+                entries = [e.stamp for e in log if e.what == KEY_ENTERED and e.value == seat]
+                delays.update(round(v - s, 3) for s, v in zip(stamps, entries))
+        return delays
+
+
+class RemoteGame:
+    """Two devices in one room. Checks are counted on player 1's page."""
+
+    def __init__(self, one, two, name=""):
+        self.devices = [one, two]
+        self.name = name
+        self.reporter = one.page
+        self.link = None
+        self.delay_ms = None
+
+    def log(self, text):
+        self.reporter.log(("%s: " % self.name if self.name else "") + text)
+
+    def check(self, what, expected, actual):
+        return self.reporter.check(("%s: " % self.name if self.name else "") + what, expected,
+                                   actual)
+
+    # The room.
+    def host_link(self, url):
+        """Player 1's device opens the page and makes a room: the link it gives, or None."""
+        one = self.devices[PLAYER1]
+        one.open(with_test_flag(url))
+        one.page.script("document.getElementById(arguments[0]).click()", PANEL_BUTTON)
+        link = panel_link(one.page)
+        if link is None:
+            self.check("player 1's device shows the room's link", True, False)
+            return None
+        self.log("the room's link: " + link)
+        self.link = with_test_flag(link)
+        return self.link
+
+    def open_room(self, url):
+        """A room made on player 1's device, its link opened on player 2's: the time from that
+        link opened to both connected, in seconds, or None."""
+        if self.host_link(url) is None:
+            return None
+        opened = time.monotonic()
+        self.devices[PLAYER2].open(self.link)
+        return self.wait_connected(opened)
+
+    def wait_connected(self, since, timeout_s=15):
+        both = wait_until(lambda: all(d.status() == CONNECTED for d in self.devices), timeout_s,
+                          poll_s=0.01)
+        taken = time.monotonic() - since
+        self.check("both devices connected", [CONNECTED, CONNECTED],
+                   [d.status() for d in self.devices])
+        if not both:
+            for device in self.devices:
+                self.log("%s: its fault %r, its line %r" % (device.label, device.fault(),
+                                                            device.status_line()))
+            return None
+        return taken
+
+    # Screens.
+    def alike(self, name, shown, timeout_s=SCREEN_S, regions=()):
+        """Waits until player 1's device shows what `shown` tells, then until player 2's reads
+        the same, cell for cell (rows 1-24: row 25's free cells may hold the link's state)."""
+        one, two = (d.page for d in self.devices)
+        prefix = (self.name + "_" if self.name else "") + name
+        if not one.wait_for(prefix + "_1", timeout_s, lambda: shown(one), ink=LIGHT_GREY,
+                            regions=regions):
+            return False
+
+        def same():
+            return two.rows[1:25] == one.rows[1:25] and all(
+                two.facts.get("region " + r) == one.facts.get("region " + r) for r in regions)
+        if two.wait_for(prefix + "_2", timeout_s, same, ink=LIGHT_GREY, regions=regions):
+            self.log("ok: %s alike on both screens" % name)
+            return True
+        one.log("  player 1's screen reads:\n" + one.text())
+        return False
+
+    def alike_text(self, name, text, timeout_s=SCREEN_S):
+        return self.alike(name, lambda page: page.text() == text, timeout_s)
+
+    def alike_row(self, name, row, text, timeout_s=SCREEN_S, regions=()):
+        return self.alike(name, lambda page: page.rows[row] == text, timeout_s, regions)
+
+    def refused(self, seat, text, name):
+        """Keys typed on the device whose turn it is not change no screen."""
+        before = [d.page.rows[1:25] for d in self.devices]
+        self.devices[seat].page.type_text(text)
+        time.sleep(REFUSED_KEY_S)
+        for device in self.devices:
+            device.page.read_screen("%s_%s_refused_%d" % (self.name, name, device.seat + 1),
+                                    ink=LIGHT_GREY)
+        typist = self.devices[seat].label
+        self.check("%s: %r typed on %s changes no screen" % (name, text, typist), before,
+                   [d.page.rows[1:25] for d in self.devices])
+
+    # The game.
+    def title(self, name="title"):
+        return self.alike_text(name, TITLE, 15)
+
+    def names(self, name1, name2):
+        """From the title: "1" and the first name on player 1's device, the second on player
+        2's; the match's first screen on both."""
+        one, two = self.devices
+        self.refused(PLAYER2, "1", "title")
+        one.page.type_text("1")
+        self.alike_row("name1_asked", 11, CURSOR_MARK)
+        self.refused(PLAYER2, "Zed", "name1")
+        one.page.type_text(name1)
+        self.alike_row("name1_typed", 11, name1 + CURSOR_MARK)
+        one.page.enter()
+        self.alike_row("name2_asked", 15, CURSOR_MARK)
+        self.refused(PLAYER1, "x", "name2")
+        two.page.type_text(name2)
+        self.alike_row("name2_typed", 15, name2 + CURSOR_MARK)
+        two.page.enter()
+        return name1 or "joueur 1", name2 or "joueur 2"
+
+    def marks(self):
+        return [len(d.drain()) for d in self.devices]
+
+    def wait_go(self, marks, timeout_s=10):
+        """Each device's "Partez !" tone, once both pages have logged theirs."""
+        def both():
+            for device in self.devices:
+                device.drain()
+            return all(d.tone(GO_HZ, m) for d, m in zip(self.devices, marks))
+        if not wait_until(both, timeout_s, poll_s=0.005):
+            self.check("both pages log their \"Partez !\"", True, False)
+            return None
+        return [d.tone(GO_HZ, m) for d, m in zip(self.devices, marks)]
+
+    def tap(self, marks, times, during=None):
+        """Taps each device's `times` from its own "Partez !"; `during()` runs meanwhile."""
+        gos = self.wait_go(marks)
+        if gos is None:
+            return None
+        tappers = [Tapper(d, go, t) for d, go, t in zip(self.devices, gos, times)]
+        for tapper in tappers:
+            tapper.start()
+        if during:
+            during()
+        for tapper in tappers:
+            tapper.join()
+            if tapper.error is not None:
+                raise tapper.error
+        return gos
+
+    def race(self, label, names, margin_ms=None, times=None, during=None, timed_delay_ms=None):
+        """One match from its first screen: taps at their times, the winner the two pages' logs
+        make, on both screens, then the game over on both. The race as logged, or None."""
+        marks = self.marks()
+        self.alike_row(label + "_attention", 22, match_row(*names, "attention"), regions=TRACKS)
+        if times is None:
+            times = [tap_times(margin_ms, seat) for seat in (PLAYER1, PLAYER2)]
+        if self.tap(marks, times, during) is None:
+            return None
+        timeout_s = SCREEN_S + (TIMED_MATCH_MS / 1000 if timed_delay_ms is not None else 0)
+        shown = self.alike(label + "_winner", lambda page: "Winner" in page.rows[23], timeout_s,
+                           TRACKS)
+        for device in self.devices:
+            device.drain()
+        race = Race(self.devices, marks)
+        self.check_lockstep(label, race)
+        if timed_delay_ms is None:
+            winners = race.winners()
+            one, two = race.own_time_ms(PLAYER1), race.own_time_ms(PLAYER2)
+            self.log("%s: own times to the 50th tap %.3f and %.3f ms: margin %.3f ms (aimed at "
+                     "%s)" % (label, one, two, two - one, margin_ms))
+            if margin_ms is not None and (two - one > 0) != (margin_ms > 0):
+                self.log("%s: the taps missed their margin's side: decided by what was logged"
+                         % label)
+        else:
+            winners, counts = race.timed_winners(timed_delay_ms)
+            self.log("%s: taps within each player's own 10 s: %s" % (label, counts))
+        if shown:
+            self.check(label + ": the winner the logs make, on both screens",
+                       [winner_row(*winners)] * 2, [d.page.rows[23] for d in self.devices])
+        self.alike_text(label + "_game_over", GAME_OVER)
+        return race
+
+    def check_lockstep(self, label, race):
+        """Both programs took the same keys at the same times, each its stamp plus one delay."""
+        self.check(label + ": the keys entered both programs alike", race.entered(PLAYER1),
+                   race.entered(PLAYER2))
+        self.check(label + ": the same \"Partez !\" time in both programs", race.go(PLAYER1).stamp,
+                   race.go(PLAYER2).stamp)
+        delays = race.delays_ms()
+        self.check(label + ": every key entered at its stamp plus one delay", 1, len(delays))
+        self.log("%s: the delay D: %s ms" % (label, sorted(delays)))
+
+    def another(self, label, names):
+        """"o" at the game over, refused from player 2's device, typed on player 1's."""
+        self.refused(PLAYER2, "o", label + "_game_over")
+        self.devices[PLAYER1].page.type_text("o")
+
+
+def delay_ms(race):
+    delays = race.delays_ms()
+    return next(iter(delays)) if len(delays) == 1 else None
+
+
+def verdict(pages, skipped=None):
+    """The test's status from all its pages' checks: 1 when one failed, 77 when one could not
+    be made (or `skipped` says why), else 0."""
+    failures = sum(p.failures for p in pages)
+    reason = skipped or next((p.skipped for p in pages if p.skipped), None)
+    if failures:
+        print("%d check(s) failed" % failures)
+        return 1
+    if reason:
+        print("SKIP: " + reason)
+        return SKIPPED
+    print("all checks passed")
+    return 0
+
+
+def margins_table(game, names, margins_ms, first_label="match"):
+    """A match for each margin, one after the other from the game's first match screen."""
+    races = []
+    for number, margin in enumerate(margins_ms, 1):
+        label = "%s%d_%+gms" % (first_label, number, margin)
+        races.append(game.race(label, names, margin_ms=margin))
+        if number < len(margins_ms):
+            game.another(label, names)
+    return races

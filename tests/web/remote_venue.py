@@ -1,0 +1,66 @@
+"""Where a remote game's two devices play: over loopback, both browsers on this machine beside
+the site and its signalling server; or across the network lab's link (tests/net/net_lab.py),
+each browser in a namespace of its own. Both give pages of browser_page.BrowserPage's kind."""
+
+import contextlib
+import os
+import sys
+
+from browser_page import SKIPPED, BrowserPage, built_site
+from remote_game import verdict
+from remote_site import RemoteSite
+
+# The pages' candidates as plain addresses, which a browser without mDNS can reach.
+WEBRTC_ARGUMENTS = ("--disable-features=WebRtcHideLocalIpsWithMdns",)
+
+
+class LoopbackVenue:
+    """Both devices' browsers on this machine, the site and the signalling server on
+    loopback."""
+
+    name = "loopback"
+    can_cut = False
+
+    def __init__(self, site, output, reader, signalling=True):
+        self.site_dir = site
+        self.output = output
+        self.reader = reader
+        self.signalling = signalling
+        self.pages = []
+
+    def __enter__(self):
+        self.stack = contextlib.ExitStack()
+        self.site = self.stack.enter_context(RemoteSite(self.site_dir,
+                                                        signalling=self.signalling))
+        return self
+
+    def __exit__(self, *exc):
+        return self.stack.__exit__(*exc)
+
+    @property
+    def url(self):
+        return self.site.url
+
+    def page(self, label):
+        page = BrowserPage(self.site_dir, os.path.join(self.output, label), self.reader,
+                           arguments=WEBRTC_ARGUMENTS)
+        self.stack.enter_context(page)
+        self.pages.append(page)
+        return page
+
+
+def run_remote_test(body, signalling=True):
+    """Runs `body(venue)` over loopback on the built page: 1 when a check failed, 77 with no page
+    built or when a check could not be made."""
+    site = built_site()
+    if site is None:
+        return SKIPPED
+    venue = LoopbackVenue(site, os.environ["ZARN_E2E_OUTPUT"], os.environ["ZARN_SCREEN_READER"],
+                          signalling)
+    try:
+        with venue:
+            body(venue)
+    except RuntimeError as error:
+        print("FAIL: %s" % error, file=sys.stderr)
+        return 1
+    return verdict(venue.pages)
