@@ -386,15 +386,19 @@ class RemoteGame:
                 raise tapper.error
         return gos
 
-    def race(self, label, names, margin_ms=None, times=None, during=None, timed_delay_ms=None):
-        """One match from its first screen: taps at their times, the winner the two pages' logs
-        make, on both screens, then the game over on both. The race as logged, or None."""
+    def race(self, label, names, margin_ms=None, times=None, during=None, timed_delay_ms=None,
+             after_taps=None):
+        """One match from its first screen: taps at their times (`during()` run meanwhile,
+        `after_taps()` once they are done), the winner the two pages' logs make, on both
+        screens, then the game over on both. The race as logged, or None."""
         marks = self.marks()
         self.alike_row(label + "_attention", 22, match_row(*names, "attention"), regions=TRACKS)
         if times is None:
             times = [tap_times(margin_ms, seat) for seat in (PLAYER1, PLAYER2)]
         if self.tap(marks, times, during) is None:
             return None
+        if after_taps:
+            after_taps()
         timeout_s = SCREEN_S + (TIMED_MATCH_MS / 1000 if timed_delay_ms is not None else 0)
         shown = self.alike(label + "_winner", lambda page: "Winner" in page.rows[23], timeout_s,
                            TRACKS)
