@@ -29,7 +29,7 @@ MENU_WINDOWS = 3
 FRAMES = "return Module.zarnPage.timings.frames.slice()"
 # The transport's bytes each way, from the connection's own statistics.
 TRANSPORT_BYTES = """const done = arguments[arguments.length - 1];
-zarnRemoteTest.connection.getStats().then((report) => {
+zarnRemoteTest.connection().getStats().then((report) => {
   let sent = 0, received = 0;
   report.forEach((s) => {
     if (s.type === 'transport') { sent += s.bytesSent; received += s.bytesReceived; }

@@ -29,10 +29,23 @@ TAP_SPACING_MS = 30.0
 # Each device taps with the other player's key, which must type its own player's.
 TAP_KEYS = {PLAYER1: ("0", "Digit0", 48), PLAYER2: (" ", "Space", 32)}
 WINNER_COLUMNS = {PLAYER1: 4, PLAYER2: 29}
-# The page's panel and its test hook (opened with ?test).
-PANEL_BUTTON = "remote-button"
-PANEL_LINK = "remote-link"
-PANEL_STATUS = "remote-status"
+# The page's panel: its button, the button that makes a room, the link it gives, the line of
+# the link's state.
+PANEL_BUTTON = "remote"
+NEW_ROOM = "remote-new"
+PANEL_LINK = "remote-url"
+STATE_LINE = "remote-state"
+# What the page says of its link, followed from the test: the program's last state and its
+# round trip, and the reason of a fault.
+WATCH_LINK = """const watch = window.zarnTestLink = {state: null, roundTripMs: null, fault: null};
+Module.zarnPage.remoteLink.onChange((news) => {
+  if (news.kind === 'status') {
+    watch.state = news.state;
+    watch.roundTripMs = news.roundTripMs;
+  } else if (news.kind === 'fault') {
+    watch.fault = news.reason;
+  }
+});"""
 # A key the wrong device types is dropped; what shows meanwhile is read after this.
 REFUSED_KEY_S = 0.5
 # Busy-waiting the last stretch before a tap, as a sleep can overshoot by a scheduler's tick.
@@ -79,8 +92,7 @@ def panel_link(page, timeout_s=15):
 
     def shown():
         found[:] = [page.script("const link = document.getElementById(arguments[0]);"
-                                "return link === null ? '' : (link.href || link.textContent)",
-                                PANEL_LINK)]
+                                "return link === null ? '' : link.value", PANEL_LINK)]
         return "#" in (found[0] or "")
     return found[0] if wait_until(shown, timeout_s) else None
 
@@ -103,6 +115,7 @@ class Device:
         self.page.driver.get(url)
         self.events = []
         self.origin_ms = self.page.script("return performance.timeOrigin")
+        self.page.script(WATCH_LINK)
 
     def drain(self):
         """The page's log so far, taken from the page (which keeps it capped) into ours."""
@@ -115,15 +128,14 @@ class Device:
             "return window.zarnRemoteLog ? zarnRemoteLog.slice(-arguments[0]) : []", count)]
 
     def status(self):
-        status = self.page.script("return window.zarnRemoteStatus || null")
-        return None if status is None else status.get("state")
+        return self.page.script("return window.zarnTestLink ? zarnTestLink.state : null")
 
     def fault(self):
-        return self.page.script("return window.zarnRemoteFault || null")
+        return self.page.script("return window.zarnTestLink ? zarnTestLink.fault : null")
 
     def status_line(self):
         return self.page.script("const line = document.getElementById(arguments[0]);"
-                                "return line === null ? '' : line.textContent", PANEL_STATUS)
+                                "return line === null ? '' : line.textContent", STATE_LINE)
 
     def wait_status(self, wanted, timeout_s):
         return wait_until(lambda: self.status() == wanted, timeout_s, poll_s=0.01)
@@ -266,7 +278,8 @@ class RemoteGame:
         """Player 1's device opens the page and makes a room: the link it gives, or None."""
         one = self.devices[PLAYER1]
         one.open(with_test_flag(url))
-        one.page.script("document.getElementById(arguments[0]).click()", PANEL_BUTTON)
+        for button in (PANEL_BUTTON, NEW_ROOM):
+            one.page.script("document.getElementById(arguments[0]).click()", button)
         link = panel_link(one.page)
         if link is None:
             self.check("player 1's device shows the room's link", True, False)

@@ -57,8 +57,8 @@ class Misbehaving:
         return self.device.page.script("return performance.now()") + self.offset_ms
 
     def send(self, messages, reliable=True):
-        self.device.page.script(
-            "for (const m of arguments[0]) zarnRemoteTest.send(new Uint8Array(m), arguments[1])",
+        return self.device.page.script(
+            "return arguments[0].every((m) => zarnRemoteTest.send(m, arguments[1]))",
             [list(m) for m in messages], reliable)
 
 
@@ -113,7 +113,7 @@ def violation(venue, one, two, name, write, word, in_match):
             return
     console_errors(one.page)
     peer = Misbehaving(two)
-    peer.send(write(peer))
+    game.check(name + ": the bytes sent", True, peer.send(write(peer)))
     faulted = one.wait_status(PARTNER_FAULTED, FAULT_S)
     game.check(name + ": player 1's device alone again, the partner's page at fault", True,
                faulted)
