@@ -23,9 +23,11 @@ ATTENTION_HZ, GO_HZ = 400, 600
 TAPS_TO_WIN = 50
 # The game's own figures: a timed match is 40000 passes of 250 us.
 TIMED_MATCH_MS = 10000.0
-# Taps 30 ms apart, 33 a second: under the 40 a second a device may send.
-FIRST_TAP_MS = 100.0
+# Taps 30 ms apart, 33 a second: under the 40 a second a device may send, which a tapper behind
+# its times never passes either.
+FIRST_TAP_MS = 300.0
 TAP_SPACING_MS = 30.0
+CLOSEST_TAPS_MS = 27.0
 # Each device taps with the other player's key, which must type its own player's.
 TAP_KEYS = {PLAYER1: ("0", "Digit0", 48), PLAYER2: (" ", "Space", 32)}
 WINNER_COLUMNS = {PLAYER1: 4, PLAYER2: 29}
@@ -177,12 +179,16 @@ class Tapper(threading.Thread):
         offset = self.go.stamp - self.go.page  # the program's clock less the page's
         lateness = []
         last = None
+        fired = None
         for time_ms in self.times_ms:
             aim = self.go.stamp + time_ms - offset
             fire = aim - (statistics.median(lateness[-10:]) if lateness else 0.0)
+            if fired is not None:
+                fire = max(fire, fired + CLOSEST_TAPS_MS)
             sleep_until(device.epoch_s(fire))
+            fired = max(fire, time.time() * 1000 - device.origin_ms)
             device.tap()
-            sent = [e for e in device.peek(4) if e.what == KEY_SENT and e.value == device.seat]
+            sent = [e for e in device.peek(12) if e.what == KEY_SENT and e.value == device.seat]
             if sent and sent[-1] != last:
                 last = sent[-1]
                 offset = last.stamp - last.page
@@ -204,11 +210,17 @@ def spread_times(count, within_ms):
 
 
 class Race:
-    """One match as the two pages logged it, from its countdown's first tone on."""
+    """One match as the two pages logged it, from its countdown's first tone on: both programs
+    log alike from there, whenever each page's log was marked before."""
 
     def __init__(self, devices, marks):
         self.devices = devices
-        self.logs = [d.events[m:] for d, m in zip(devices, marks)]
+        self.logs = []
+        for device, mark in zip(devices, marks):
+            log = device.events[mark:]
+            start = next((i for i, e in enumerate(log)
+                          if e.what == TONE_STARTED and e.value == ATTENTION_HZ), 0)
+            self.logs.append(log[start:])
 
     def go(self, seat):
         return next(e for e in self.logs[seat] if e.what == TONE_STARTED and e.value == GO_HZ)
@@ -298,8 +310,9 @@ class RemoteGame:
         return self.wait_connected(opened)
 
     def wait_connected(self, since, timeout_s=15):
+        """Both devices connected and a remote run started on both."""
         both = wait_until(lambda: all(d.status() == CONNECTED for d in self.devices), timeout_s,
-                          poll_s=0.01)
+                          poll_s=0.01) and self.wait_run([0, 0], timeout_s)
         taken = time.monotonic() - since
         self.check("both devices connected", [CONNECTED, CONNECTED],
                    [d.status() for d in self.devices])
@@ -310,10 +323,18 @@ class RemoteGame:
             return None
         return taken
 
+    def wait_run(self, marks, timeout_s=10):
+        """A remote run started on both devices since their logs' `marks`."""
+        def started():
+            return all(any(e.what == RUN_STARTED for e in d.drain()[m:])
+                       for d, m in zip(self.devices, marks))
+        return wait_until(started, timeout_s, poll_s=0.01)
+
     # Screens.
-    def alike(self, name, shown, timeout_s=SCREEN_S, regions=()):
+    def alike(self, name, shown, timeout_s=SCREEN_S, regions=(), passing=False):
         """Waits until player 1's device shows what `shown` tells, then until player 2's reads
-        the same, cell for cell (rows 1-24: row 25's free cells may hold the link's state)."""
+        the same, cell for cell (rows 1-24: row 25's free cells may hold the link's state). A
+        `passing` screen, which may be gone before both are read, is only seen on both."""
         one, two = (d.page for d in self.devices)
         prefix = (self.name + "_" if self.name else "") + name
         if not one.wait_for(prefix + "_1", timeout_s, lambda: shown(one), ink=LIGHT_GREY,
@@ -321,6 +342,8 @@ class RemoteGame:
             return False
 
         def same():
+            if passing:
+                return shown(two)
             return two.rows[1:25] == one.rows[1:25] and all(
                 two.facts.get("region " + r) == one.facts.get("region " + r) for r in regions)
         if two.wait_for(prefix + "_2", timeout_s, same, ink=LIGHT_GREY, regions=regions):
@@ -332,8 +355,9 @@ class RemoteGame:
     def alike_text(self, name, text, timeout_s=SCREEN_S):
         return self.alike(name, lambda page: page.text() == text, timeout_s)
 
-    def alike_row(self, name, row, text, timeout_s=SCREEN_S, regions=()):
-        return self.alike(name, lambda page: page.rows[row] == text, timeout_s, regions)
+    def alike_row(self, name, row, text, timeout_s=SCREEN_S, regions=(), passing=False):
+        return self.alike(name, lambda page: page.rows[row] == text, timeout_s, regions,
+                          passing)
 
     def refused(self, seat, text, name):
         """Keys typed on the device whose turn it is not change no screen."""
@@ -405,7 +429,7 @@ class RemoteGame:
         `after_taps()` once they are done), the winner the two pages' logs make, on both
         screens, then the game over on both. The race as logged, or None."""
         marks = self.marks()
-        self.alike_row(label + "_attention", 22, match_row(*names, "attention"), regions=TRACKS)
+        self.alike_row(label + "_attention", 22, match_row(*names, "attention"), passing=True)
         if times is None:
             times = [tap_times(margin_ms, seat) for seat in (PLAYER1, PLAYER2)]
         if self.tap(marks, times, during) is None:

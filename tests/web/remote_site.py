@@ -58,14 +58,14 @@ class _ConfiguredHandler(http.server.SimpleHTTPRequestHandler):
 
 class RemoteSite:
     """Serves `site` at `host` with a configuration of its own; with `signalling` it starts the
-    PeerJS server beside it and names it there, else it names none. `run` starts a command
-    (a list) where the servers must run, e.g. in a network namespace; by default here."""
+    PeerJS server beside it and names it there, else it names none. The server's output goes
+    to `log_path`."""
 
-    def __init__(self, site, host="127.0.0.1", signalling=True, run=None):
+    def __init__(self, site, log_path, host="127.0.0.1", signalling=True):
         self.site = site
+        self.log_path = log_path
         self.host = host
         self.signalling = signalling
-        self.run = run
         self.peer = None
         self.server = None
 
@@ -83,7 +83,8 @@ class RemoteSite:
                 raise RuntimeError("no PeerJS server in node_modules (scripts/install-deps.sh)")
             command = ["node", PEER_SERVER, "--host", self.host, "--port", str(peer_port),
                        "--path", PEER_PATH, "--key", PEER_KEY]
-            self.peer = (self.run or subprocess.Popen)(command)
+            with open(self.log_path, "wb") as log:
+                self.peer = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT)
             if not wait_listening(self.host, peer_port, 10):
                 self.__exit__()
                 raise RuntimeError("the PeerJS server did not start")

@@ -30,8 +30,10 @@ class LoopbackVenue:
 
     def __enter__(self):
         self.stack = contextlib.ExitStack()
-        self.site = self.stack.enter_context(RemoteSite(self.site_dir,
-                                                        signalling=self.signalling))
+        os.makedirs(self.output, exist_ok=True)
+        self.site = self.stack.enter_context(RemoteSite(
+            self.site_dir, os.path.join(self.output, "peer-server.log"),
+            signalling=self.signalling))
         return self
 
     def __exit__(self, *exc):

@@ -79,7 +79,9 @@ def timed(game):
     time.sleep(0.5)
     game.check("the offer stays on player 1's device after a key on player 2's", True,
                one.page.script("return !document.getElementById('replay').hidden"))
+    marks = game.marks()
     one.page.type_text("k")
+    game.check("a new run on both", True, game.wait_run(marks))
     game.title("title_run2")
     one.page.type_text("2")
     game.alike_text("options", OPTIONS)
