@@ -6,12 +6,25 @@ import contextlib
 import os
 import sys
 
-from browser_page import SKIPPED, BrowserPage, built_site
-from remote_game import verdict
-from remote_site import RemoteSite
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "scripts"))
+from browser_page import SKIPPED, BrowserPage, built_site  # noqa: E402
+from remote_game import verdict  # noqa: E402
+from serve_web import SignallingServer, serve  # noqa: E402
 
-# The pages' candidates as plain addresses, which a browser without mDNS can reach.
-WEBRTC_ARGUMENTS = ("--disable-features=WebRtcHideLocalIpsWithMdns",)
+# The pages' candidates on loopback, as plain addresses.
+LOOPBACK_ARGUMENTS = ("--allow-loopback-in-peer-connection",
+                      "--disable-features=WebRtcHideLocalIpsWithMdns")
+SERVERLESS = {"signalling": None, "iceServers": []}
+
+
+class _Served:
+    def __init__(self, server):
+        self.server = server
+
+    @property
+    def url(self):
+        return "http://127.0.0.1:%d/index.html" % self.server.server_address[1]
 
 
 class LoopbackVenue:
@@ -31,9 +44,13 @@ class LoopbackVenue:
     def __enter__(self):
         self.stack = contextlib.ExitStack()
         os.makedirs(self.output, exist_ok=True)
-        self.site = self.stack.enter_context(RemoteSite(
-            self.site_dir, os.path.join(self.output, "peer-server.log"),
-            signalling=self.signalling))
+        config = SERVERLESS
+        if self.signalling:
+            config = self.stack.enter_context(SignallingServer(
+                log=os.path.join(self.output, "signalling.log"))).config()
+        server = serve(self.site_dir, config)
+        self.stack.callback(server.shutdown)
+        self.site = _Served(server)
         return self
 
     def __exit__(self, *exc):
@@ -45,7 +62,7 @@ class LoopbackVenue:
 
     def page(self, label):
         page = BrowserPage(self.site_dir, os.path.join(self.output, label), self.reader,
-                           arguments=WEBRTC_ARGUMENTS)
+                           arguments=LOOPBACK_ARGUMENTS)
         self.stack.enter_context(page)
         self.pages.append(page)
         return page
