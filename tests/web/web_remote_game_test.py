@@ -111,4 +111,4 @@ def play(venue):
 
 
 if __name__ == "__main__":
-    sys.exit(run_remote_test(play))
+    sys.exit(run_remote_test(play, shape="symmetric"))
