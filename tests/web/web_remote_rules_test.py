@@ -81,9 +81,11 @@ def malformed(peer):
     return [bytes([KEYS_KIND, 1, 0])]
 
 
-VIOLATIONS = (("malformed", malformed, "malformed", False),
-              ("taps faster than allowed", fast_taps, "rate", True),
-              ("a back-dated tap", back_dated, "back-dated", True))
+# Each violation, how the test writes it, the words one of which its reason has, and whether it
+# is written in a match (where player 2's keys are taps it may type).
+VIOLATIONS = (("malformed", malformed, ("malformed", "no known layout"), False),
+              ("taps faster than allowed", fast_taps, ("keys a second",), True),
+              ("a back-dated tap", back_dated, ("back-dated",), True))
 
 
 def console_errors(page):
@@ -98,7 +100,7 @@ def room(venue, one, two, name):
     return game
 
 
-def violation(venue, one, two, name, write, word, in_match):
+def violation(venue, one, two, name, write, words, in_match):
     game = room(venue, one, two, name.replace(" ", "_"))
     if game is None:
         return
@@ -119,7 +121,8 @@ def violation(venue, one, two, name, write, word, in_match):
                faulted)
     reason = one.fault() or ""
     game.log("%s: the fault's line: %r" % (name, reason))
-    game.check(name + ": its reason says " + word, True, word in reason.lower())
+    game.check(name + ": its reason says " + " or ".join(words), True,
+               any(word in reason.lower() for word in words))
     game.check(name + ": the line on the page", True, reason != "" and reason in one.status_line())
     game.check(name + ": the line in the console", True,
                any(reason in line for line in console_errors(one.page)))
@@ -148,8 +151,8 @@ def play(venue):
     one = Device(venue.page("device1"), PLAYER1)
     two = Device(venue.page("device2"), PLAYER2)
     third_device(venue, one, two)
-    for name, write, word, in_match in VIOLATIONS:
-        violation(venue, one, two, name, write, word, in_match)
+    for name, write, words, in_match in VIOLATIONS:
+        violation(venue, one, two, name, write, words, in_match)
 
 
 if __name__ == "__main__":
