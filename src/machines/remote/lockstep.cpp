@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
-#include "machines/remote/key_turns.h"
-
 namespace zarn::machines::remote {
 
 namespace {
 
 constexpr pc::KeyEvent tap_key(Seat seat) {
   return pc::KeyEvent::character(seat == Seat::player1 ? ' ' : '0');
-}
-
-constexpr std::size_t index_of(Seat seat) {
-  return static_cast<std::size_t>(seat);
 }
 
 }  // namespace
@@ -26,6 +20,7 @@ Lockstep::Lockstep(Seat local, std::int64_t start_us, std::int64_t delay_us)
 
 void Lockstep::hint(std::int64_t v_us, const pc::ScreenKeys& keys) {
   hints_.push_back({v_us, keys, {}});
+  hints_.back().taps.screen_entered(keys);
 }
 
 std::optional<std::size_t> Lockstep::entry_at(std::int64_t v_us) const {
@@ -46,10 +41,14 @@ std::int64_t Lockstep::lowest_local_stamp(std::int64_t clock_us) const {
   return std::max(local_floor_us_, clock_us);
 }
 
-std::int64_t Lockstep::type_local(pc::KeyEvent key, std::int64_t clock_us) {
+std::int64_t Lockstep::type_local(pc::KeyEvent key, std::int64_t clock_us, bool repeat) {
   const std::int64_t stamp = lowest_local_stamp(clock_us);
   local_floor_us_ = stamp;
-  held_local_.push_back({{stamp, key}, local_});
+  if (alone_) {
+    released_.push_back({stamp, local_, next_order_++, key});
+  } else {
+    held_local_.push_back({{stamp, key}, local_, repeat});
+  }
   return stamp;
 }
 
@@ -96,14 +95,11 @@ bool Lockstep::holds_by(std::int64_t horizon_us) const {
 
 std::optional<pc::KeyEvent> Lockstep::check(const Held& held) {
   const pc::ScreenKeys& keys = hint_at(held.key.stamp_us);
-  const auto typed = key_turn(held.seat, keys, held.key.key);
+  const auto typed = key_typed_by(held.seat, keys, held.key.key, held.repeat);
   if (!typed || keys.entry() != pc::ScreenKeys::Entry::match || *typed != tap_key(held.seat)) {
     return typed;
   }
-  // A match's hint is given once per match, so its entry counts that match's taps.
-  int& taps = hints_[*entry_at(held.key.stamp_us)].taps.at(index_of(held.seat));
-  if (taps == kMostTaps) return std::nullopt;
-  ++taps;
+  if (!hints_[*entry_at(held.key.stamp_us)].taps.take(held.seat)) return std::nullopt;
   return typed;
 }
 
@@ -143,7 +139,15 @@ void Lockstep::release(const StampedKey& key, Seat seat) {
   released_.insert(place, released);
 }
 
+void Lockstep::go_alone() {
+  alone_ = true;
+  held_remote_.clear();
+  for (const Held& key : held_local_) release(key.key, key.seat);
+  held_local_.clear();
+}
+
 std::int64_t Lockstep::limit_us() const {
+  if (alone_) return kNoLimitUs;
   std::int64_t limit = remote_watermark_us_ + delay_us_ - 1;
   if (const auto first = first_held()) {
     const auto& queue = *first == local_ ? held_local_ : held_remote_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machines/remote/key_turns.h"
 #include "machines/remote/remote_messages.h"
 #include "pc/key_event.h"
 #include "pc/screen_keys.h"
@@ -30,6 +30,9 @@ class Lockstep {
  public:
   Lockstep(Seat local, std::int64_t start_us, std::int64_t delay_us);
 
+  // What limit_us gives once the run is alone.
+  static constexpr std::int64_t kNoLimitUs = std::int64_t{1} << 50;
+
   Seat local_seat() const { return local_; }
   std::int64_t delay_us() const { return delay_us_; }
 
@@ -38,8 +41,8 @@ class Lockstep {
   const pc::ScreenKeys& hint_at(std::int64_t v_us) const;
 
   // A key typed on this device at program clock `clock_us`: its stamp, which never goes below a
-  // stamp or a watermark this device gave before.
-  std::int64_t type_local(pc::KeyEvent key, std::int64_t clock_us);
+  // stamp or a watermark this device gave before. A held key's repeat taps nothing.
+  std::int64_t type_local(pc::KeyEvent key, std::int64_t clock_us, bool repeat = false);
   // The watermark this device promises now: none of its keys will be stamped before it.
   // A key still held caps it, as its stamp is not yet promised to the other device.
   std::int64_t promise(std::int64_t clock_us);
@@ -74,6 +77,10 @@ class Lockstep {
   // Throws away every key released by `v_us`.
   void discard(std::int64_t v_us);
 
+  // The other device is gone: the keys it sent and had not had settled are dropped, this
+  // device's are let in unchecked, each at once from now on, and the program runs unbounded.
+  void go_alone();
+
   // The local keys sent so far in this run, oldest first.
   const std::vector<StampedKey>& sent_keys() const { return sent_; }
 
@@ -81,6 +88,7 @@ class Lockstep {
   struct Held {
     StampedKey key;
     Seat seat;
+    bool repeat = false;
   };
   struct Released {
     std::int64_t release_us;
@@ -91,7 +99,7 @@ class Lockstep {
   struct TimedHint {
     std::int64_t v_us;
     pc::ScreenKeys keys;
-    std::array<int, 2> taps{};
+    MatchTaps taps;  // a match's hint is given once a match
   };
 
   std::deque<Held>& held(Seat seat) { return seat == local_ ? held_local_ : held_remote_; }
@@ -112,6 +120,7 @@ class Lockstep {
   std::uint64_t next_order_ = 0;
   std::vector<TimedHint> hints_;
   std::vector<StampedKey> sent_;
+  bool alone_ = false;
 };
 
 }  // namespace zarn::machines::remote

@@ -1,7 +1,5 @@
 #include "machines/remote/lockstep.h"
 
-#include "machines/remote/key_turns.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +14,7 @@ using pc::ScreenKeys;
 constexpr std::int64_t kStartUs = 1'000'000;
 constexpr std::int64_t kDelayUs = 30'000;
 constexpr ScreenKeys kMenu{ScreenKeys::Entry::keys, "12"};
-constexpr ScreenKeys kMatch{ScreenKeys::Entry::match, " 0"};
+constexpr ScreenKeys kMatch{ScreenKeys::Entry::match, " 0", ScreenKeys::Turn::both};
 constexpr KeyEvent kSpace = KeyEvent::character(' ');
 constexpr KeyEvent kZero = KeyEvent::character('0');
 
@@ -151,7 +149,7 @@ TEST(Lockstep, AMatchTakesFiftyTapsASeat) {
     lockstep.hint(kStartUs, kMatch);
     std::vector<StampedKey> sent;
     std::optional<std::string_view> fault;
-    for (int i = 0; i <= kMostTaps; ++i) {
+    for (int i = 0; i <= MatchTaps::kMostTaps; ++i) {
       const std::int64_t stamp = kStartUs + 1000 * i;
       if (c.typed_by == Seat::player1) {
         lockstep.type_local(kSpace, stamp);
@@ -164,7 +162,7 @@ TEST(Lockstep, AMatchTakesFiftyTapsASeat) {
     }
     EXPECT_EQ(fault.has_value(), c.fault_expected);
     if (!c.fault_expected) {
-      EXPECT_EQ(sent.size(), static_cast<std::size_t>(kMostTaps));
+      EXPECT_EQ(sent.size(), static_cast<std::size_t>(MatchTaps::kMostTaps));
     }
     // The next match counts afresh.
     lockstep.hint(kStartUs + 100'000, kMatch);
