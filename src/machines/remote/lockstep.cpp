@@ -167,11 +167,17 @@ std::optional<std::int64_t> Lockstep::next_release_us() const {
   return released_.front().release_us;
 }
 
-std::optional<pc::KeyEvent> Lockstep::take(std::int64_t v_us) {
+std::optional<Lockstep::Entered> Lockstep::take_entered(std::int64_t v_us) {
   if (released_.empty() || released_.front().release_us > v_us) return std::nullopt;
-  const pc::KeyEvent key = released_.front().key;
+  const Entered entered{released_.front().key, released_.front().seat};
   released_.pop_front();
-  return key;
+  return entered;
+}
+
+std::optional<pc::KeyEvent> Lockstep::take(std::int64_t v_us) {
+  const auto entered = take_entered(v_us);
+  if (!entered) return std::nullopt;
+  return entered->key;
 }
 
 void Lockstep::discard(std::int64_t v_us) {

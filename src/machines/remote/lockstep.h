@@ -72,7 +72,12 @@ class Lockstep {
 
   // The release time of the first key settled and not yet taken.
   std::optional<std::int64_t> next_release_us() const;
-  // The oldest key released by `v_us`, taken out of the stream.
+  // The oldest key released by `v_us`, taken out of the stream, with its seat.
+  struct Entered {
+    pc::KeyEvent key;
+    Seat seat;
+  };
+  std::optional<Entered> take_entered(std::int64_t v_us);
   std::optional<pc::KeyEvent> take(std::int64_t v_us);
   // Throws away every key released by `v_us`.
   void discard(std::int64_t v_us);

@@ -44,8 +44,8 @@ double RemoteRun::page_ms_at(std::int64_t v_ns) {
   return device_.page_ms() + ahead_ns / 1e6;
 }
 
-void RemoteRun::type_local(pc::KeyEvent key) {
-  lockstep_.type_local(key, program_clock_us());
+void RemoteRun::type_local(pc::KeyEvent key, bool repeat) {
+  lockstep_.type_local(key, program_clock_us(), repeat);
 }
 
 void RemoteRun::go_alone() {
@@ -136,15 +136,22 @@ std::uint32_t RemoteRun::spend_until_key(std::chrono::nanoseconds unit_cost, std
   }
 }
 
+std::optional<pc::KeyEvent> RemoteRun::take() {
+  const auto entered = lockstep_.take_entered(v_us());
+  if (!entered) return std::nullopt;
+  device_.key_entered(entered->seat, v_us());
+  return entered->key;
+}
+
 std::optional<pc::KeyEvent> RemoteRun::poll() {
   settle(v_us());
-  return lockstep_.take(v_us());
+  return take();
 }
 
 pc::KeyEvent RemoteRun::wait_key() {
   for (;;) {
     settle(std::max(v_us(), lockstep_.quiet_until_us(program_clock_us())));
-    if (const auto key = lockstep_.take(v_us())) {
+    if (const auto key = take()) {
       if (stall_began_us_) wait_turn(0, false);
       return *key;
     }

@@ -28,6 +28,8 @@ class RunDevice {
   virtual void keys_settled() = 0;
   // The other device sent what its player may not type: the link is to end.
   virtual void peer_fault(std::string_view reason) = 0;
+  // A key entered the program at virtual time `v_us`.
+  virtual void key_entered(Seat seat, std::int64_t v_us) = 0;
   // How long the run has been held up by the other device so far, 0 once it runs again.
   virtual void stalled_for(std::int64_t us) = 0;
 };
@@ -56,9 +58,10 @@ class RemoteRun {
   double page_ms_at(std::int64_t v_ns);
 
   // A key typed on this device, for the lockstep.
-  void type_local(pc::KeyEvent key);
+  void type_local(pc::KeyEvent key, bool repeat);
   void go_alone();
   bool alone() const { return alone_; }
+  bool in_match() const { return in_match_; }
 
   // The program's side.
   void hint(const pc::ScreenKeys& keys);
@@ -85,6 +88,7 @@ class RemoteRun {
   // time (the lag) where the other device holds the run up.
   void wait_turn(std::int64_t pace_us, bool stalled);
   std::int64_t turn_limit_us() const;
+  std::optional<pc::KeyEvent> take();
 
   RunDevice& device_;
   Lockstep lockstep_;
