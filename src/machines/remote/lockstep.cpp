@@ -63,7 +63,7 @@ std::optional<std::string_view> Lockstep::receive(std::span<const StampedKey> ke
                                                   std::int64_t watermark_us) {
   const Seat remote = local_ == Seat::player1 ? Seat::player2 : Seat::player1;
   for (const StampedKey& key : keys) {
-    if (key.stamp_us < remote_watermark_us_) return "a key stamped before its watermark";
+    if (key.stamp_us < remote_watermark_us_) return "back-dated key: stamped before its watermark";
     if (!held_remote_.empty() && key.stamp_us < held_remote_.back().key.stamp_us) {
       return "keys out of order";
     }

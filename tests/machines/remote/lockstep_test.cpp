@@ -186,7 +186,7 @@ TEST(Lockstep, RemoteKeysOutOfLineAreFaults) {
       {"back-dated",
        {{kStartUs + 100, kZero}},
        kStartUs + 200,
-       "a key stamped before its watermark"},
+       "back-dated key: stamped before its watermark"},
       {"out of order",
        {{kStartUs + 3000, kZero}, {kStartUs + 2500, kZero}},
        kStartUs + 4000,
