@@ -17,7 +17,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser_page import gzipped_size  # noqa: E402
 from remote_game import (KEY_ENTERED, PLAYER1, PLAYER2, TAPS_TO_WIN, Device,  # noqa: E402
-                         RemoteGame, delay_ms)
+                         RemoteGame)
 from remote_venue import LabVenue  # noqa: E402
 from web_measure import CPU_WINDOW_S, browser_processes, cpu_shares  # noqa: E402
 
@@ -144,7 +144,7 @@ def main():
             if latency is not None:
                 shown.append(latency)
             rates.append(figures.bytes_per_s())
-            delays.append(delay_ms(race))
+            delays.append(race.delay_ms())
             game.another("race%d" % number, names)
         d = max(x for x in delays if x is not None) if any(delays) else None
         results.append(("the added delay D (ms)", "%s" % d, d_goal))

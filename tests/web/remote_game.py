@@ -23,6 +23,9 @@ ATTENTION_HZ, GO_HZ = 400, 600
 TAPS_TO_WIN = 50
 # The game's own figures: a timed match is 40000 passes of 250 us.
 TIMED_MATCH_MS = 10000.0
+POLL_PASS_MS = 0.25
+# The log's times are rounded to the microsecond.
+ROUNDING_MS = 0.002
 # Taps 30 ms apart, 33 a second: under the 40 a second a device may send, which a tapper behind
 # its times never passes either.
 FIRST_TAP_MS = 300.0
@@ -68,6 +71,15 @@ def winner_row(*seats):
     for seat in sorted(seats):
         row = row.ljust(WINNER_COLUMNS[seat]) + "Winner"
     return row
+
+
+def game_text(page):
+    """The screen's rows 1-24 as read last, as BrowserPage.text() gives them: row 25's free
+    cells may hold the link's state."""
+    rows = page.rows[1:25]
+    while rows and rows[-1] == "":
+        rows.pop()
+    return "\n".join(rows)
 
 
 def with_test_flag(link):
@@ -186,13 +198,13 @@ class Tapper(threading.Thread):
             if fired is not None:
                 fire = max(fire, fired + CLOSEST_TAPS_MS)
             sleep_until(device.epoch_s(fire))
-            fired = max(fire, time.time() * 1000 - device.origin_ms)
+            fired = time.time() * 1000 - device.origin_ms
             device.tap()
             sent = [e for e in device.peek(12) if e.what == KEY_SENT and e.value == device.seat]
             if sent and sent[-1] != last:
                 last = sent[-1]
                 offset = last.stamp - last.page
-                lateness.append(last.page - fire)
+                lateness.append(last.page - fired)
 
 
 def tap_times(margin_ms, seat, count=TAPS_TO_WIN):
@@ -257,15 +269,33 @@ class Race:
         best = max(counts)
         return [s for s in (PLAYER1, PLAYER2) if counts[s] == best], counts
 
-    def delays_ms(self):
-        """Each key's time from its stamp to its entry into each program."""
-        delays = set()
-        for seat in (PLAYER1, PLAYER2):
-            stamps = [e.stamp for e in self.taps(seat)]
-            for log in self.logs:
-                entries = [e.stamp for e in log if e.what == KEY_ENTERED and e.value == seat]
-                delays.update(round(v - s, 3) for s, v in zip(stamps, entries))
-        return delays
+    def entries(self, log):
+        """The keys of a log in the order they entered its program: (seat, stamp, when)."""
+        stamps = {seat: iter(e.stamp for e in self.taps(seat)) for seat in (PLAYER1, PLAYER2)}
+        return [(e.value, next(stamps[e.value], None), e.stamp) for e in log
+                if e.what == KEY_ENTERED]
+
+    def delay_ms(self):
+        """The delay D: the least time from a key's stamp to its entry (a key due inside a pass
+        of the match's polling loop enters at the pass that takes it)."""
+        delays = [v - s for log in self.logs for _, s, v in self.entries(log) if s is not None]
+        return min(delays) if delays else None
+
+    def late_entries(self):
+        """The keys that entered a program later than their stamp plus D, or the key before
+        them, and one pass of the polling loop, the most the program takes to see a key."""
+        delay = self.delay_ms()
+        late = []
+        for log in self.logs:
+            previous = None
+            for seat, stamp, entered in self.entries(log):
+                due = stamp + delay if stamp is not None else entered
+                if previous is not None:
+                    due = max(due, previous)
+                if entered > due + POLL_PASS_MS + ROUNDING_MS:
+                    late.append((seat, stamp, entered))
+                previous = entered
+        return late
 
 
 class RemoteGame:
@@ -353,7 +383,7 @@ class RemoteGame:
         return False
 
     def alike_text(self, name, text, timeout_s=SCREEN_S):
-        return self.alike(name, lambda page: page.text() == text, timeout_s)
+        return self.alike(name, lambda page: game_text(page) == text, timeout_s)
 
     def alike_row(self, name, row, text, timeout_s=SCREEN_S, regions=(), passing=False):
         return self.alike(name, lambda page: page.rows[row] == text, timeout_s, regions,
@@ -361,15 +391,18 @@ class RemoteGame:
 
     def refused(self, seat, text, name):
         """Keys typed on the device whose turn it is not change no screen."""
-        before = [d.page.rows[1:25] for d in self.devices]
+        def read(when):
+            for device in self.devices:
+                device.page.read_screen("%s_%s_%s_%d" % (self.name, name, when, device.seat + 1),
+                                        ink=LIGHT_GREY)
+            return [d.page.rows[1:25] for d in self.devices]
+        before = read("before_refused")
         self.devices[seat].page.type_text(text)
         time.sleep(REFUSED_KEY_S)
-        for device in self.devices:
-            device.page.read_screen("%s_%s_refused_%d" % (self.name, name, device.seat + 1),
-                                    ink=LIGHT_GREY)
+        after = read("refused")
         typist = self.devices[seat].label
         self.check("%s: %r typed on %s changes no screen" % (name, text, typist), before,
-                   [d.page.rows[1:25] for d in self.devices])
+                   after)
 
     # The game.
     def title(self, name="title"):
@@ -446,6 +479,10 @@ class RemoteGame:
         if timed_delay_ms is None:
             winners = race.winners()
             one, two = race.own_time_ms(PLAYER1), race.own_time_ms(PLAYER2)
+            if winners is None:
+                self.check(label + ": 50 taps logged on each page", [TAPS_TO_WIN] * 2,
+                           [len(race.taps(PLAYER1)), len(race.taps(PLAYER2))])
+                return race
             self.log("%s: own times to the 50th tap %.3f and %.3f ms: margin %.3f ms (aimed at "
                      "%s)" % (label, one, two, two - one, margin_ms))
             if margin_ms is not None and (two - one > 0) != (margin_ms > 0):
@@ -466,19 +503,17 @@ class RemoteGame:
                    race.entered(PLAYER2))
         self.check(label + ": the same \"Partez !\" time in both programs", race.go(PLAYER1).stamp,
                    race.go(PLAYER2).stamp)
-        delays = race.delays_ms()
-        self.check(label + ": every key entered at its stamp plus one delay", 1, len(delays))
-        self.log("%s: the delay D: %s ms" % (label, sorted(delays)))
+        late = race.late_entries()
+        self.check(label + ": every key entered at its stamp plus one delay, or a pass after the "
+                   "key before it", [], late)
+        delay = race.delay_ms()
+        if delay is not None:
+            self.log("%s: the delay D: %.3f ms" % (label, delay))
 
     def another(self, label, names):
         """"o" at the game over, refused from player 2's device, typed on player 1's."""
         self.refused(PLAYER2, "o", label + "_game_over")
         self.devices[PLAYER1].page.type_text("o")
-
-
-def delay_ms(race):
-    delays = race.delays_ms()
-    return next(iter(delays)) if len(delays) == 1 else None
 
 
 def verdict(pages, skipped=None):

@@ -17,7 +17,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_page import wait_until  # noqa: E402
 from remote_game import (CONNECTED, LINK_LOST, PLAYER1, PLAYER2, WAITING, Device,  # noqa: E402
-                         RemoteGame, delay_ms, margins_table, spread_times, tap_times)
+                         RemoteGame, margins_table, spread_times, tap_times)
 from remote_venue import run_remote_test  # noqa: E402
 from web_play_test import OPTIONS, TITLE  # noqa: E402
 
@@ -103,7 +103,7 @@ def play(venue):
     game.title()
     names = game.names("Bob", "Ann")
     races = margins_table(game, names, MARGINS_MS)
-    game.delay_ms = next((delay_ms(r) for r in races if r is not None), None)
+    game.delay_ms = next((r.delay_ms() for r in races if r is not None), None)
     if venue.can_cut:
         game.another("last_margin", names)
         cuts(game, venue, names)
