@@ -6,6 +6,8 @@ worked out from the two pages' own logs: each player's time from their own "Part
 50th tap, on their own program's clock."""
 
 import collections
+import json
+import os
 import statistics
 import threading
 import time
@@ -58,6 +60,9 @@ SPIN_S = 0.003
 SCREEN_S = 5
 
 Event = collections.namedtuple("Event", "what value stamp page")
+# The page's log's first tone of a pitch, left in the page.
+FIND_GO = """return zarnRemoteLog.filter((e) => e.what === 3 && e.value === arguments[0])
+  .slice(0, 1)"""
 
 
 def event(entry):
@@ -135,6 +140,9 @@ class Device:
         """The page's log so far, taken from the page (which keeps it capped) into ours."""
         taken = self.page.script("return window.zarnRemoteLog ? zarnRemoteLog.splice(0) : []")
         self.events += [event(e) for e in taken]
+        with open(os.path.join(self.page.output_dir, "remote_log.jsonl"), "a") as log:
+            for entry in taken:
+                log.write(json.dumps(entry) + "\n")
         return self.events
 
     def peek(self, count):
@@ -162,29 +170,36 @@ class Device:
         key, code, key_code = TAP_KEYS[self.seat]
         self.page.press(key, code, text=key, key_code=key_code)
 
-    def tone(self, hz, since=0):
-        """The first tone of `hz` the page logged from its `since`th entry on, or None."""
-        return next((e for e in self.events[since:] if e.what == TONE_STARTED and e.value == hz),
-                    None)
-
 
 class Tapper(threading.Thread):
-    """Taps on one device at given times from its own "Partez !", on its program's clock. Each
-    tap is aimed through the page's log of the taps before: their stamps against the page's clock
-    when they were stamped, and how late the DevTools protocol brought them."""
+    """Taps on one device at given times from its own "Partez !" (the first 600 Hz tone its page
+    logs from now on, which the page still holds), on its program's clock. Each tap is aimed
+    through the page's log of the taps before: their stamps against the page's clock when they
+    were stamped, and how late the DevTools protocol brought them."""
 
-    def __init__(self, device, go, times_ms):
+    def __init__(self, device, times_ms, timeout_s):
         super().__init__(daemon=True)
         self.device = device
-        self.go = go
         self.times_ms = times_ms
+        self.timeout_s = timeout_s
+        self.go = None
         self.error = None
 
     def run(self):
         try:
-            self.tap_all()
+            self.go = self.wait_go()
+            if self.go is not None:
+                self.tap_all()
         except Exception as error:  # noqa: BLE001 (said by the test once the thread is done)
             self.error = error
+
+    def wait_go(self):
+        found = []
+
+        def logged():
+            found[:] = [event(e) for e in self.device.page.script(FIND_GO, GO_HZ)]
+            return found
+        return found[0] if wait_until(logged, self.timeout_s, poll_s=0.002) else None
 
     def tap_all(self):
         device = self.device
@@ -307,6 +322,7 @@ class RemoteGame:
         self.reporter = one.page
         self.link = None
         self.delay_ms = None
+        self.replay_refused = False
 
     def log(self, text):
         self.reporter.log(("%s: " % self.name if self.name else "") + text)
@@ -429,23 +445,19 @@ class RemoteGame:
     def marks(self):
         return [len(d.drain()) for d in self.devices]
 
-    def wait_go(self, marks, timeout_s=10):
-        """Each device's "Partez !" tone, once both pages have logged theirs."""
+    def wait_go(self, timeout_s=10):
+        """Until both pages log their "Partez !", the logs left in the pages."""
         def both():
-            for device in self.devices:
-                device.drain()
-            return all(d.tone(GO_HZ, m) for d, m in zip(self.devices, marks))
-        if not wait_until(both, timeout_s, poll_s=0.005):
-            self.check("both pages log their \"Partez !\"", True, False)
-            return None
-        return [d.tone(GO_HZ, m) for d, m in zip(self.devices, marks)]
+            return all(d.page.script(FIND_GO, GO_HZ) for d in self.devices)
+        if wait_until(both, timeout_s, poll_s=0.005):
+            return True
+        self.check("both pages log their \"Partez !\"", True, False)
+        return False
 
-    def tap(self, marks, times, during=None):
-        """Taps each device's `times` from its own "Partez !"; `during()` runs meanwhile."""
-        gos = self.wait_go(marks)
-        if gos is None:
-            return None
-        tappers = [Tapper(d, go, t) for d, go, t in zip(self.devices, gos, times)]
+    def tap(self, times, during=None, timeout_s=10):
+        """Taps each device's `times` from its own next "Partez !"; `during()` runs meanwhile.
+        Each device's "Partez !" as logged, or None. The pages' logs are not taken meanwhile."""
+        tappers = [Tapper(d, t, timeout_s) for d, t in zip(self.devices, times)]
         for tapper in tappers:
             tapper.start()
         if during:
@@ -454,7 +466,10 @@ class RemoteGame:
             tapper.join()
             if tapper.error is not None:
                 raise tapper.error
-        return gos
+        if any(t.go is None for t in tappers):
+            self.check("both pages log their \"Partez !\"", True, False)
+            return None
+        return [t.go for t in tappers]
 
     def race(self, label, names, margin_ms=None, times=None, during=None, timed_delay_ms=None,
              after_taps=None):
@@ -462,10 +477,12 @@ class RemoteGame:
         `after_taps()` once they are done), the winner the two pages' logs make, on both
         screens, then the game over on both. The race as logged, or None."""
         marks = self.marks()
-        self.alike_row(label + "_attention", 22, match_row(*names, "attention"), passing=True)
         if times is None:
             times = [tap_times(margin_ms, seat) for seat in (PLAYER1, PLAYER2)]
-        if self.tap(marks, times, during) is None:
+
+        # Read before the taps begin, as a screenshot holds up the keys sent to its browser.
+        self.alike_row(label + "_attention", 22, match_row(*names, "attention"), passing=True)
+        if self.tap(times, during) is None:
             return None
         if after_taps:
             after_taps()
@@ -476,6 +493,7 @@ class RemoteGame:
             device.drain()
         race = Race(self.devices, marks)
         self.check_lockstep(label, race)
+        race.missed_side = False
         if timed_delay_ms is None:
             winners = race.winners()
             one, two = race.own_time_ms(PLAYER1), race.own_time_ms(PLAYER2)
@@ -485,7 +503,8 @@ class RemoteGame:
                 return race
             self.log("%s: own times to the 50th tap %.3f and %.3f ms: margin %.3f ms (aimed at "
                      "%s)" % (label, one, two, two - one, margin_ms))
-            if margin_ms is not None and (two - one > 0) != (margin_ms > 0):
+            race.missed_side = margin_ms is not None and (two - one > 0) != (margin_ms > 0)
+            if race.missed_side:
                 self.log("%s: the taps missed their margin's side: decided by what was logged"
                          % label)
         else:
@@ -511,8 +530,11 @@ class RemoteGame:
             self.log("%s: the delay D: %.3f ms" % (label, delay))
 
     def another(self, label, names):
-        """"o" at the game over, refused from player 2's device, typed on player 1's."""
-        self.refused(PLAYER2, "o", label + "_game_over")
+        """"o" at the game over typed on player 1's device; the first time, refused from
+        player 2's first."""
+        if not self.replay_refused:
+            self.refused(PLAYER2, "o", label + "_game_over")
+            self.replay_refused = True
         self.devices[PLAYER1].page.type_text("o")
 
 
@@ -532,11 +554,19 @@ def verdict(pages, skipped=None):
 
 
 def margins_table(game, names, margins_ms, first_label="match"):
-    """A match for each margin, one after the other from the game's first match screen."""
+    """A match for each margin, one after the other from the game's first match screen; a match
+    whose taps missed their margin's side (a tap's stamp is only as fine as the DevTools
+    protocol's delivery and the program's stalls) played once more."""
     races = []
-    for number, margin in enumerate(margins_ms, 1):
-        label = "%s%d_%+gms" % (first_label, number, margin)
-        races.append(game.race(label, names, margin_ms=margin))
-        if number < len(margins_ms):
-            game.another(label, names)
-    return races
+    number = 0
+    for margin in margins_ms:
+        for attempt in range(2):
+            if races:
+                game.another(races[-1][0], names)
+            number += 1
+            label = "%s%d_%+gms" % (first_label, number, margin)
+            race = game.race(label, names, margin_ms=margin)
+            races.append((label, race))
+            if race is None or not race.missed_side:
+                break
+    return [race for _, race in races]

@@ -57,7 +57,8 @@ def cuts(game, venue, names):
     one asked for meanwhile."""
     times = [tap_times(20, seat) for seat in (PLAYER1, PLAYER2)]
     game.race("cut_in_match", names, times=times,
-              during=lambda: (time.sleep(CUT_AFTER_GO_S), cut_for(game, venue, CUT_S)))
+              during=lambda: game.wait_go() and (time.sleep(CUT_AFTER_GO_S),
+                                                 cut_for(game, venue, CUT_S)))
     venue.cut()
     game.devices[PLAYER1].page.type_text("o")
     seen = watch_states(game, CUT_S)

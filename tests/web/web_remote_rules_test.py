@@ -104,14 +104,13 @@ def violation(venue, one, two, name, write, words, in_match):
     game = room(venue, one, two, name.replace(" ", "_"))
     if game is None:
         return
-    marks = game.marks()
     if in_match:
         one.page.type_text("1")
         game.alike_row("name1_asked", 11, CURSOR_MARK)
         one.page.enter()
         game.alike_row("name2_asked", 15, CURSOR_MARK)
         two.page.enter()
-        if game.wait_go(marks) is None:
+        if not game.wait_go():
             return
     console_errors(one.page)
     peer = Misbehaving(two)
