@@ -131,6 +131,9 @@ class Device:
         return "device %d" % (self.seat + 1)
 
     def open(self, url):
+        """A fresh page at `url`: one that differs from the page's own in its fragment only
+        would not load again."""
+        self.page.driver.get("about:blank")
         self.page.driver.get(url)
         self.events = []
         self.origin_ms = self.page.script("return performance.timeOrigin")

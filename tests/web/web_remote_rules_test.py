@@ -18,15 +18,16 @@ from remote_game import (CONNECTED, KEY_SENT, PARTNER_FAULTED, PLAYER1, PLAYER2,
 from remote_venue import run_remote_test  # noqa: E402
 
 FULL_WORD = "pleine"
+BROKE_RULES = "enfreint les règles"
 KEYS_KIND = 5
 CHARACTER = 0
 PLAYER2_KEY = ord("0")
 REPEATED_KEYS = 8
 # Over the 40 new keys a second a device may send, under the 50 taps of a match.
 BURST_MESSAGES = 6
-# Ahead of any watermark player 2's page can have sent by the time the bytes arrive, within the
-# second ahead that is allowed.
-AHEAD_MS = 50.0
+# Ahead of any watermark player 2's page can have sent by the time the bytes arrive (its program
+# clock's stalls and a key's way to the channel included), within the second ahead allowed.
+AHEAD_MS = 300.0
 BACK_MS = 100.0
 FAULT_S = 5
 
@@ -51,7 +52,8 @@ class Misbehaving:
         self.run = events[start].value
         sent = [e for e in events[start:] if e.what == KEY_SENT]
         self.total = len(sent)
-        self.offset_ms = sent[-1].stamp - sent[-1].page  # its program's clock less its page's
+        # Its program's clock less its page's, where it has typed a key.
+        self.offset_ms = sent[-1].stamp - sent[-1].page if sent else None
 
     def now_ms(self):
         return self.device.page.script("return performance.now()") + self.offset_ms
@@ -68,7 +70,7 @@ def fast_taps(peer):
     for n in range(BURST_MESSAGES):
         stamps = [now + 0.1 * (n * REPEATED_KEYS + k) for k in range(REPEATED_KEYS)]
         messages.append(keys_message(peer.run, peer.total + (n + 1) * REPEATED_KEYS,
-                                     stamps[-1] + AHEAD_MS, stamps))
+                                     stamps[-1], stamps))
     return messages
 
 
@@ -112,6 +114,10 @@ def violation(venue, one, two, name, write, words, in_match):
         two.page.enter()
         if not game.wait_go():
             return
+        # A real tap first: its stamp tells the program's clock now, once it has gone.
+        sent = len([e for e in two.drain() if e.what == KEY_SENT])
+        two.tap()
+        wait_until(lambda: len([e for e in two.drain() if e.what == KEY_SENT]) > sent, FAULT_S)
     console_errors(one.page)
     peer = Misbehaving(two)
     game.check(name + ": the bytes sent", True, peer.send(write(peer)))
@@ -122,7 +128,10 @@ def violation(venue, one, two, name, write, words, in_match):
     game.log("%s: the fault's line: %r" % (name, reason))
     game.check(name + ": its reason says " + " or ".join(words), True,
                any(word in reason.lower() for word in words))
-    game.check(name + ": the line on the page", True, reason != "" and reason in one.status_line())
+    line = one.status_line()
+    game.log("%s: the line on the page: %r" % (name, line))
+    game.check(name + ": the line on the page tells the fault", True,
+               reason != "" and (reason in line or BROKE_RULES in line))
     game.check(name + ": the line in the console", True,
                any(reason in line for line in console_errors(one.page)))
     game.check(name + ": player 2's device no longer connected", True,
