@@ -41,6 +41,8 @@ PREFIX_LENGTH = 24
 TOOLS = ("ip", "nft", "vde_switch", "wirefilter", "setpriv")
 CLONE_NEWNET = 0x40000000
 NFT_TABLE = "zarnlab_cut"
+# What `ip netns exec` mounts over /etc for a namespace's commands.
+NETNS_ETC = "/etc/netns"
 
 
 @dataclasses.dataclass(frozen=True)
@@ -151,6 +153,7 @@ def _kill_namespace(name):
         with contextlib.suppress(ProcessLookupError, ValueError):
             os.kill(int(pid), signal.SIGKILL)
     subprocess.run(["ip", "netns", "delete", name], capture_output=True)
+    shutil.rmtree(os.path.join(NETNS_ETC, name), ignore_errors=True)
 
 
 def clean_left_overs():
@@ -193,7 +196,7 @@ class NetLab:
         self.id = "%d-%d" % (os.getpid(), next(_lab_numbers))
         self.folder = os.path.join(STATE_DIR, self.id)
         self.processes = []
-        self.wirefilter = None
+        self.console = None
         self.cut_sides = set()
 
     def namespace(self, side):
@@ -228,6 +231,13 @@ class NetLab:
     def _make_host(self, side):
         other = "b" if side == "a" else "a"
         _run(["ip", "netns", "add", self.namespace(side)])
+        # A resolver on the namespace's own loopback, where none answers: a name looked up
+        # fails at once, where the machine's resolver, out of reach, would keep a browser
+        # waiting half a minute for its time-outs.
+        etc = os.path.join(NETNS_ETC, self.namespace(side))
+        os.makedirs(etc, exist_ok=True)
+        with open(os.path.join(etc, "resolv.conf"), "w") as resolver:
+            resolver.write("nameserver 127.0.0.1\n")
         # No IPv6: the candidates a browser offers are the one plain address.
         for knob in ("all", "default"):
             self.run(side, ["sh", "-c", "echo 1 > /proc/sys/net/ipv6/conf/%s/disable_ipv6" % knob],
@@ -255,10 +265,18 @@ class NetLab:
     def _join(self):
         ends = "%s:%s" % (os.path.join(self.folder, "switch-a"),
                           os.path.join(self.folder, "switch-b"))
+        console = os.path.join(self.folder, "wirefilter.console")
         # -N: wirefilter keeps one order across both directions, which would hold each packet
         # behind the other way's longer delay; so packets a jitter puts out of order stay so.
-        self.wirefilter = self._spawn(["wirefilter", "-N", "-v", ends] + self._shape_arguments(),
-                                      "wirefilter.log")
+        self._spawn(["wirefilter", "-N", "-v", ends, "-M", console] + self._shape_arguments(),
+                    "wirefilter.log")
+        deadline = time.monotonic() + 5
+        while not os.path.exists(console):
+            if time.monotonic() > deadline:
+                raise RuntimeError("wirefilter made no console (%s)"
+                                   % self.log_path("wirefilter.log"))
+            time.sleep(0.02)
+        self.console = WirefilterConsole(console)
         if not crossed(self, timeout_s=5):
             raise RuntimeError("nothing crossed the new link within 5 s (%s)"
                                % self.log_path("wirefilter.log"))
@@ -274,9 +292,8 @@ class NetLab:
         """A new shape for the running link, through wirefilter's console."""
         self.shape = shape
         for direction, way in (("LR", shape.a_to_b), ("RL", shape.b_to_a)):
-            self.wirefilter.stdin.write(("delay %s%s\nloss %s%g\n" % (
-                direction, _delay(way), direction, way.loss_pct)).encode())
-        self.wirefilter.stdin.flush()
+            self.console.command("delay %s%s" % (direction, _delay(way)))
+            self.console.command("loss %s%g" % (direction, way.loss_pct))
 
     def _spawn(self, argv, log):
         with open(os.path.join(self.folder, log), "wb") as out:
@@ -313,17 +330,20 @@ class NetLab:
         wire cut somewhere between (a sender sees no error). Both sides: nothing crosses; one
         side: that side hears nothing and is still heard."""
         for side in sides:
-            rules = ("table netdev %s { chain in { type filter hook ingress device \"%s\" "
-                     "priority 0; policy drop; } }" % (NFT_TABLE, TAP))
-            self.run(side, ["nft", "-f", "-"], input=rules, check=True)
+            rules = ("table netdev %s {\n  chain in { type filter hook ingress device \"%s\" "
+                     "priority 0; policy drop; }\n}\n" % (NFT_TABLE, TAP))
+            _run(self.command(side, ["nft", "-f", "-"]), input=rules)
             self.cut_sides.add(side)
 
     def restore(self):
         for side in sorted(self.cut_sides):
-            self.run(side, ["nft", "delete", "table", "netdev", NFT_TABLE], check=True)
+            _run(self.command(side, ["nft", "delete", "table", "netdev", NFT_TABLE]))
         self.cut_sides.clear()
 
     def __exit__(self, *exc):
+        if getattr(self, "console", None):
+            self.console.close()
+            self.console = None
         for process in reversed(self.processes):
             process.kill()
             process.wait()
@@ -334,6 +354,37 @@ class NetLab:
         if getattr(self, "lock", None):
             self.lock.close()
             self.lock = None
+
+
+class WirefilterConsole:
+    """wirefilter's management socket: one command at a time, each answered before the next."""
+
+    PROMPT = b"$ "
+
+    def __init__(self, path):
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.settimeout(5)
+        self.sock.connect(path)
+        self._answer()
+
+    def _answer(self):
+        answer = b""
+        while not answer.endswith(self.PROMPT):
+            chunk = self.sock.recv(4096)
+            if not chunk:
+                raise RuntimeError("wirefilter's console closed")
+            answer += chunk
+        return answer.decode(errors="replace")
+
+    def command(self, line):
+        self.sock.sendall(line.encode() + b"\n")
+        answer = self._answer()
+        if "1000 Success" not in answer:
+            raise RuntimeError("wirefilter refused %r: %s" % (line, answer.strip()))
+        return answer
+
+    def close(self):
+        self.sock.close()
 
 
 def _delay(way):
@@ -393,6 +444,13 @@ class LoopbackLab:
 
     def restore(self):
         pass
+
+
+def exit_on_terminate():
+    """SIGTERM leaves through the labs' exits, as Ctrl-C does, so they remove what they made."""
+    def leave(number, frame):
+        raise SystemExit(128 + number)
+    signal.signal(signal.SIGTERM, leave)
 
 
 def open_lab(shape=SHAPES["symmetric"], quiet=False):
@@ -578,6 +636,7 @@ def _main():
     arguments = sys.argv[1:]
     split = arguments.index("--") if "--" in arguments else len(arguments)
     options = parser.parse_args(arguments[:split])
+    exit_on_terminate()
     command = arguments[split + 1:]
     if options.action == "clean":
         print("net lab: %d left-over lab(s) removed" % clean_left_overs())
