@@ -10,7 +10,7 @@
 
 (function () {
   const page = Module.zarnPage;
-  const LOG_ENTRIES = 4096;
+  const LOG_ENTRIES = 8192;
   // The "taps" channel is negotiated: both sides open it under this id, with no round of its own.
   const TAPS_CHANNEL_ID = 100;
   const remoteLog = [];
@@ -154,7 +154,8 @@
 
   if (new URLSearchParams(location.search).has('test')) {
     window.zarnRemoteTest = {
-      // `bytes` an array of numbers 0-255, on "zarn" (reliable) or "taps": whether it went.
+      // `bytes` (a Uint8Array, or an array of numbers 0-255) as they are, on "zarn" (reliable)
+      // or "taps": whether they went.
       send: function (bytes, reliable) {
         if (link === null) return false;
         const channel = reliable ? link.zarn : link.taps;
@@ -163,6 +164,10 @@
         return true;
       },
       linked: remoteLink.linked,
+      // The RTCPeerConnection of the link, or null: for its statistics.
+      connection: function () {
+        return link === null ? null : link.pc;
+      },
     };
   }
 })();
