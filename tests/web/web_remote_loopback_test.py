@@ -3,7 +3,10 @@
 the local signalling server (scripts/serve_web.py): a room made on one page ("Jouer à distance",
 "Créer une salle") gives its link …/index.html#salle=CODE and draws its QR code; the link opened
 in the other browser joins the room, both channels open, and a third browser opening it is told
-the room is full. Where the program plays remotely (it says so on the page's state line), a
+the room is full. On a site that names no signalling server, the two links' way: player 1's
+page gives a link with its offer, player 2's page opened on it gives one with its answer, and
+that one opened in a second tab of player 1's browser links the two. Where the program plays
+remotely (it says so on the page's state line), a
 short game: player 1's menu from the first page, each name typed on its own page, one match with
 taps from each, the same screens on both at every step and the same winner.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
@@ -107,6 +110,32 @@ def short_game(host, guest):
     both_show(pages, "game_over", lambda page: page.text() == GAME_OVER)
 
 
+def link_in_field(page, fragment):
+    wait_until(lambda: fragment in page.script(ROOM_LINK)[0], LINK_S)
+    link = page.script(ROOM_LINK)[0]
+    page.check("a link with " + fragment, True, fragment in link)
+    return link
+
+
+def serverless(host, guest, url):
+    host.driver.get(url + "index.html?test")
+    host.wait_text("serverless_title", 10, TITLE, ink=LIGHT_GREY)
+    host.script("document.getElementById('remote').click()")
+    host.script("document.getElementById('remote-new').click()")
+    offer = link_in_field(host, "#offre=")
+    guest.driver.get(with_test_flag(offer))
+    answer = link_in_field(guest, "#reponse=")
+    room_tab = host.driver.current_window_handle
+    host.driver.switch_to.new_window("tab")
+    host.driver.get(answer)
+    host.check("the answer handed over", True,
+               wait_until(lambda: "transmise" in state_line(host), LINK_S))
+    host.driver.close()
+    host.driver.switch_to.window(room_tab)
+    host.check("the two links' way: both channels open on both pages", True,
+               wait_until(lambda: linked(host) and linked(guest), CONNECTED_S))
+
+
 def remote(host, guest, third, url):
     host.driver.get(url + "index.html?test")
     host.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
@@ -144,14 +173,17 @@ def main():
     os.makedirs(output, exist_ok=True)
     with SignallingServer(log=os.path.join(output, "signalling.log")) as signalling:
         server = serve(site, signalling.config())
+        serverless_server = serve(site, {"signalling": None, "iceServers": []})
         try:
             served = Served(server)
             pages = [BrowserPage(site, os.path.join(output, name), reader, server=served,
                                  arguments=ARGUMENTS) for name in ("host", "guest", "third")]
             with pages[0], pages[1], pages[2]:
+                serverless(pages[0], pages[1], Served(serverless_server).url)
                 remote(*pages, served.url)
         finally:
             server.shutdown()
+            serverless_server.shutdown()
     failures = sum(page.failures for page in pages)
     skipped = next((page.skipped for page in pages if page.skipped), None)
     pages[0].failures, pages[0].skipped = failures, skipped
