@@ -1,14 +1,14 @@
 #!/usr/bin/python3
-"""Remote play over loopback, between two headless Chromium instances on this machine, through
-the local signalling server (scripts/serve_web.py): a room made on one page ("Jouer à distance",
+"""Remote play over loopback, between headless Chromium instances on this machine, through the
+local signalling server (scripts/serve_web.py): a room made on one page ("Jouer à distance",
 "Créer une salle") gives its link …/index.html#salle=CODE and draws its QR code; the link opened
-in the other browser joins the room, both channels open, and a third browser opening it is told
-the room is full. On a site that names no signalling server, the two links' way: player 1's
-page gives a link with its offer, player 2's page opened on it gives one with its answer, and
-that one opened in a second tab of player 1's browser links the two. Where the program plays
-remotely (it says so on the page's state line), a
-short game: player 1's menu from the first page, each name typed on its own page, one match with
-taps from each, the same screens on both at every step and the same winner.
+in another browser joins the room, both channels open, a third browser opening it is told the
+room is full, and player 2's page reloaded is linked again. On a site that names no signalling
+server, the two links' way: player 1's page gives a link with its offer, player 2's page opened
+on it gives one with its answer, and that one opened in a second tab of player 1's browser links
+the two. Where the program plays remotely (it says so on the page's state line), a short game:
+player 1's menu from the first page, each name typed on its own page, one match with taps from
+each, the same screens on both at every step and the same winner.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -151,6 +151,10 @@ def remote(host, guest, third, url):
     third.check("a third device told the room is full", True,
                 wait_until(lambda: "pleine" in state_line(third), LINK_S))
     third.check("the third device is not linked", False, linked(third))
+
+    guest.driver.refresh()
+    host.check("player 2's page reloaded: linked again", True,
+               wait_until(lambda: linked(host) and linked(guest), CONNECTED_S))
 
     programs_remote = wait_until(lambda: state_line(host).startswith("Connecté") and
                                  state_line(guest).startswith("Connecté"), CONNECTED_S)

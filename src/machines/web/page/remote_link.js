@@ -141,8 +141,8 @@
     },
     fault: function (reason) {
       console.error('zarn: remote play stopped: ' + reason);
-      tell({ kind: 'fault', reason: reason });
       end('fault');
+      tell({ kind: 'fault', reason: reason });
     },
     event: function (what, value, stampMs, pageMs) {
       remoteLog.push({ what: what, value: value, stampMs: stampMs, pageMs: pageMs,
