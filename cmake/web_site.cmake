@@ -18,7 +18,7 @@ target_link_options(zarn_web PRIVATE
   "-sASYNCIFY_IMPORTS=['zarn_web_sleep','zarn_web_wait_for_page']"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
-  "-sEXPORTED_FUNCTIONS=['_main','_zarn_web_key_down','_zarn_web_pointer_down','_zarn_web_pad_connected','_zarn_web_pad_disconnected','_zarn_web_pad_pressed','_zarn_web_present','_zarn_web_resize','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_zarn_web_key_down','_zarn_web_pointer_down','_zarn_web_pad_connected','_zarn_web_pad_disconnected','_zarn_web_pad_pressed','_zarn_web_present','_zarn_web_resize','_zarn_web_remote_linked','_zarn_web_remote_received','_zarn_web_remote_unlinked','_malloc','_free']"
   "--js-library=${zarn_page_dir}/web_library.js")
 
 # The page itself, its scripts and its manifest, as they are.

@@ -38,7 +38,8 @@ mergeInto(LibraryManager.library, {
         var outcome = _zarn_web_key_down(page, buffer, buffer + codeBytes, event.shiftKey,
                                          event.ctrlKey, event.altKey,
                                          event.getModifierState('NumLock'),
-                                         event.getModifierState('AltGraph'));
+                                         event.getModifierState('AltGraph'),
+                                         event.repeat === true);
         _free(buffer);
         return outcome;
       },
