@@ -51,8 +51,13 @@
     tell({ kind: 'unlinked', why: why });
   }
 
+  // Until the first message of the reliable channel (the other program's hello), the unreliable
+  // one's are dropped, as they may overtake it: the program hears the hello first, and a dropped
+  // datagram costs nothing.
   function received(reliable) {
     return function (event) {
+      if (link === null) return;
+      if (reliable) link.heard = true; else if (!link.heard) return;
       const data = event.data;
       // A text message is bytes too, for the program to refuse.
       const bytes = typeof data === 'string' ? new TextEncoder().encode(data)
@@ -92,7 +97,8 @@
     // rooms hold of it. Any link before it ends.
     use: function (pc, taps, seat, onEnd) {
       end('replaced');
-      link = { pc: pc, zarn: null, taps: taps, seat: seat, linked: false, end: onEnd };
+      link = { pc: pc, zarn: null, taps: taps, seat: seat, linked: false, heard: false,
+               end: onEnd };
       const ours = link;
       watchChannel(taps, false);
       // ICE "disconnected" may come back: only a failed or closed connection is the end; the
