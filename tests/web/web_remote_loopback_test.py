@@ -82,17 +82,27 @@ def make_room(page):
     return link
 
 
+def game_text(page):
+    """The screen but its bottom row, which the state line covers where the picture fills the
+    viewport."""
+    rows = page.rows[1:ROWS]
+    while rows and rows[-1] == "":
+        rows.pop()
+    return "\n".join(rows)
+
+
 def both_show(pages, name, shown, regions=()):
     """Each page shows it, and both read the same, row for row."""
     for page in pages:
         page.wait_for(name, SCREEN_S, lambda page=page: shown(page), ink=LIGHT_GREY,
                       regions=regions)
-    pages[0].check(name + ": the same screen on both devices", pages[0].rows, pages[1].rows)
+    pages[0].check(name + ": the same screen on both devices", pages[0].rows[1:ROWS],
+                   pages[1].rows[1:ROWS])
 
 
 def short_game(host, guest):
     pages = (host, guest)
-    both_show(pages, "title", lambda page: page.text() == TITLE)
+    both_show(pages, "title", lambda page: game_text(page) == TITLE)
     host.type_text("1")
     both_show(pages, "name1_asked", lambda page: page.rows[11] == CURSOR_MARK)
     host.type_text("Ann")
@@ -107,7 +117,7 @@ def short_game(host, guest):
     host.type_text(" " * 50)
     guest.type_text(" " * 10)
     both_show(pages, "winner", lambda page: page.rows[23] == blanks(4) + "Winner", TRACKS)
-    both_show(pages, "game_over", lambda page: page.text() == GAME_OVER)
+    both_show(pages, "game_over", lambda page: game_text(page) == GAME_OVER)
 
 
 def link_in_field(page, fragment):
@@ -147,6 +157,16 @@ def remote(host, guest, third, url):
                wait_until(lambda: linked(host) and linked(guest), CONNECTED_S))
     check_state_line_place(host)
 
+    if wait_until(lambda: state_line(host).startswith("Connecté") and
+                  state_line(guest).startswith("Connecté"), CONNECTED_S):
+        for page in (host, guest):
+            page.check("the round trip shown", True,
+                       re.search(r"aller-retour \d+ ms$", state_line(page)) is not None)
+        short_game(host, guest)
+    else:
+        host.skip("the program says nothing of the link (the state line reads %r and %r): "
+                  "no remote play in this build" % (state_line(host), state_line(guest)))
+
     third.driver.get(with_test_flag(link))
     third.check("a third device told the room is full", True,
                 wait_until(lambda: "pleine" in state_line(third), LINK_S))
@@ -155,17 +175,6 @@ def remote(host, guest, third, url):
     guest.driver.refresh()
     host.check("player 2's page reloaded: linked again", True,
                wait_until(lambda: linked(host) and linked(guest), CONNECTED_S))
-
-    programs_remote = wait_until(lambda: state_line(host).startswith("Connecté") and
-                                 state_line(guest).startswith("Connecté"), CONNECTED_S)
-    if not programs_remote:
-        host.skip("the program says nothing of the link (the state line reads %r and %r): "
-                  "no remote play in this build" % (state_line(host), state_line(guest)))
-        return
-    for page in (host, guest):
-        page.check("the round trip shown", True,
-                   re.search(r"aller-retour \d+ ms$", state_line(page)) is not None)
-    short_game(host, guest)
 
 
 def main():
