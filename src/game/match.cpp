@@ -34,7 +34,8 @@ struct Player {
 constexpr Player kPlayer1{" ", 50, 70, 1, 5, "Winner "};
 constexpr Player kPlayer2{"0", 250, 270, 2, 30, "Winner  "};
 
-constexpr pc::ScreenKeys kPlayerKeys{pc::ScreenKeys::Entry::match, " 0"};
+constexpr pc::ScreenKeys kPlayerKeys{pc::ScreenKeys::Entry::match, " 0",
+                                     pc::ScreenKeys::Turn::both};
 static_assert(kPlayerKeys.keys().substr(0, 1) == kPlayer1.key &&
               kPlayerKeys.keys().substr(1) == kPlayer2.key);
 

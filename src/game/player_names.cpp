@@ -6,12 +6,15 @@ namespace zarn::game {
 namespace {
 
 constexpr std::size_t kNameLength = 8;
-constexpr pc::ScreenKeys kNameKeys{pc::ScreenKeys::Entry::line, ""};
+using Turn = pc::ScreenKeys::Turn;
+// Each player types their own name: where each has keys of their own, the hint says whose.
+constexpr pc::ScreenKeys kPlayer1Name{pc::ScreenKeys::Entry::line, "", Turn::player1};
+constexpr pc::ScreenKeys kPlayer2Name{pc::ScreenKeys::Entry::line, "", Turn::player2};
 
 }  // namespace
 
 State run_player_names(ScreenServices& services) {
-  services.machine.hint_screen_keys(kNameKeys);
+  services.machine.hint_screen_keys(kPlayer1Name);
   GameState& game = services.game;
   screen::Screen& screen = services.screen;
 
@@ -21,6 +24,7 @@ State run_player_names(ScreenServices& services) {
   if (!game.name_entry.empty()) game.player1_name = game.name_entry.substr(0, kNameLength);
   screen.print_line("");
 
+  services.machine.hint_screen_keys(kPlayer2Name);
   screen.print_line("joueur 2 entre ton nom (joueur 2 si return)");
   game.player2_name = "joueur 2";
   game.name_entry = services.line_entry.read_line("");

@@ -25,8 +25,9 @@ constexpr ScreenKeys kOptions{Entry::keys, "AC"};
 constexpr ScreenKeys kDisplayNumber{Entry::number, "12"};
 constexpr ScreenKeys kAnyKey{Entry::any_key, ""};
 constexpr ScreenKeys kYesNo{Entry::keys, "on"};
-constexpr ScreenKeys kName{Entry::line, ""};
-constexpr ScreenKeys kPlayers{Entry::match, " 0"};
+constexpr ScreenKeys kName1{Entry::line, "", ScreenKeys::Turn::player1};
+constexpr ScreenKeys kName2{Entry::line, "", ScreenKeys::Turn::player2};
+constexpr ScreenKeys kPlayers{Entry::match, " 0", ScreenKeys::Turn::both};
 
 const std::string kBothNames = "1\r\r";
 const std::string kWinOfPlayer1(50, ' ');
@@ -72,22 +73,23 @@ TEST_P(ScreenKeysTest, TheScreenWaitsWithItsOwnKeysHinted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenKeysTest,
-    ::testing::Values(HintCase{"main menu", Keys(""), kMenu},
-                      HintCase{"main menu after another key", Keys("3"), kMenu},
-                      HintCase{"options", Keys("2"), kOptions},
-                      HintCase{"display question", Keys("2A"), kDisplayNumber},
-                      HintCase{"display question asked again", Keys("2Axyz\r"), kDisplayNumber},
-                      HintCase{"main menu alone after display 3", Keys("2A3\r"), kMenu},
-                      HintCase{"main menu after display 2", Keys("2A2\r"), kMenu},
-                      HintCase{"notice of the level entry", Keys("2B"), kAnyKey},
-                      HintCase{"time question", Keys("2C"), kYesNo},
-                      HintCase{"main menu after the time question", Keys("2Co"), kMenu},
-                      HintCase{"name of player 1", Keys("1"), kName},
-                      HintCase{"name of player 2", Keys("1Ann\r"), kName},
-                      HintCase{"replay question", Keys(kBothNames + kWinOfPlayer1), kYesNo},
-                      HintCase{"replay question asked again",
-                               Keys(kBothNames + kWinOfPlayer1 + "x"), kYesNo},
-                      HintCase{"prompt after a break in a name", Keys("1Ann").ctrl('C'), kAnyKey}),
+    ::testing::Values(
+        HintCase{"main menu", Keys(""), kMenu},
+        HintCase{"main menu after another key", Keys("3"), kMenu},
+        HintCase{"options", Keys("2"), kOptions},
+        HintCase{"display question", Keys("2A"), kDisplayNumber},
+        HintCase{"display question asked again", Keys("2Axyz\r"), kDisplayNumber},
+        HintCase{"main menu alone after display 3", Keys("2A3\r"), kMenu},
+        HintCase{"main menu after display 2", Keys("2A2\r"), kMenu},
+        HintCase{"notice of the level entry", Keys("2B"), kAnyKey},
+        HintCase{"time question", Keys("2C"), kYesNo},
+        HintCase{"main menu after the time question", Keys("2Co"), kMenu},
+        HintCase{"name of player 1", Keys("1"), kName1},
+        HintCase{"name of player 2", Keys("1Ann\r"), kName2},
+        HintCase{"replay question", Keys(kBothNames + kWinOfPlayer1), kYesNo},
+        HintCase{"replay question asked again", Keys(kBothNames + kWinOfPlayer1 + "x"), kYesNo},
+        HintCase{"prompt after a break in a name", Keys("1Ann").ctrl('C'), kAnyKey},
+        HintCase{"prompt after a break in player 2s name", Keys("1\rBo").ctrl('C'), kAnyKey}),
     PrintedName());
 
 TEST(ScreenKeysMatchTest, ThePlayersKeysAreHintedBeforeTheCountdown) {
@@ -106,7 +108,7 @@ TEST(ScreenKeysMatchTest, AWholeGameHintsEachScreenOnceAsItIsEntered) {
   machine.type_text(kBothNames + kWinOfPlayer1 + "o" + std::string(50, '0') + "n");
   EXPECT_EQ(run_until_waiting(machine), 0);
   EXPECT_EQ(machine.screen_key_hints(),
-            (std::vector<ScreenKeys>{kMenu, kName, kPlayers, kYesNo, kPlayers, kYesNo}));
+            (std::vector<ScreenKeys>{kMenu, kName1, kName2, kPlayers, kYesNo, kPlayers, kYesNo}));
 }
 
 }  // namespace

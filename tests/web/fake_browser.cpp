@@ -82,4 +82,21 @@ void zarn_web_screen_keys(const char* entry, const std::uint32_t* keys, int coun
   zarn::machines::web::fake().screen_keys.push_back({entry, code_points});
 }
 
+void zarn_web_remote_send(const std::uint8_t* bytes, int length, int reliable) {
+  zarn::machines::web::fake().remote_sent.emplace_back(
+      std::vector<std::uint8_t>(bytes, bytes + length), reliable != 0);
+}
+
+void zarn_web_remote_status(int state, double round_trip_ms) {
+  zarn::machines::web::fake().remote_states.emplace_back(state, round_trip_ms);
+}
+
+void zarn_web_remote_fault(const char* reason) {
+  zarn::machines::web::fake().remote_faults.emplace_back(reason);
+}
+
+void zarn_web_remote_event(int what, int value, double stamp_ms, double page_ms) {
+  zarn::machines::web::fake().remote_events.push_back({what, value, stamp_ms, page_ms});
+}
+
 }  // extern "C"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +40,17 @@ class FakeBrowser {
   // The speaker changes handed over, as (ms, Hz), and the times they were withdrawn from.
   std::vector<std::pair<double, double>> speaker_changes;
   std::vector<double> speaker_withdrawals_ms;
+  // Remote play: the messages sent (bytes, reliable), the states shown, the faults, the log.
+  std::vector<std::pair<std::vector<std::uint8_t>, bool>> remote_sent;
+  std::vector<std::pair<int, double>> remote_states;
+  std::vector<std::string> remote_faults;
+  struct RemoteEventCall {
+    int what;
+    int value;
+    double stamp_ms;
+    double page_ms;
+  };
+  std::vector<RemoteEventCall> remote_events;
 
   double read_clock();
   void sleep(double ms);

@@ -50,32 +50,21 @@ class _FaultyHandler(http.server.SimpleHTTPRequestHandler):
             self._send_part(body[:half], len(body), body[half:], server.hold_s)
         return True
 
-    def _replaced(self):
-        body = self.site_server.replaced.get(self._name())
-        if body is None:
-            return False
-        self._send_part(body, len(body))
-        return True
-
     def do_GET(self):
-        if not self._replaced() and not self._faulty():
+        if not self._faulty():
             super().do_GET()
 
     def do_HEAD(self):
-        if not self._replaced() and not self._faulty():
+        if not self._faulty():
             super().do_HEAD()
 
 
 class SiteServer:
-    """Serves `site` at `host` (127.0.0.1 unless said): `missing` files answer 404, `truncated`
-    ones send their first half only, `held` sends its first half, then the rest after `hold_s`
-    seconds, and `replaced` (name: bytes) serves those bytes instead of the file."""
+    """Serves `site` at 127.0.0.1: `missing` files answer 404, `truncated` ones send their first
+    half only, and `held` sends its first half, then the rest after `hold_s` seconds."""
 
-    def __init__(self, site, missing=(), truncated=(), held=None, hold_s=0.0, host="127.0.0.1",
-                 replaced=None):
+    def __init__(self, site, missing=(), truncated=(), held=None, hold_s=0.0):
         self.site = site
-        self.host = host
-        self.replaced = dict(replaced or {})
         self.missing = set(missing)
         self.truncated = set(truncated)
         self.held = held
@@ -85,7 +74,7 @@ class SiteServer:
 
     def start(self):
         handler = functools.partial(_FaultyHandler, directory=self.site, site_server=self)
-        self.server = http.server.ThreadingHTTPServer((self.host, self.port), handler)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
         self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         return self
@@ -97,4 +86,4 @@ class SiteServer:
 
     @property
     def url(self):
-        return "http://%s:%d/" % (self.host, self.port)
+        return "http://127.0.0.1:%d/" % self.port

@@ -32,4 +32,14 @@ void zarn_web_offer_replay(bool shown);
 // The keys of the screen the program is entering, for the page's touch controls: what the
 // screen waits for by its name (web_screen_keys.h), and `count` keys as Unicode code points.
 void zarn_web_screen_keys(const char* entry, const std::uint32_t* keys, int count);
+
+// Remote play (web_library.js lists the details). One message to the other device: on the
+// reliable ordered channel, or the unreliable unordered one.
+void zarn_web_remote_send(const std::uint8_t* bytes, int length, int reliable);
+// The link's state for the page's line (remote::LinkState), with the measured round trip.
+void zarn_web_remote_status(int state, double round_trip_ms);
+// The other device broke the rules: the page closes the link and writes `reason`, plain ASCII.
+void zarn_web_remote_fault(const char* reason);
+// For the page's log (window.zarnRemoteLog): remote::RemoteEvent `what`, its value and times.
+void zarn_web_remote_event(int what, int value, double stamp_ms, double page_ms);
 }

@@ -19,7 +19,8 @@ double cost_ms(pc::Work work, std::uint32_t count) {
 
 }  // namespace
 
-WebClock::WebClock(const WebKeyboard& keys) : keys_(keys), machine_time_ms_(zarn_web_now_ms()) {}
+WebClock::WebClock(const WebKeyboard& keys, PageTurns turns)
+    : keys_(keys), turns_(turns), machine_time_ms_(zarn_web_now_ms()) {}
 
 void WebClock::resync(double now_ms) {
   if (machine_time_ms_ < now_ms - kResyncLagMs) machine_time_ms_ = now_ms;
@@ -31,7 +32,7 @@ void WebClock::spend(pc::Work work, std::uint32_t count) {
   machine_time_ms_ += cost_ms(work, count);
   // A key or a click wakes the program early; busy work goes on all the same, as it did.
   while (machine_time_ms_ - now > kSleepThresholdMs) {
-    zarn_web_sleep(machine_time_ms_ - now);
+    turns_.sleep(machine_time_ms_ - now);
     now = zarn_web_now_ms();
   }
 }
@@ -53,7 +54,7 @@ std::uint32_t WebClock::spend_until_key(pc::Work work, std::uint32_t count) {
       machine_time_ms_ = start + cost_ms(work, spent);
       return spent;
     }
-    zarn_web_sleep(deadline - now);
+    turns_.sleep(deadline - now);
   }
   machine_time_ms_ = deadline;
   return count;

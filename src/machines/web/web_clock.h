@@ -10,7 +10,7 @@ namespace zarn::machines::web {
 // turn for the difference, so loops keep the old machine's pace and the page stays responsive.
 class WebClock final : public pc::Clock {
  public:
-  explicit WebClock(const WebKeyboard& keys);
+  explicit WebClock(const WebKeyboard& keys, PageTurns turns = {});
   void spend(pc::Work work, std::uint32_t count) override;
   // Gives the browser its turn until a key arrives or the work is done.
   std::uint32_t spend_until_key(pc::Work work, std::uint32_t count) override;
@@ -19,6 +19,7 @@ class WebClock final : public pc::Clock {
   void resync(double now_ms);
 
   const WebKeyboard& keys_;
+  PageTurns turns_;
   double machine_time_ms_;
 };
 

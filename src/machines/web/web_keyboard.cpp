@@ -1,7 +1,5 @@
 #include "machines/web/web_keyboard.h"
 
-#include "machines/web/browser.h"
-
 namespace zarn::machines::web {
 
 std::optional<pc::KeyEvent> WebKeyboard::poll() {
@@ -12,7 +10,7 @@ std::optional<pc::KeyEvent> WebKeyboard::poll() {
 }
 
 pc::KeyEvent WebKeyboard::wait() {
-  while (events_.empty()) zarn_web_wait_for_page();
+  while (events_.empty()) turns_.wait_for_page();
   return *poll();
 }
 

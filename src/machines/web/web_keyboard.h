@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 
+#include "machines/web/page_turns.h"
 #include "pc/machine.h"
 
 namespace zarn::machines::web {
@@ -12,6 +13,9 @@ namespace zarn::machines::web {
 // until a key comes.
 class WebKeyboard final : public pc::Keyboard {
  public:
+  WebKeyboard() = default;
+  explicit WebKeyboard(PageTurns turns) : turns_(turns) {}
+
   void push(pc::KeyEvent event) { events_.push_back(event); }
   bool has_events() const { return !events_.empty(); }
 
@@ -20,6 +24,7 @@ class WebKeyboard final : public pc::Keyboard {
   void discard_typed() override { events_.clear(); }
 
  private:
+  PageTurns turns_;
   std::deque<pc::KeyEvent> events_;
 };
 

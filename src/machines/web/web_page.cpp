@@ -29,25 +29,63 @@ WebPage::WebPage() {
 void WebPage::play(const ProgramMain& program) {
   for (;;) {
     run_once(program);
-    hand_screen_keys_to_page({});  // no run, no keys: a key or a touch anywhere plays again
-    replay_wanted_ = false;
-    zarn_web_offer_replay(true);
-    while (!replay_wanted_) zarn_web_wait_for_page();
-    zarn_web_offer_replay(false);
+    // A run that ended for a remote one: that starts at once.
+    if (!session_.start_due()) offer_replay();
   }
 }
 
+void WebPage::offer_replay() {
+  const PageTurns turns(&session_);
+  hand_screen_keys_to_page({});  // no run, no keys: a key or a touch anywhere plays again
+  replay_wanted_ = false;
+  zarn_web_offer_replay(true);
+  for (;;) {
+    if (replay_wanted_) {
+      if (!session_.remote()) break;
+      // Player 1's device answers for both; on player 2's the offer waits for that answer.
+      session_.request_run();
+      replay_wanted_ = false;
+    }
+    if (turns.between_runs()) break;
+  }
+  zarn_web_offer_replay(false);
+}
+
 void WebPage::run_once(const ProgramMain& program) {
-  const auto machine = std::make_unique<WebMachine>();
+  std::unique_ptr<WebMachine> machine;
+  const auto start = session_.start_due();
+  if (start) {
+    machine = std::make_unique<WebMachine>(session_.begin_run(*start), session_);
+  } else {
+    machine = std::make_unique<WebMachine>(PageTurns(&session_));
+  }
   machine->video().set_change_listener([] { zarn_web_request_frame(); });
   machine_ = machine.get();
   zarn_web_request_frame();
   program(*machine);
   take_frame();
   machine_ = nullptr;
+  machine.reset();
+  if (start) session_.end_run();
 }
 
-WebPage::KeyOutcome WebPage::key_down(const WebKeyDown& down) {
+void WebPage::type(pc::KeyEvent event, bool repeat) {
+  if (!session_.type_local(event, repeat)) machine_->type(event);
+}
+
+void WebPage::remote_linked(int seat) {
+  session_.linked(seat == 0 ? remote::Seat::player1 : remote::Seat::player2);
+}
+
+void WebPage::remote_received(std::span<const std::uint8_t> bytes, bool reliable) {
+  session_.received(bytes, reliable);
+}
+
+void WebPage::remote_unlinked() {
+  session_.unlinked();
+}
+
+WebPage::KeyOutcome WebPage::key_down(const WebKeyDown& down, bool repeat) {
   const keys::KeyMeaning meaning = keys::meaning_of(web_key_press(down));
   if (meaning.kind == keys::KeyMeaning::Kind::fullscreen_toggle) {
     return KeyOutcome::fullscreen_toggle;
@@ -59,7 +97,7 @@ WebPage::KeyOutcome WebPage::key_down(const WebKeyDown& down) {
   if (machine_ == nullptr) {
     replay_wanted_ = true;
   } else {
-    machine_->type(*event);
+    type(*event, repeat);
   }
   return KeyOutcome::taken;
 }
@@ -93,7 +131,7 @@ bool WebPage::pad_pressed(int player, int button) {
   for (std::size_t i = 0; i < strokes.count; ++i) {
     const keys::KeyMeaning meaning = keys::meaning_of(strokes.presses[i]);
     if (!meaning.event) continue;
-    machine_->type(*meaning.event);
+    type(*meaning.event, false);
     typed = true;
   }
   return typed;
@@ -157,12 +195,13 @@ using zarn::machines::web::WebPage;
 extern "C" {
 
 int zarn_web_key_down(void* page, const char* code, const char* key, bool shift, bool ctrl,
-                      bool alt, bool num_lock, bool alt_graph) {
+                      bool alt, bool num_lock, bool alt_graph, bool repeat) {
   namespace bit = zarn::machines::web::web_modifier;
   const std::uint32_t modifiers = (shift ? bit::kShift : 0) | (ctrl ? bit::kCtrl : 0) |
                                   (alt ? bit::kAlt : 0) | (num_lock ? bit::kNumLock : 0) |
                                   (alt_graph ? bit::kAltGraph : 0);
-  return static_cast<int>(static_cast<WebPage*>(page)->key_down(WebKeyDown{code, key, modifiers}));
+  return static_cast<int>(
+      static_cast<WebPage*>(page)->key_down(WebKeyDown{code, key, modifiers}, repeat));
 }
 
 void zarn_web_pointer_down(void* page) {
@@ -179,6 +218,19 @@ void zarn_web_pad_disconnected(void* page, int player) {
 
 int zarn_web_pad_pressed(void* page, int player, int button) {
   return static_cast<WebPage*>(page)->pad_pressed(player, button) ? 1 : 0;
+}
+
+void zarn_web_remote_linked(void* page, int seat) {
+  static_cast<WebPage*>(page)->remote_linked(seat);
+}
+
+void zarn_web_remote_received(void* page, const std::uint8_t* bytes, int length, int reliable) {
+  static_cast<WebPage*>(page)->remote_received(
+      std::span(bytes, static_cast<std::size_t>(std::max(length, 0))), reliable != 0);
+}
+
+void zarn_web_remote_unlinked(void* page) {
+  static_cast<WebPage*>(page)->remote_unlinked();
 }
 
 void zarn_web_resize(void* page, int width, int height) {

@@ -11,13 +11,13 @@ namespace zarn::machines::web {
 // the same.
 class WebSpeaker final : public pc::Speaker {
  public:
-  explicit WebSpeaker(const WebToneClock& clock) : clock_(clock) {}
+  explicit WebSpeaker(PeriodTimes& times) : times_(times) {}
 
   void schedule(const pc::SpeakerChange& change) override;
   void withdraw_from(std::uint64_t period) override;
 
  private:
-  const WebToneClock& clock_;
+  PeriodTimes& times_;
 };
 
 }  // namespace zarn::machines::web

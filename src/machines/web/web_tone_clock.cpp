@@ -7,7 +7,7 @@
 
 namespace zarn::machines::web {
 
-WebToneClock::WebToneClock() : epoch_ms_(zarn_web_now_ms()) {}
+WebToneClock::WebToneClock(PageTurns turns) : turns_(turns), epoch_ms_(zarn_web_now_ms()) {}
 
 std::uint64_t WebToneClock::period_at_ms(double now_ms) const {
   const double since_ms = now_ms - epoch_ms_;
@@ -18,7 +18,7 @@ std::uint64_t WebToneClock::current_period() const {
   return period_at_ms(zarn_web_now_ms());
 }
 
-double WebToneClock::start_ms(std::uint64_t period) const {
+double WebToneClock::period_start_ms(std::uint64_t period) const {
   return epoch_ms_ + static_cast<double>(pc::start_of_period(period).count()) / 1e6;
 }
 
@@ -27,7 +27,7 @@ void WebToneClock::wait_until_period(std::uint64_t period) {
   // begin between the two readings and leave a time already past to wait for.
   // NOLINTNEXTLINE(cert-flp30-c): a clock, not a sum
   for (double now = zarn_web_now_ms(); period_at_ms(now) < period; now = zarn_web_now_ms()) {
-    zarn_web_sleep(start_ms(period) - now);
+    turns_.sleep(period_start_ms(period) - now);
   }
 }
 

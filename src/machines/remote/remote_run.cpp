@@ -1,0 +1,187 @@
+#include "machines/remote/remote_run.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "pc/tone_periods.h"
+#include "pc/work_costs.h"
+
+namespace zarn::machines::remote {
+
+namespace {
+
+// How far the program may run ahead of its clock before it gives the page its turn: a
+// millisecond, as on the page's own clock.
+constexpr std::int64_t kAheadUs = 1000;
+// The longest turn: heartbeats go out from the waits, every 10 ms in a match, 50 ms otherwise.
+constexpr std::int64_t kMatchTurnUs = 10'000;
+constexpr std::int64_t kTurnUs = 50'000;
+
+std::int64_t ceil_us(std::int64_t ns) {
+  return ns / 1000 + (ns % 1000 > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+RemoteRun::RemoteRun(RunDevice& device, Seat seat, std::int64_t start_us, std::int64_t delay_us)
+    : device_(device),
+      lockstep_(seat, start_us, delay_us),
+      start_us_(start_us),
+      v_ns_(start_us * 1000),
+      clock_us_(start_us) {}
+
+std::int64_t RemoteRun::v_us() const {
+  return v_ns_ / 1000;
+}
+
+std::int64_t RemoteRun::program_clock_us() {
+  clock_us_ = std::max(clock_us_, device_.session_us() - lag_us_);
+  return clock_us_;
+}
+
+double RemoteRun::page_ms_at(std::int64_t v_ns) {
+  const double ahead_ns = static_cast<double>(v_ns - program_clock_us() * 1000);
+  return device_.page_ms() + ahead_ns / 1e6;
+}
+
+void RemoteRun::type_local(pc::KeyEvent key, bool repeat) {
+  lockstep_.type_local(key, program_clock_us(), repeat);
+}
+
+void RemoteRun::go_alone() {
+  alone_ = true;
+  lockstep_.go_alone();
+  stall_began_us_.reset();
+  device_.stalled_for(0);
+}
+
+void RemoteRun::hint(const pc::ScreenKeys& keys) {
+  in_match_ = keys.entry() == pc::ScreenKeys::Entry::match;
+  lockstep_.hint(v_us(), keys);
+}
+
+std::int64_t RemoteRun::turn_limit_us() const {
+  return in_match_ ? kMatchTurnUs : kTurnUs;
+}
+
+void RemoteRun::settle(std::int64_t horizon_us) {
+  std::vector<StampedKey> sent;
+  const auto fault = lockstep_.settle(horizon_us, sent);
+  if (!sent.empty()) device_.keys_settled();
+  if (fault) device_.peer_fault(*fault);
+}
+
+std::int64_t RemoteRun::bound_ns(std::int64_t target_ns) {
+  const std::int64_t clock_ns = (program_clock_us() + kAheadUs) * 1000;
+  const std::int64_t limit = lockstep_.limit_us();
+  const std::int64_t limit_ns = (limit + 1) * 1000 - 1;
+  return std::min({target_ns, clock_ns, limit_ns});
+}
+
+void RemoteRun::wait_turn(std::int64_t pace_us, bool stalled) {
+  const std::int64_t before = device_.session_us();
+  if (stalled) {
+    if (!stall_began_us_) stall_began_us_ = before;
+    device_.stalled_for(before - *stall_began_us_);
+  } else if (stall_began_us_) {
+    stall_began_us_.reset();
+    device_.stalled_for(0);
+  }
+  device_.take_turn(std::clamp<std::int64_t>(pace_us, 0, turn_limit_us()));
+  // The clock does not pass for the program while the other device holds it up.
+  if (stalled) lag_us_ += std::max<std::int64_t>(0, device_.session_us() - before);
+}
+
+void RemoteRun::run_to(std::int64_t target_ns) {
+  for (;;) {
+    settle(v_us());
+    v_ns_ = std::max(v_ns_, bound_ns(target_ns));
+    if (v_ns_ >= target_ns) break;
+    const std::int64_t clock_us = program_clock_us();
+    const bool paced = ceil_us(target_ns) > clock_us + kAheadUs;
+    const bool stalled = lockstep_.limit_us() < std::min(ceil_us(target_ns), clock_us + kAheadUs);
+    wait_turn(paced && !stalled ? ceil_us(target_ns) - clock_us : turn_limit_us(), stalled);
+  }
+  settle(v_us());
+  if (stall_began_us_) wait_turn(0, false);
+}
+
+void RemoteRun::spend(std::chrono::nanoseconds cost) {
+  run_to(v_ns_ + cost.count());
+}
+
+std::uint32_t RemoteRun::spend_until_key(std::chrono::nanoseconds unit_cost, std::uint32_t count) {
+  settle(v_us());
+  const std::int64_t start = v_ns_;
+  const auto next = lockstep_.next_release_us();
+  if (next && *next <= v_us()) return 0;
+  for (;;) {
+    // The pass after the one the first key is released in is the one that takes it.
+    std::uint32_t units = count;
+    if (const auto release = lockstep_.next_release_us()) {
+      const std::chrono::nanoseconds until_key{*release * 1000 - start};
+      units = pc::units_to_reach(until_key, unit_cost, count);
+    }
+    const std::int64_t target = start + unit_cost.count() * units;
+    v_ns_ = std::max(v_ns_, bound_ns(target));
+    if (v_ns_ >= target) {
+      settle(v_us());
+      if (stall_began_us_) wait_turn(0, false);
+      return units;
+    }
+    const std::int64_t clock_us = program_clock_us();
+    const bool stalled = lockstep_.limit_us() < std::min(ceil_us(target), clock_us + kAheadUs);
+    wait_turn(stalled ? turn_limit_us() : ceil_us(target) - clock_us, stalled);
+    settle(v_us());
+  }
+}
+
+std::optional<pc::KeyEvent> RemoteRun::take() {
+  const auto entered = lockstep_.take_entered(v_us());
+  if (!entered) return std::nullopt;
+  device_.key_entered(entered->seat, v_us());
+  return entered->key;
+}
+
+std::optional<pc::KeyEvent> RemoteRun::poll() {
+  settle(v_us());
+  return take();
+}
+
+pc::KeyEvent RemoteRun::wait_key() {
+  for (;;) {
+    settle(std::max(v_us(), lockstep_.quiet_until_us(program_clock_us())));
+    if (const auto key = take()) {
+      if (stall_began_us_) wait_turn(0, false);
+      return *key;
+    }
+    // Nothing moves on the screen while the program waits: the lag of a stall goes here.
+    lag_us_ = 0;
+    const auto release = lockstep_.next_release_us();
+    if (release) {
+      const std::int64_t at_ns = *release * 1000;
+      if (bound_ns(at_ns) >= at_ns) {
+        v_ns_ = std::max(v_ns_, at_ns);
+        continue;
+      }
+    }
+    const std::int64_t clock_us = program_clock_us();
+    const bool stalled = release && lockstep_.limit_us() < *release;
+    wait_turn(release && !stalled ? *release - clock_us : turn_limit_us(), stalled);
+  }
+}
+
+void RemoteRun::discard_typed() {
+  settle(v_us());
+  lockstep_.discard(v_us());
+}
+
+std::uint64_t RemoteRun::current_period() const {
+  return pc::period_at(since_start());
+}
+
+void RemoteRun::wait_until_period(std::uint64_t period) {
+  run_to(start_ns() + pc::start_of_period(period).count());
+}
+
+}  // namespace zarn::machines::remote

@@ -1,0 +1,319 @@
+#include "machines/remote/remote_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace zarn::machines::remote {
+
+namespace {
+
+// Player 1's device learns the delay from this much of pings before it starts the first run.
+constexpr double kMeasureMs = 1000;
+constexpr double kMeasurePingMs = 20;
+constexpr double kPingMs = 250;
+// Heartbeats: every 10 ms while a match is on, every 50 ms otherwise.
+constexpr double kMatchHeartbeatMs = 10;
+constexpr double kHeartbeatMs = 50;
+// The unreliable copy repeats the keys of the last 100 ms, so a lost datagram costs nothing.
+constexpr std::int64_t kRepeatUs = 100'000;
+constexpr double kWaitingMs = 250;
+constexpr double kLostMs = 1000;
+constexpr double kAloneMs = 15'000;
+// A run starts this long after its Start is sent, besides three delays: it reaches the other
+// device first.
+constexpr std::int64_t kStartLeadUs = 100'000;
+
+constexpr Seat other(Seat seat) {
+  return seat == Seat::player1 ? Seat::player2 : Seat::player1;
+}
+
+constexpr int seat_value(Seat seat) {
+  return static_cast<int>(seat);
+}
+
+constexpr double ms_of(std::int64_t us) {
+  return static_cast<double>(us) / 1000.0;
+}
+
+}  // namespace
+
+RemoteSession::RemoteSession(SessionPage& page) : page_(page) {}
+
+std::optional<Seat> RemoteSession::seat() const {
+  if (state_ == State::unlinked) return std::nullopt;
+  return seat_;
+}
+
+std::int64_t RemoteSession::page_us() {
+  return std::llround(page_.now_ms() * 1000.0);
+}
+
+std::int64_t RemoteSession::session_us() {
+  // Player 1's page clock is the session's; player 2's follows it through the offset.
+  return page_us() + (seat_ == Seat::player1 ? 0 : sync_.offset_us());
+}
+
+double RemoteSession::page_ms() {
+  return page_.now_ms();
+}
+
+void RemoteSession::linked(Seat seat) {
+  seat_ = seat;
+  state_ = State::linked;
+  linked_ms_ = page_.now_ms();
+  last_heard_ms_ = linked_ms_;
+  send(Hello{kProtocolVersion, seat}, true);
+  show(LinkState::connecting);
+}
+
+void RemoteSession::unlinked() {
+  if (state_ == State::linked) go_alone(LinkState::partner_left);
+}
+
+void RemoteSession::send(const Message& message, bool reliable) {
+  const std::vector<std::uint8_t> bytes = encode(message);
+  page_.send(bytes, reliable);
+}
+
+void RemoteSession::received(std::span<const std::uint8_t> bytes, bool reliable) {
+  if (state_ != State::linked) return;
+  const auto message = decode(bytes);
+  if (!message) return fail("malformed message");
+  last_heard_ms_ = page_.now_ms();
+  on_message(*message, reliable);
+}
+
+void RemoteSession::on_message(const Message& message, bool reliable) {
+  if (const auto* hello = std::get_if<Hello>(&message)) {
+    if (hello_heard_ || hello->version != kProtocolVersion || hello->seat != other(seat_)) {
+      return fail("malformed hello");
+    }
+    hello_heard_ = true;
+  } else if (!hello_heard_) {
+    fail("malformed: a message before hello");
+  } else if (const auto* ping = std::get_if<Ping>(&message)) {
+    send(Pong{ping->sequence, ping->sent_us, page_us()}, false);
+  } else if (const auto* pong = std::get_if<Pong>(&message)) {
+    sync_.add(pong->ping_sent_us, pong->reply_us, page_us());
+  } else if (const auto* start = std::get_if<Start>(&message)) {
+    on_start(*start);
+  } else if (const auto* keys = std::get_if<Keys>(&message)) {
+    on_keys(*keys, reliable);
+  } else if (const auto* bye = std::get_if<Bye>(&message)) {
+    go_alone(bye->reason == Bye::Reason::left ? LinkState::partner_left : LinkState::partner_fault);
+  }
+}
+
+void RemoteSession::on_start(const Start& start) {
+  if (seat_ != Seat::player2 || start.run <= last_run_ ||
+      start.delay_us < ClockSync::kLeastDelayUs || start.delay_us > ClockSync::kMostDelayUs) {
+    return fail("malformed start");
+  }
+  last_run_ = start.run;
+  pending_start_ = start;
+}
+
+void RemoteSession::on_keys(const Keys& keys, bool reliable) {
+  // The reliable keys of the run about to start here wait for it; an unreliable copy, or keys
+  // of a run that has ended, are not needed.
+  if (reliable && pending_start_ && keys.run == pending_start_->run) {
+    early_keys_.push_back(keys);
+    return;
+  }
+  if (!run_ || keys.run != run_number_ || run_->alone()) return;
+  if (keys.total_keys < keys.keys.size()) return fail("malformed keys");
+  const std::uint32_t first = keys.total_keys - static_cast<std::uint32_t>(keys.keys.size());
+  // A gap: this copy's watermark covers keys not heard yet, which the reliable copy brings.
+  if (first > remote_taken_) return;
+  const std::size_t skip = remote_taken_ - first;
+  if (skip > keys.keys.size()) return;  // an old copy
+  const std::span<const StampedKey> fresh = std::span(keys.keys).subspan(skip);
+  if (const auto fault = run_->lockstep().receive(fresh, keys.watermark_us)) return fail(*fault);
+  remote_taken_ = keys.total_keys;
+  if (!fresh.empty()) send_heartbeat();
+}
+
+bool RemoteSession::type_local(pc::KeyEvent key, bool repeat) {
+  if (!remote() || !run_ || run_->alone()) return false;
+  run_->type_local(key, repeat);
+  return true;
+}
+
+void RemoteSession::keys_settled() {
+  send_reliable_keys();
+  send_heartbeat();
+}
+
+void RemoteSession::send_reliable_keys() {
+  const std::vector<StampedKey>& sent = run_->lockstep().sent_keys();
+  const double now_ms = page_.now_ms();
+  while (reliable_sent_ < sent.size()) {
+    const std::size_t count = std::min(kRepeatedKeys, sent.size() - reliable_sent_);
+    Keys keys{run_number_, static_cast<std::uint32_t>(reliable_sent_ + count), 0, {}};
+    keys.keys.assign(sent.begin() + static_cast<std::ptrdiff_t>(reliable_sent_),
+                     sent.begin() + static_cast<std::ptrdiff_t>(reliable_sent_ + count));
+    for (const StampedKey& key : keys.keys) {
+      page_.event(static_cast<int>(RemoteEvent::key_sent), seat_value(seat_), ms_of(key.stamp_us),
+                  now_ms);
+    }
+    reliable_sent_ += count;
+    // Keys still to come cap the promise at the first of them.
+    keys.watermark_us = reliable_sent_ < sent.size()
+                            ? sent[reliable_sent_].stamp_us
+                            : run_->lockstep().promise(run_->program_clock_us());
+    send(keys, true);
+  }
+}
+
+void RemoteSession::send_heartbeat() {
+  if (!run_ || run_->alone() || state_ != State::linked) return;
+  last_heartbeat_ms_ = page_.now_ms();
+  const std::vector<StampedKey>& sent = run_->lockstep().sent_keys();
+  Keys keys{run_number_,
+            static_cast<std::uint32_t>(reliable_sent_),
+            run_->lockstep().promise(run_->program_clock_us()),
+            {}};
+  // The keys not yet gone reliably go with the next reliable copy; this one repeats the recent.
+  std::size_t first = reliable_sent_;
+  while (first > 0 && reliable_sent_ - first < kRepeatedKeys &&
+         sent[first - 1].stamp_us >= keys.watermark_us - kRepeatUs) {
+    --first;
+  }
+  keys.keys.assign(sent.begin() + static_cast<std::ptrdiff_t>(first),
+                   sent.begin() + static_cast<std::ptrdiff_t>(reliable_sent_));
+  send(keys, false);
+}
+
+void RemoteSession::send_pings() {
+  const double now = page_.now_ms();
+  const bool measuring = now - linked_ms_ < kMeasureMs;
+  if (now - last_ping_ms_ < (measuring ? kMeasurePingMs : kPingMs)) return;
+  last_ping_ms_ = now;
+  send(Ping{next_ping_++, page_us()}, false);
+}
+
+void RemoteSession::serve() {
+  if (state_ != State::linked) return;
+  send_pings();
+  watch_silence();
+  if (state_ != State::linked) return;
+  const double now = page_.now_ms();
+  if (run_ && !run_->alone() &&
+      now - last_heartbeat_ms_ >= (run_->in_match() ? kMatchHeartbeatMs : kHeartbeatMs)) {
+    send_heartbeat();
+  }
+  // Player 1's device starts the first run once it has measured the link.
+  if (seat_ == Seat::player1 && last_run_ == 0 && hello_heard_ && now - linked_ms_ >= kMeasureMs &&
+      sync_.has_estimate()) {
+    request_run();
+  }
+  if (shown_ == LinkState::connecting && last_run_ > 0) show(LinkState::connected);
+  if (shown_ == LinkState::connected &&
+      std::abs(ms_of(sync_.round_trip_us()) - shown_round_trip_ms_) >= 1.0) {
+    show(LinkState::connected);
+  }
+}
+
+void RemoteSession::request_run() {
+  if (state_ != State::linked || seat_ != Seat::player1) return;
+  const std::int64_t delay = sync_.lockstep_delay_us();
+  const Start start{last_run_ + 1, session_us() + kStartLeadUs + 3 * delay, delay};
+  last_run_ = start.run;
+  pending_start_ = start;
+  send(start, true);
+}
+
+bool RemoteSession::run_ending() const {
+  return pending_start_.has_value();
+}
+
+double RemoteSession::turn_ms() const {
+  if (state_ != State::linked) return 1e9;
+  if (page_.now_ms() - linked_ms_ < kMeasureMs) return kMeasurePingMs / 2;
+  return run_ && run_->in_match() ? kMatchHeartbeatMs : kHeartbeatMs;
+}
+
+RemoteRun& RemoteSession::begin_run(const Start& start) {
+  pending_start_.reset();
+  run_number_ = start.run;
+  reliable_sent_ = 0;
+  remote_taken_ = 0;
+  run_ = std::make_unique<RemoteRun>(*this, seat_, start.start_us, start.delay_us);
+  if (state_ != State::linked) run_->go_alone();
+  page_.event(static_cast<int>(RemoteEvent::run_started), static_cast<int>(start.run),
+              ms_of(start.start_us), page_.now_ms());
+  std::vector<Keys> early;
+  early.swap(early_keys_);
+  for (const Keys& keys : early) on_keys(keys, true);
+  return *run_;
+}
+
+void RemoteSession::end_run() {
+  run_.reset();
+}
+
+void RemoteSession::take_turn(std::int64_t us) {
+  serve();
+  if (run_ending()) throw pc::ShutdownRequested{};
+  page_.sleep_ms(ms_of(us));
+  serve();
+  if (run_ending()) throw pc::ShutdownRequested{};
+}
+
+void RemoteSession::peer_fault(std::string_view reason) {
+  fail(reason);
+}
+
+void RemoteSession::key_entered(Seat seat, std::int64_t v_us) {
+  page_.event(static_cast<int>(RemoteEvent::key_entered), seat_value(seat), ms_of(v_us),
+              page_.now_ms());
+}
+
+void RemoteSession::tone_started(double hz, std::int64_t v_ns, double page_ms) {
+  page_.event(static_cast<int>(RemoteEvent::tone), static_cast<int>(std::lround(hz)),
+              static_cast<double>(v_ns) / 1e6, page_ms);
+}
+
+void RemoteSession::stalled_for(std::int64_t us) {
+  stalled_ms_ = ms_of(us);
+  if (state_ != State::linked || shown_ == LinkState::lost) return;
+  if (stalled_ms_ > kWaitingMs) {
+    if (shown_ != LinkState::waiting) show(LinkState::waiting);
+  } else if (shown_ == LinkState::waiting) {
+    show(LinkState::connected);
+  }
+}
+
+void RemoteSession::watch_silence() {
+  const double silent_ms = page_.now_ms() - last_heard_ms_;
+  if (silent_ms > kAloneMs) return go_alone(LinkState::partner_left);
+  if (silent_ms > kLostMs) {
+    if (shown_ != LinkState::lost) show(LinkState::lost);
+  } else if (shown_ == LinkState::lost) {
+    show(last_run_ > 0 ? LinkState::connected : LinkState::connecting);
+  }
+}
+
+void RemoteSession::show(LinkState state) {
+  shown_ = state;
+  shown_round_trip_ms_ = ms_of(sync_.round_trip_us());
+  page_.status(static_cast<int>(state), shown_round_trip_ms_);
+}
+
+void RemoteSession::go_alone(LinkState why) {
+  state_ = State::alone;
+  if (run_) run_->go_alone();
+  show(why);
+}
+
+void RemoteSession::fail(std::string_view reason) {
+  if (state_ != State::linked) return;
+  send(Bye{Bye::Reason::fault}, true);
+  page_.fault(reason);
+  go_alone(LinkState::partner_fault);
+}
+
+}  // namespace zarn::machines::remote
