@@ -520,6 +520,24 @@ class LinkFigures:
                 if self.round_trips_ms else None}
 
 
+def link_rows(figures, shape):
+    """The measured link as a benchmark's lines (what, value, beside it what was asked)."""
+    rows = []
+    for label, way, measured in (("a->b", shape.a_to_b, figures.a_to_b),
+                                 ("b->a", shape.b_to_a, figures.b_to_a)):
+        if measured.delays_ms:
+            rows.append(("the link %s one way, p50 / p99" % label, "%.1f / %.1f ms" % (
+                measured.percentile(50), measured.percentile(99)),
+                "asked %g±%g ms" % (way.delay_ms, way.jitter_ms)))
+        rows.append(("the link %s lost" % label,
+                     "%.1f %% of %d" % (measured.loss_pct, measured.sent),
+                     "asked %g %%" % way.loss_pct))
+    if figures.round_trips_ms:
+        rows.append(("the link's round trip, p50 / p99", "%.1f / %.1f ms" % (
+            percentile(figures.round_trips_ms, 50), percentile(figures.round_trips_ms, 99)), ""))
+    return rows
+
+
 def percentile(values, p):
     """The nearest-rank percentile."""
     ordered = sorted(values)
