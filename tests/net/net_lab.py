@@ -184,6 +184,16 @@ def clean_left_overs():
 _lab_numbers = itertools.count()
 
 
+def netem_answer(lab):
+    """What the kernel says, in namespace a, to a netem qdisc (the usual way to delay packets),
+    in one line: this lab's wirefilter stands in for it where it is missing."""
+    done = lab.run("a", ["tc", "qdisc", "add", "dev", "lo", "root", "netem", "delay", "1ms"])
+    if done.returncode == 0:
+        lab.run("a", ["tc", "qdisc", "del", "dev", "lo", "root"])
+        return "netem: present"
+    return "netem: missing (%s)" % (done.stderr.strip() or "tc failed")
+
+
 class NetLab:
     """The two namespaces and their link. Use as a context manager: everything it made is
     removed on leaving, and a run killed before that is cleaned up by the next lab's start.
@@ -665,6 +675,8 @@ def _main():
             for side in SIDES:
                 print("%s: %s %s" % (side, getattr(lab, "namespace", lambda s: "-")(side),
                                      lab.address(side)), flush=True)
+            if not lab.loopback:
+                print(netem_answer(lab), flush=True)
             with contextlib.suppress(KeyboardInterrupt):
                 signal.pause()
         elif options.action == "measure":

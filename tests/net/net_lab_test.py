@@ -15,7 +15,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from lab_page import LabPage  # noqa: E402
-from net_lab import SHAPES, exit_on_terminate, measure, open_lab  # noqa: E402
+from net_lab import SHAPES, exit_on_terminate, measure, netem_answer, open_lab  # noqa: E402
 from browser_page import SKIPPED, wait_until  # noqa: E402
 
 PROBES = 300
@@ -238,6 +238,7 @@ def main():
         return SKIPPED
     checks = Checks()
     with lab:
+        print(netem_answer(lab), flush=True)
         for name in ("symmetric", "asymmetric"):
             lab.set_shape(SHAPES[name])
             check_link(checks, name, SHAPES[name], measure(lab, PROBES))
