@@ -19,6 +19,7 @@ import ctypes
 import dataclasses
 import fcntl
 import itertools
+import selectors
 import json
 import os
 import shutil
@@ -477,7 +478,6 @@ def open_lab(shape=SHAPES["symmetric"], quiet=False):
 # The link measured: probes from a, each echoed by b, every time read off the kernel's receive
 # stamps on the one system clock both namespaces share.
 PROBE = struct.Struct("!Iqqq")  # sequence, sent by a, received by b, echoed by b (ns)
-PROBE_PORT = 47000
 SO_TIMESTAMPNS = getattr(socket, "SO_TIMESTAMPNS", 35)
 
 
@@ -579,17 +579,22 @@ def _receive_stamped(sock):
         got.append((data, stamp, sender))
 
 
-def measure(lab, count=300, interval_s=0.02, port=PROBE_PORT):
+def _probe_ends(lab):
+    """The prober's socket in a and the echo's in b, on ports the system picks (loopback is
+    shared with the machine), and where the echo is."""
+    prober = lab.call_in("a", _stamped_socket, lab.address("a"), 0)
+    echo = lab.call_in("b", _stamped_socket, lab.address("b"), 0)
+    return prober, echo, echo.getsockname()
+
+
+def measure(lab, count=300, interval_s=0.02):
     """Sends `count` probes from a to b, one every `interval_s`, b echoing each: the delays and
     losses each way and the round trips. The probes are spaced wider than any jitter asked, so
     the link's keeping of their order does not hold one behind another."""
-    prober = lab.call_in("a", _stamped_socket, lab.address("a"), port)
-    echo = lab.call_in("b", _stamped_socket, lab.address("b"), port + 1)
-    target = (lab.address("b"), port + 1)
+    prober, echo, target = _probe_ends(lab)
     at_b, back = {}, {}
     sent = {}
     try:
-        import selectors
         selector = selectors.DefaultSelector()
         selector.register(prober, selectors.EVENT_READ)
         selector.register(echo, selectors.EVENT_READ)
@@ -629,12 +634,11 @@ def measure(lab, count=300, interval_s=0.02, port=PROBE_PORT):
 
 def crossed(lab, timeout_s):
     """Whether a probe from a, echoed by b, comes back within `timeout_s`: the link is up."""
-    prober = lab.call_in("a", _stamped_socket, lab.address("a"), PROBE_PORT)
-    echo = lab.call_in("b", _stamped_socket, lab.address("b"), PROBE_PORT + 1)
+    prober, echo, target = _probe_ends(lab)
     try:
         deadline = time.monotonic() + timeout_s
         while time.monotonic() < deadline:
-            prober.sendto(PROBE.pack(0, 0, 0, 0), (lab.address("b"), PROBE_PORT + 1))
+            prober.sendto(PROBE.pack(0, 0, 0, 0), target)
             time.sleep(0.05)
             for _, _, sender in _receive_stamped(echo):
                 echo.sendto(PROBE.pack(0, 0, 0, 0), sender)
