@@ -160,8 +160,8 @@ def chromium_options(user_data_dir, arguments=()):
 
 class BrowserPage:
     """One browser with the page open. Use as a context manager. With `server` (a
-    site_server.SiteServer, started) the page is served by it; else by a plain server of its
-    own. `arguments` are Chromium's beside the usual ones."""
+    site_server.SiteServer, started, or anything with its `url`) the page is served by it; else by
+    a plain server of its own. `arguments`: Chromium's, beside the tests' own."""
 
     def __init__(self, site_dir, output_dir, screen_reader, server=None, arguments=()):
         self.site_dir = site_dir
@@ -183,9 +183,13 @@ class BrowserPage:
             threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.profile = tempfile.mkdtemp(prefix="zarn-chromium-")
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER),
-                                       options=chromium_options(self.profile, self.arguments))
+                                       options=self.chromium_options())
         self.set_viewport(*VIEWPORT)
         return self
+
+    def chromium_options(self):
+        """The browser's options: a page elsewhere (in a network namespace) adds its own."""
+        return chromium_options(self.profile, self.arguments)
 
     def set_viewport(self, width, height, pixel_ratio=1):
         """The viewport in CSS pixels, on a screen of the same size. Screenshots of a viewport of

@@ -10,7 +10,7 @@
 
 (function () {
   const page = Module.zarnPage;
-  const LOG_ENTRIES = 4096;
+  const LOG_ENTRIES = 8192;
   // The "taps" channel is negotiated: both sides open it under this id, with no round of its own.
   const TAPS_CHANNEL_ID = 100;
   const remoteLog = [];
@@ -51,8 +51,13 @@
     tell({ kind: 'unlinked', why: why });
   }
 
+  // Until the first message of the reliable channel (the other program's hello), the unreliable
+  // one's are dropped, as they may overtake it: the program hears the hello first, and a dropped
+  // datagram costs nothing.
   function received(reliable) {
     return function (event) {
+      if (link === null) return;
+      if (reliable) link.heard = true; else if (!link.heard) return;
       const data = event.data;
       // A text message is bytes too, for the program to refuse.
       const bytes = typeof data === 'string' ? new TextEncoder().encode(data)
@@ -92,7 +97,8 @@
     // rooms hold of it. Any link before it ends.
     use: function (pc, taps, seat, onEnd) {
       end('replaced');
-      link = { pc: pc, zarn: null, taps: taps, seat: seat, linked: false, end: onEnd };
+      link = { pc: pc, zarn: null, taps: taps, seat: seat, linked: false, heard: false,
+               end: onEnd };
       const ours = link;
       watchChannel(taps, false);
       // ICE "disconnected" may come back: only a failed or closed connection is the end; the
@@ -141,8 +147,8 @@
     },
     fault: function (reason) {
       console.error('zarn: remote play stopped: ' + reason);
-      tell({ kind: 'fault', reason: reason });
       end('fault');
+      tell({ kind: 'fault', reason: reason });
     },
     event: function (what, value, stampMs, pageMs) {
       remoteLog.push({ what: what, value: value, stampMs: stampMs, pageMs: pageMs,
@@ -154,7 +160,8 @@
 
   if (new URLSearchParams(location.search).has('test')) {
     window.zarnRemoteTest = {
-      // `bytes` an array of numbers 0-255, on "zarn" (reliable) or "taps": whether it went.
+      // `bytes` (a Uint8Array, or an array of numbers 0-255) as they are, on "zarn" (reliable)
+      // or "taps": whether they went.
       send: function (bytes, reliable) {
         if (link === null) return false;
         const channel = reliable ? link.zarn : link.taps;
@@ -163,6 +170,10 @@
         return true;
       },
       linked: remoteLink.linked,
+      // The RTCPeerConnection of the link, or null: for its statistics.
+      connection: function () {
+        return link === null ? null : link.pc;
+      },
     };
   }
 })();

@@ -73,9 +73,12 @@
     if (stateLine.hidden) return;
     const touchPanel = document.querySelector('.touch-left');
     if (root.classList.contains('zarn-touch') && touchPanel !== null) {
-      // Above the left half's keys, level with the page's buttons above the right half's.
+      // In the room the touch controls keep for the page's buttons, in the left half too:
+      // below the keys under a portrait picture, above them beside a landscape one.
       const box = touchPanel.getBoundingClientRect();
-      place(box.left + GAP_PX, box.top + GAP_PX, box.width - 2 * GAP_PX, BAND_PX, 14);
+      const top = root.dataset.touchLayout === 'below' ? box.bottom - BAND_PX - GAP_PX
+        : box.top + GAP_PX;
+      place(box.left + GAP_PX, top, box.width - 2 * GAP_PX, BAND_PX, 14);
       return;
     }
     const picture = page.pictureRect();

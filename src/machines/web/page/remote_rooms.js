@@ -105,38 +105,38 @@
     tell({ kind: 'left' });
   }
 
-  function connected(connection) {
-    if (room === null) return;
-    room.connection = connection;
+  // A connection to the other seat, the link's while it lasts. Player 2 calls again a while
+  // after it ends, for as long as this device is in the room.
+  function connected(current, connection) {
+    current.connection = connection;
     const pc = connection.peerConnection;
-    link.use(pc, link.openTaps(pc), room.seat, () => {
-      if (room !== null && room.connection === connection) room.connection = null;
+    link.use(pc, link.openTaps(pc), current.seat, () => {
+      if (current.connection === connection) current.connection = null;
       connection.close();
+      if (room === current && current.seat === 1) {
+        current.retry = setTimeout(() => call(current), RETRY_MS);
+      }
     });
     const zarnUp = () => link.useZarn(pc, connection.dataChannel);
     if (connection.open) zarnUp(); else connection.on('open', zarnUp);
   }
 
-  // Player 2 calls player 1, again after a while while player 1 is not there.
   function call(current) {
     if (room !== current || link.busy()) return;
-    const connection = current.peer.connect(peerId(current.code, 0), {
+    connected(current, current.peer.connect(peerId(current.code, 0), {
       label: 'zarn', serialization: 'raw', reliable: true,
-    });
-    connected(connection);
-    connection.on('close', () => {
-      if (room === current) current.retry = setTimeout(() => call(current), RETRY_MS);
-    });
+    }));
   }
 
   function hostAccepts(current) {
     current.peer.on('connection', (connection) => {
-      // Only player 2's id, and one link at a time.
-      if (room !== current || connection.peer !== peerId(current.code, 1) || link.busy()) {
+      // Only player 2's id, which one device at a time holds: a new call of it (player 2's page
+      // reloaded) takes the place of a link that may not have seen its end yet.
+      if (room !== current || connection.peer !== peerId(current.code, 1)) {
         connection.on('open', () => connection.close());
         return;
       }
-      connected(connection);
+      connected(current, connection);
     });
   }
 
@@ -156,8 +156,11 @@
     });
     current.peer = peer;
     peer.on('open', () => { if (room === current) seated(current); });
+    // The server lost: the link, if any, goes on; the seat is taken again after a while.
     peer.on('disconnected', () => {
-      if (room === current && !peer.destroyed) peer.reconnect();
+      setTimeout(() => {
+        if (room === current && !peer.destroyed && peer.disconnected) peer.reconnect();
+      }, RETRY_MS);
     });
     peer.on('error', (error) => {
       if (room !== current) return;
@@ -203,6 +206,18 @@
       });
     });
   }
+
+  // A page that broke the rules or was broken to is not called again: this device leaves the
+  // room, saying nothing more than the fault's own line.
+  link.onChange((news) => {
+    if (news.kind !== 'unlinked' || news.why !== 'fault' || room === null) return;
+    const left = room;
+    room = null;
+    clearTimeout(left.retry);
+    if (left.peer) left.peer.destroy();
+  });
+  // A page closed frees its seat at once.
+  window.addEventListener('pagehide', leave);
 
   page.remoteRooms = {
     codeOf: codeOf,

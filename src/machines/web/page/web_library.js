@@ -136,7 +136,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // For the tests and the logs, kept in window.zarnRemoteLog as { what, value, stampMs, pageMs,
-  // atMs (performance.now()) }, the last 4096. `value` is a seat unless said:
+  // atMs (performance.now()) }, the last 8192. `value` is a seat unless said:
   //   0 a local key sent, stamped `stampMs` (session time)
   //   1 a key entered the program at `stampMs` (its virtual time)
   //   2 a remote run started at `stampMs` (session time)
