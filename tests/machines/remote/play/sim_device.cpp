@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "machines/remote/remote_parts.h"
+#include "machines/web/web_machine.h"
 #include "pc/machine.h"
 #include "pc/tone_clock.h"
 #include "pc/video_memory.h"
@@ -17,15 +18,6 @@ namespace {
 using machines::remote::RemoteRun;
 
 constexpr std::uint16_t kPartezDivisor = pc::kTimerInputHz / 600;
-
-class SilentConsole final : public pc::Console {
- public:
-  bool stdin_is_console() const override { return true; }
-  bool stdout_is_console() const override { return true; }
-  std::optional<std::uint8_t> read_stdin() override { return std::nullopt; }
-  bool stdin_ready() override { return true; }
-  void write_stdout(std::uint8_t /*byte*/) override {}
-};
 
 // The countdown's last tone tells the player "Partez !" is on the screen.
 class CountdownSpeaker final : public pc::Speaker {
@@ -70,7 +62,7 @@ class SimMachine final : public pc::Machine {
   machines::remote::RemoteClock clock_;
   machines::remote::RemoteKeyboard keyboard_;
   machines::remote::RemoteToneClock tone_clock_;
-  SilentConsole console_;
+  machines::web::PageConsole console_;
   CountdownSpeaker speaker_;
 };
 
