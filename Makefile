@@ -157,9 +157,11 @@ bench-web: web $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS) --target screen_reader
 	/usr/bin/python3 bench/web_measure.py $(WEB_BUILD_DIR)/site $(TEST_BUILD_DIR)/tests/e2e/screen_reader
 
+# The page, and the signalling server of remote play beside it (its port SIGNALLING_PORT, or one
+# the system picks); the page's zarn-site.json names it.
+SIGNALLING_PORT ?= 0
 serve-web: web
-	@echo "THE ZARN: http://localhost:$(WEB_PORT)/ (Ctrl-C stops)"
-	cd $(WEB_BUILD_DIR)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 scripts/serve_web.py $(WEB_BUILD_DIR)/site $(WEB_PORT) $(SIGNALLING_PORT)
 
 format:
 	find src tests bench fuzz tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i

@@ -17,6 +17,9 @@ import re
 import sys
 
 WORKER = "service_worker.js"
+# The site's configuration, which its host edits: read from the network at every visit, never
+# part of a build.
+CONFIG = "zarn-site.json"
 # The line of the worker that the build fills in.
 MARK = "const SITE = "
 SIZE_LIMIT_BYTES = 400 * 1024
@@ -27,12 +30,13 @@ REFERENCE_HASH_DIGITS = 12
 
 
 def site_files(site):
-    """The files of the site but the worker, by their path from the site's folder."""
+    """The files of the site but the worker and the configuration, by their path from the site's
+    folder."""
     names = []
     for folder, _, files in os.walk(site):
         for name in files:
             path = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
-            if path != WORKER:
+            if path not in (WORKER, CONFIG):
                 names.append(path)
     return sorted(names)
 

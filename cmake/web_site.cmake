@@ -24,13 +24,29 @@ target_link_options(zarn_web PRIVATE
 # The page itself, its scripts and its manifest, as they are.
 set(zarn_page_files "")
 foreach(page_file index.html zarn_page.js touch_controls.js touch_controls.css page_loader.js page_controls.js
-                  game_pads.js
-                  manifest.json)
+                  game_pads.js remote_link.js remote_rooms.js remote_serverless.js remote_panel.js
+                  remote_panel.css manifest.json zarn-site.json)
   add_custom_command(OUTPUT "${zarn_site_dir}/${page_file}"
     COMMAND ${CMAKE_COMMAND} -E copy "${zarn_page_dir}/${page_file}" "${zarn_site_dir}/${page_file}"
     DEPENDS "${zarn_page_dir}/${page_file}"
     VERBATIM)
   list(APPEND zarn_page_files "${zarn_site_dir}/${page_file}")
+endforeach()
+
+# The client libraries of remote play, from the npm packages install-deps.sh put in node_modules
+# (package-lock.json): nothing is fetched at build time.
+set(zarn_node_modules "${CMAKE_SOURCE_DIR}/node_modules")
+foreach(library peerjs/dist/peerjs.min.js qrcode-generator/dist/qrcode.js)
+  get_filename_component(library_name "${library}" NAME)
+  if(NOT EXISTS "${zarn_node_modules}/${library}")
+    message(FATAL_ERROR "${zarn_node_modules}/${library} is missing: run scripts/install-deps.sh web")
+  endif()
+  add_custom_command(OUTPUT "${zarn_site_dir}/${library_name}"
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${zarn_node_modules}/${library}
+            -DOUTPUT=${zarn_site_dir}/${library_name} -P "${CMAKE_SOURCE_DIR}/cmake/copy_script.cmake"
+    DEPENDS "${zarn_node_modules}/${library}" "${CMAKE_SOURCE_DIR}/cmake/copy_script.cmake"
+    VERBATIM)
+  list(APPEND zarn_page_files "${zarn_site_dir}/${library_name}")
 endforeach()
 
 # The icons of the tab and of an installed page, drawn by the desktop's icon tool from the

@@ -5,6 +5,8 @@
 #   install-deps.sh web     what building the web page needs (no SDL: emscripten and node)
 #   install-deps.sh lint    what `make lint` runs (no compiler: formatters and linters)
 #   install-deps.sh test    all of it, and the tools of the tests, benchmarks, fuzzers and checks
+# The web and test groups also install the npm packages of package-lock.json (the signalling
+# server and the page's client libraries) with `npm ci`, again only when they are not there yet.
 # Packages are installed without their Recommends, so every package something here runs is
 # listed by name, even where a full installation would have brought it along. apt-get's own
 # output goes to build-logs/install-deps-GROUP.log, which a failure names.
@@ -88,6 +90,16 @@ case $group in
   *) usage ;;
 esac
 
+# npm for the lock's packages: Debian's where no `npm` runs here (a node from elsewhere often
+# brings its own, which Debian's package would conflict with), and Debian's node only where no
+# `node` runs either.
+needs_npm=false
+case $group in web | test) needs_npm=true ;; esac
+if $needs_npm; then
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
+
 # One question to dpkg for all of them: this runs before every build and test.
 declare -A installed=()
 while IFS=$'\t' read -r package status; do
@@ -97,7 +109,30 @@ missing=()
 for package in "${packages[@]}"; do
   [[ -n "${installed[$package]:-}" ]] || missing+=("$package")
 done
-((${#missing[@]} == 0)) && exit 0
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+log_dir="$root/build-logs"
+
+# The lock's packages into node_modules, unless the lock they were installed from is this one.
+install_npm_packages() {
+  local stamp="$root/node_modules/.zarn-lock.sha256" lock_hash npm_log
+  lock_hash=$(sha256sum "$root/package-lock.json" | cut -d' ' -f1)
+  [[ -f "$stamp" && "$(cat "$stamp")" == "$lock_hash" ]] && return 0
+  npm_log="$log_dir/install-deps-npm.log"
+  mkdir -p "$log_dir"
+  echo "install-deps.sh: installing the npm packages of package-lock.json (npm's output in $npm_log)"
+  if ! (cd "$root" && npm ci --no-audit --no-fund --ignore-scripts) >"$npm_log" 2>&1; then
+    printf 'install-deps.sh: npm ci failed; the end of its output (all of it in %s):\n' "$npm_log" >&2
+    tail -n 15 "$npm_log" >&2
+    exit 1
+  fi
+  echo "$lock_hash" >"$stamp"
+}
+
+if ((${#missing[@]} == 0)); then
+  if $needs_npm; then install_npm_packages; fi
+  exit 0
+fi
 
 # Where this user cannot install, one line says what to ask an administrator for.
 cannot_install() {
@@ -118,7 +153,6 @@ if (($(id -u) != 0)); then
   sudo_cmd=(sudo)
 fi
 
-log_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-logs"
 log="$log_dir/install-deps-$group.log"
 mkdir -p "$log_dir"
 : >"$log"
@@ -134,3 +168,4 @@ if ! { run_apt_get update && run_apt_get install -y --no-install-recommends "${m
   exit 1
 fi
 echo "install-deps.sh: done"
+if $needs_npm; then install_npm_packages; fi

@@ -142,7 +142,7 @@ def sandbox_arguments():
     return ["--no-sandbox"]
 
 
-def chromium_options(user_data_dir):
+def chromium_options(user_data_dir, arguments=()):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for argument in ("--headless=new", "--disable-gpu", "--no-first-run",
@@ -152,7 +152,7 @@ def chromium_options(user_data_dir):
                      # The audio test listens to the page's own output, with no sound card.
                      "--autoplay-policy=user-gesture-required"):
         options.add_argument(argument)
-    for argument in sandbox_arguments():
+    for argument in list(sandbox_arguments()) + list(arguments):
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return options
@@ -160,12 +160,13 @@ def chromium_options(user_data_dir):
 
 class BrowserPage:
     """One browser with the page open. Use as a context manager. With `server` (a
-    site_server.SiteServer, started) the page is served by it; else by a plain server of its
-    own."""
+    site_server.SiteServer, started, or anything with its `url`) the page is served by it; else by
+    a plain server of its own. `arguments`: Chromium's, beside the tests' own."""
 
-    def __init__(self, site_dir, output_dir, screen_reader, server=None):
+    def __init__(self, site_dir, output_dir, screen_reader, server=None, arguments=()):
         self.site_dir = site_dir
         self.site_server = server
+        self.arguments = arguments
         self.output_dir = output_dir
         self.screen_reader = screen_reader
         self.rows = []
@@ -182,7 +183,7 @@ class BrowserPage:
             threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.profile = tempfile.mkdtemp(prefix="zarn-chromium-")
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER),
-                                       options=chromium_options(self.profile))
+                                       options=chromium_options(self.profile, self.arguments))
         self.set_viewport(*VIEWPORT)
         return self
 

@@ -3,8 +3,9 @@
 sites made here: the page's names of site files followed by their hashes; the worker's marked
 line filled in with every other file (a sub-folder's too) and its SHA-256; the same files give
 the same page and worker, run after run; a change of any one file, of the worker's own code, or
-a new file, gives a new version; a site past the size limit fails, its worker left as it was; a
-worker without its one marked line fails."""
+a new file, gives a new version, where the site's configuration (zarn-site.json, which its host
+edits) is in no listing and changes none; a site past the size limit fails, its worker left as it
+was; a worker without its one marked line fails."""
 
 import hashlib
 import json
@@ -101,6 +102,11 @@ def checks():
     ]
     for what, files, worker in changes:
         check(what + ": a new version", True, version_after(files, worker) != base)
+
+    configured = make_site(dict(FILES, **{"zarn-site.json": b'{"signalling": null}'}))
+    run(configured)
+    check("the site's configuration: not listed, the version as without it", (False, base),
+          ("zarn-site.json" in listed(configured)["files"], listed(configured)["version"]))
 
     noise = random.Random(1).randbytes(LIMIT_BYTES + 1)  # does not compress
     big = make_site(dict(FILES, **{"zarn.wasm": noise}))

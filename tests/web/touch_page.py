@@ -123,7 +123,8 @@ def overlap(a, b):
 
 def check_clear_of_picture(page, name):
     """No control covers any of the canvas (the picture and its border) or another control, and
-    every one is on the screen; the page's sound, pads and full-screen buttons among them."""
+    every one is on the screen; the page's sound, remote play, pads and full-screen buttons among
+    them."""
     canvas = page.script(CANVAS_RECT)
     screen_width, screen_height = page.script("return [innerWidth, innerHeight]")
     shown = controls(page)
@@ -139,8 +140,8 @@ def check_clear_of_picture(page, name):
     page.check(name + ": no control over the picture", [], over)
     page.check(name + ": every control on the screen", [], off)
     page.check(name + ": no control over another", [], stacked)
-    page.check(name + ": the sound, pads and full-screen buttons shown",
-               ["sound", "pads", "fullscreen"],
+    page.check(name + ": the sound, remote play, pads and full-screen buttons shown",
+               ["sound", "remote", "pads", "fullscreen"],
                [label for kind, label, *_ in shown if kind == label])
 
 

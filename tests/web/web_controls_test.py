@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""The page's own controls (the sound, pads and full-screen buttons) against the game's picture, in
-headless Chromium at viewports of several shapes: where the viewport leaves a margin beside or
-below the picture, the buttons stand in it and cover no cell of the picture; where the picture
-fills the viewport, they cover only the last six cells of its bottom row, where the game writes
-no character. Either way they show after the pointer moves, and go once it has stopped a while.
-The picture's place is read from the page's pixels. The page also opts out of the browser's
-translation.
+"""The page's own controls (the sound, remote play, pads and full-screen buttons) against the
+game's picture, in headless Chromium at viewports of several shapes: where the viewport leaves a
+margin beside or below the picture, the buttons stand in it and cover no cell of the picture;
+where the picture fills the viewport, they cover only the last six cells of its bottom row, where
+the game writes no character. Either way they show after the pointer moves, and go once it has
+stopped a while. The picture's place is read from the page's pixels. The page also opts out of the
+browser's translation.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -35,7 +35,7 @@ VIEWPORTS = [
 
 BUTTONS = """
 const rects = [];
-for (const id of ['sound', 'pads', 'fullscreen']) {
+for (const id of ['sound', 'remote', 'pads', 'fullscreen']) {
   const box = document.getElementById(id).getBoundingClientRect();
   rects.push([box.left, box.top, box.right, box.bottom]);
 }

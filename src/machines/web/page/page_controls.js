@@ -1,8 +1,8 @@
-// The page's own controls (index.html): the sound, pads and full-screen buttons, kept off
-// the game's picture: beside it where the viewport leaves a margin, else over the last cells of
-// its bottom row, where the game writes no character. They show for a while after the pointer
-// moves, and leave the picture and its border as the game draws them otherwise. On a page used
-// by touch (touch_controls.js), where no pointer hovers, they stay, at an edge of the touch
+// The page's own controls (index.html): the sound, remote play, pads and full-screen buttons,
+// kept off the game's picture: beside it where the viewport leaves a margin, else over the last
+// cells of its bottom row, where the game writes no character. They show for a while after the
+// pointer moves, and leave the picture and its border as the game draws them otherwise. On a page
+// used by touch (touch_controls.js), where no pointer hovers, they stay, at an edge of the touch
 // controls' right half, which keeps them room.
 // The player's choice of sound is remembered in the browser's storage, where it may be kept.
 'use strict';
@@ -15,8 +15,10 @@
   // The buttons in a margin: their side and the space around them, in CSS pixels.
   const BUTTON_PX = 40;
   const GAP_PX = 6;
-  // Over the picture: the buttons take the last cells of the text grid's last row, two each.
+  // Over the picture: the buttons take the last cells of the text grid's last row, two each, and
+  // no more than six, where the game writes no character.
   const CELLS_EACH = 2;
+  const MOST_CELLS = 6;
   const SHOWN_AFTER_MOVE_MS = 2000;
   const STORAGE_KEY = 'zarn.sound';
 
@@ -116,7 +118,7 @@
       // Laid out again once the program has started and given its grid.
       const grid = page.grid();
       if (grid === null) return;
-      const cells = CELLS_EACH * count;
+      const cells = Math.min(MOST_CELLS, CELLS_EACH * count);
       const box = page.cellsRect(grid.rows, grid.columns - cells + 1, cells);
       place(box.x, box.y, box.width, box.height, 'row', 0);
     }

@@ -187,6 +187,30 @@ async function pageFile(event, name) {
   }
 }
 
+// The site's configuration (zarn-site.json), which its host edits and no build lists: from the
+// network first, past the browser's cache, the copy kept of the last one read only when the
+// network gives none, so that a page offline still finds its signalling server's name.
+const CONFIG = 'zarn-site.json';
+
+function siteConfig(request) {
+  const url = new URL(request.url);
+  const scope = new URL(self.registration.scope);
+  return url.origin === scope.origin && url.pathname === scope.pathname + CONFIG;
+}
+
+async function configFile() {
+  const state = await caches.open(STATE_CACHE);
+  try {
+    const response = await fetch(siteUrl(CONFIG), { cache: 'no-store' });
+    if (response.ok) await state.put(siteUrl(CONFIG), response.clone());
+    return response;
+  } catch (error) {
+    const kept = await state.match(siteUrl(CONFIG));
+    if (kept) return kept;
+    throw error;
+  }
+}
+
 // A new worker keeps its build (a visit may have kept it already) and takes over at once: every
 // worker serves each page from the build it opened with, so no page changes build under it.
 self.addEventListener('install', (event) => {
@@ -199,6 +223,10 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
+  if (siteConfig(event.request)) {
+    event.respondWith(configFile());
+    return;
+  }
   const name = siteFile(event.request);
   if (name === null) return;
   if (event.request.mode === 'navigate') {

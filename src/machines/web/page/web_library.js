@@ -71,6 +71,20 @@ mergeInto(LibraryManager.library, {
       memoryBytes: function () {
         return HEAPU8.buffer.byteLength;
       },
+      // The link to the other device (remote_link.js): its seat (0 player 1, 1 player 2), each
+      // message as it came (a Uint8Array, through the heap), its end.
+      remoteLinked: function (seat) {
+        _zarn_web_remote_linked(page, seat);
+      },
+      remoteReceived: function (bytes, reliable) {
+        var buffer = _malloc(Math.max(1, bytes.length));
+        HEAPU8.set(bytes, buffer);
+        _zarn_web_remote_received(page, buffer, bytes.length, reliable ? 1 : 0);
+        _free(buffer);
+      },
+      remoteUnlinked: function () {
+        _zarn_web_remote_unlinked(page);
+      },
     });
   },
 
@@ -101,5 +115,34 @@ mergeInto(LibraryManager.library, {
     var text = '';
     for (var i = 0; i < count; i++) text += String.fromCodePoint(HEAPU32[(keys >> 2) + i]);
     Module.zarnPage.screenKeys(UTF8ToString(entry), text);
+  },
+
+  // Remote play (remote_link.js, Module.zarnPage.remote). A message to the other device, on the
+  // reliable ordered channel or the unreliable one; dropped while there is no link.
+  zarn_web_remote_send: function (bytes, length, reliable) {
+    Module.zarnPage.remote.send(HEAPU8.slice(bytes, bytes + length), reliable !== 0);
+  },
+
+  // The link's state as the player sees it: 0 connecting and measuring, 1 connected (with its
+  // round trip), 2 waiting for the other player, 3 link lost, 4 alone again as the partner left,
+  // 5 alone again as the partner's page broke the rules.
+  zarn_web_remote_status: function (state, roundTripMs) {
+    Module.zarnPage.remote.status(state, roundTripMs);
+  },
+
+  // The other device broke the rules: the link is closed and the reason (plain ASCII) said.
+  zarn_web_remote_fault: function (reason) {
+    Module.zarnPage.remote.fault(UTF8ToString(reason));
+  },
+
+  // For the tests and the logs, kept in window.zarnRemoteLog as { what, value, stampMs, pageMs,
+  // atMs (performance.now()) }, the last 8192. `value` is a seat unless said:
+  //   0 a local key sent, stamped `stampMs` (session time)
+  //   1 a key entered the program at `stampMs` (its virtual time)
+  //   2 a remote run started at `stampMs` (session time)
+  //   3 a tone started: `value` its pitch in Hz, `stampMs` its virtual time, `pageMs` when it
+  //     sounds on this page's clock
+  zarn_web_remote_event: function (what, value, stampMs, pageMs) {
+    Module.zarnPage.remote.event(what, value, stampMs, pageMs);
   },
 });

@@ -369,8 +369,13 @@ var Module = (function () {
     return outcome;
   }
 
+  // The page's own panels (remote_panel.js) take their keys and clicks for themselves.
+  function ownPanel(target) {
+    return target instanceof Element && target.closest('.zarn-panel') !== null;
+  }
+
   window.addEventListener('keydown', function (event) {
-    if (!machine) return;
+    if (!machine || ownPanel(event.target)) return;
     const outcome = keyDown(event, event.timeStamp);
     if (outcome === machine.keyOutcome.fullscreenToggle) {
       event.preventDefault();
@@ -382,7 +387,7 @@ var Module = (function () {
   });
 
   window.addEventListener('pointerdown', function (event) {
-    if (!machine || controls.contains(event.target)) return;
+    if (!machine || controls.contains(event.target) || ownPanel(event.target)) return;
     speaker.start();
     machine.pointerDown();
     wakeSoon();
@@ -419,12 +424,36 @@ var Module = (function () {
   const screenKeysListeners = [];
   const startListeners = [];
 
+  // The link to another device (remote_link.js): what it tells the program, each followed by the
+  // program woken, so that it can answer at once. A link up before the program has started is
+  // told to it when it starts.
+  let linkedSeat = null;
+  function toProgram(call) {
+    if (!machine) return;
+    call();
+    wakeSoon();
+  }
+
   return {
     zarnPage: {
       attach: function (entryPoints) {
         machine = entryPoints;
         resize();
+        if (linkedSeat !== null) toProgram(() => machine.remoteLinked(linkedSeat));
         for (const listener of startListeners) listener();
+      },
+      remoteLinked: function (seat) {
+        linkedSeat = seat;
+        toProgram(() => machine.remoteLinked(seat));
+      },
+      // One message as it came, a Uint8Array: handed over as bytes and nothing else.
+      remoteReceived: function (bytes, reliable) {
+        if (linkedSeat !== null) toProgram(() => machine.remoteReceived(bytes, reliable));
+      },
+      remoteUnlinked: function () {
+        if (linkedSeat === null) return;
+        linkedSeat = null;
+        toProgram(() => machine.remoteUnlinked());
       },
       // For `ms` milliseconds, or with `ms` null until a key or a click.
       // A stopped clock holds a timed sleep until it goes on.

@@ -1,0 +1,219 @@
+#!/usr/bin/python3
+"""Remote play over loopback, between headless Chromium instances on this machine, through the
+local signalling server (scripts/serve_web.py): a room made on one page ("Jouer à distance",
+"Créer une salle") gives its link …/index.html#salle=CODE and draws its QR code; the link opened
+in another browser joins the room, both channels open, a third browser opening it is told the
+room is full, player 2's page reloaded is linked again, and bytes that are no message close
+the link with a line on the page and in the console. On a site that names no signalling
+server, the two links' way: player 1's page gives a link with its offer, player 2's page opened
+on it gives one with its answer, and that one opened in a second tab of player 1's browser links
+the two. Where the program plays remotely (it says so on the page's state line), a short game:
+player 1's menu from the first page, each name typed on its own page, one match with taps from
+each, the same screens on both at every step and the same winner.
+Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
+
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "scripts"))
+from browser_page import (CURSOR_MARK, LIGHT_GREY, SKIPPED, BrowserPage,  # noqa: E402
+                          built_site, verdict, wait_until)
+from serve_web import SignallingServer, serve  # noqa: E402
+from web_controls_test import ROWS, covered_cells, picture_rect  # noqa: E402
+from web_play_test import GAME_OVER, TITLE, blanks, match_row  # noqa: E402
+
+# Candidates on the loopback interface, as plain addresses.
+ARGUMENTS = ("--allow-loopback-in-peer-connection",
+             "--disable-features=WebRtcHideLocalIpsWithMdns")
+LINK = re.compile(r"^http://127\.0\.0\.1:\d+/index\.html#salle=([A-HJKMNP-Z2-9]{6})$")
+LINK_S = 15
+CONNECTED_S = 10
+SCREEN_S = 8
+TRACKS = ("50,0,70,150", "250,0,270,150")
+
+ROOM_LINK = """
+const field = document.getElementById('remote-url');
+const qr = document.getElementById('remote-qr');
+return [field.value, !qr.hidden && qr.width > 0];
+"""
+
+
+class Served:
+    def __init__(self, server):
+        self.url = "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+def state_line(page):
+    return page.script("""const line = document.getElementById('remote-state');
+      return line.hidden ? '' : line.textContent;""")
+
+
+STATE_LINE_BOX = """
+const box = document.getElementById('remote-state').getBoundingClientRect();
+return [box.left, box.top, box.right, box.bottom];
+"""
+
+
+def check_state_line_place(page):
+    """The line over the bottom row's free cells of a picture that fills the viewport."""
+    page.read_screen("state_line", ink=LIGHT_GREY)
+    cells = covered_cells(picture_rect(page), page.script(STATE_LINE_BOX))
+    page.check("the state line over the bottom row only", set(),
+               {cell for cell in cells if cell[0] != ROWS})
+
+
+def linked(page):
+    return page.script("return window.zarnRemoteTest !== undefined && zarnRemoteTest.linked()")
+
+
+def with_test_flag(link):
+    return link.replace("/index.html#", "/index.html?test#")
+
+
+def make_room(page):
+    page.script("document.getElementById('remote').click()")
+    page.script("document.getElementById('remote-new').click()")
+    wait_until(lambda: page.script(ROOM_LINK)[0] != "" and page.script(ROOM_LINK)[1], LINK_S)
+    link, qr_drawn = page.script(ROOM_LINK)
+    page.check("the room's link: …/index.html#salle=CODE", True, LINK.match(link) is not None)
+    page.check("the room's QR code drawn", True, qr_drawn)
+    return link
+
+
+def game_text(page):
+    """The screen but its bottom row, which the state line covers where the picture fills the
+    viewport."""
+    rows = page.rows[1:ROWS]
+    while rows and rows[-1] == "":
+        rows.pop()
+    return "\n".join(rows)
+
+
+def both_show(pages, name, shown, regions=()):
+    """Each page shows it, and both read the same, row for row."""
+    for page in pages:
+        page.wait_for(name, SCREEN_S, lambda page=page: shown(page), ink=LIGHT_GREY,
+                      regions=regions)
+    pages[0].check(name + ": the same screen on both devices", pages[0].rows[1:ROWS],
+                   pages[1].rows[1:ROWS])
+
+
+def short_game(host, guest):
+    pages = (host, guest)
+    both_show(pages, "title", lambda page: game_text(page) == TITLE)
+    host.type_text("1")
+    both_show(pages, "name1_asked", lambda page: page.rows[11] == CURSOR_MARK)
+    host.type_text("Ann")
+    host.enter()
+    both_show(pages, "name2_asked", lambda page: page.rows[15] == CURSOR_MARK)
+    guest.type_text("Bea")
+    guest.enter()
+    both_show(pages, "go", lambda page: page.rows[22] == match_row("Ann", "Bea", "go"),
+              TRACKS)
+    # Player 2 taps a few, then player 1 all 50 of theirs: player 1's 50th tap comes first.
+    guest.type_text("0" * 10)
+    host.type_text(" " * 50)
+    guest.type_text(" " * 10)
+    both_show(pages, "winner", lambda page: page.rows[23] == blanks(4) + "Winner", TRACKS)
+    both_show(pages, "game_over", lambda page: game_text(page) == GAME_OVER)
+
+
+def link_in_field(page, fragment):
+    wait_until(lambda: fragment in page.script(ROOM_LINK)[0], LINK_S)
+    link = page.script(ROOM_LINK)[0]
+    page.check("a link with " + fragment, True, fragment in link)
+    return link
+
+
+def serverless(host, guest, url):
+    host.driver.get(url + "index.html?test")
+    host.wait_text("serverless_title", 10, TITLE, ink=LIGHT_GREY)
+    host.script("document.getElementById('remote').click()")
+    host.script("document.getElementById('remote-new').click()")
+    offer = link_in_field(host, "#offre=")
+    guest.driver.get(with_test_flag(offer))
+    answer = link_in_field(guest, "#reponse=")
+    room_tab = host.driver.current_window_handle
+    host.driver.switch_to.new_window("tab")
+    host.driver.get(answer)
+    host.check("the answer handed over", True,
+               wait_until(lambda: "transmise" in state_line(host), LINK_S))
+    host.driver.close()
+    host.driver.switch_to.window(room_tab)
+    host.check("the two links' way: both channels open on both pages", True,
+               wait_until(lambda: linked(host) and linked(guest), CONNECTED_S))
+
+
+def remote(host, guest, third, url):
+    host.driver.get(url + "index.html?test")
+    host.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
+    link = make_room(host)
+    if not LINK.match(link):
+        return
+    guest.driver.get(with_test_flag(link))
+    host.check("both channels open on both pages", True,
+               wait_until(lambda: linked(host) and linked(guest), CONNECTED_S))
+    check_state_line_place(host)
+
+    if wait_until(lambda: state_line(host).startswith("Connecté") and
+                  state_line(guest).startswith("Connecté"), CONNECTED_S):
+        for page in (host, guest):
+            page.check("the round trip shown", True,
+                       re.search(r"aller-retour \d+ ms$", state_line(page)) is not None)
+        short_game(host, guest)
+    else:
+        host.skip("the program says nothing of the link (the state line reads %r and %r): "
+                  "no remote play in this build" % (state_line(host), state_line(guest)))
+
+    third.driver.get(with_test_flag(link))
+    third.check("a third device told the room is full", True,
+                wait_until(lambda: "pleine" in state_line(third), LINK_S))
+    third.check("the third device is not linked", False, linked(third))
+
+    guest.driver.refresh()
+    host.check("player 2's page reloaded: linked again", True,
+               wait_until(lambda: linked(host) and linked(guest), CONNECTED_S))
+
+    # Bytes no message has, from player 2's page: player 1's page closes the link and says why,
+    # on the page and in the console.
+    guest.check("malformed bytes sent", True,
+                guest.script("return zarnRemoteTest.send([9, 9, 9], true)"))
+    host.check("a fault: the link closed and said on the page", True,
+               wait_until(lambda: state_line(host).startswith("Partie à distance arrêtée") and
+                          not linked(host), LINK_S))
+    host.check("a fault: said in the console", True,
+               any("remote play stopped" in entry["message"] and entry["level"] == "SEVERE"
+                   for entry in host.driver.get_log("browser")))
+
+
+def main():
+    site = built_site()
+    if site is None:
+        return SKIPPED
+    output = os.environ["ZARN_E2E_OUTPUT"]
+    reader = os.environ["ZARN_SCREEN_READER"]
+    os.makedirs(output, exist_ok=True)
+    with SignallingServer(log=os.path.join(output, "signalling.log")) as signalling:
+        server = serve(site, signalling.config())
+        serverless_server = serve(site, {"signalling": None, "iceServers": []})
+        try:
+            served = Served(server)
+            pages = [BrowserPage(site, os.path.join(output, name), reader, server=served,
+                                 arguments=ARGUMENTS) for name in ("host", "guest", "third")]
+            with pages[0], pages[1], pages[2]:
+                serverless(pages[0], pages[1], Served(serverless_server).url)
+                remote(*pages, served.url)
+        finally:
+            server.shutdown()
+            serverless_server.shutdown()
+    failures = sum(page.failures for page in pages)
+    skipped = next((page.skipped for page in pages if page.skipped), None)
+    pages[0].failures, pages[0].skipped = failures, skipped
+    return verdict(pages[0])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
