@@ -123,7 +123,8 @@ void RemoteSession::on_keys(std::vector<StampedKey> new_keys) {
 }
 
 bool RemoteSession::type_local(pc::KeyEvent key, bool repeat) {
-  if (!remote() || !run_ || run_->alone()) return false;
+  // A remote run goes on alone once the other device is gone, and still takes its keys.
+  if (!run_) return false;
   run_->type_local(key, repeat);
   return true;
 }

@@ -298,5 +298,19 @@ TEST(TwoDevicesTest, AKeyItsPlayerMayNotTypeIsAFault) {
   EXPECT_FALSE(one.session().remote());
 }
 
+TEST(TwoDevicesTest, TapsFasterThanAnyoneTypesEndTheLinkAndEachPlaysOnAlone) {
+  Game game;
+  game.taps1.interval_us = 10 * kMs;
+  TwoDevices devices(game);
+  devices.play(30'000 * kMs);
+  ASSERT_EQ(devices.two().faults.size(), 1u);
+  EXPECT_EQ(devices.two().states.back(), 5);
+  EXPECT_FALSE(devices.one().session().remote());
+  // Alone again, each device's match goes on with its own keys, typed as on a device alone
+  // (player 2's space now taps for player 1, as it would have there).
+  EXPECT_EQ(winner_shown(match_end_screen(devices.one())), Seat::player1);
+  EXPECT_TRUE(winner_shown(match_end_screen(devices.two())).has_value());
+}
+
 }  // namespace
 }  // namespace zarn::testing
