@@ -136,6 +136,9 @@ void RemoteSession::keys_settled() {
 
 void RemoteSession::send_reliable_keys() {
   const std::vector<StampedKey>& sent = run_->lockstep().sent_keys();
+  // Where the program clock stood at each stamp, on the page's clock: the log maps one to the
+  // other by it.
+  const double clock_ms = ms_of(run_->program_clock_us());
   const double now_ms = page_.now_ms();
   while (reliable_sent_ < sent.size()) {
     const std::size_t count = std::min(kRepeatedKeys, sent.size() - reliable_sent_);
@@ -144,7 +147,7 @@ void RemoteSession::send_reliable_keys() {
                      sent.begin() + static_cast<std::ptrdiff_t>(reliable_sent_ + count));
     for (const StampedKey& key : keys.keys) {
       page_.event(static_cast<int>(RemoteEvent::key_sent), seat_value(seat_), ms_of(key.stamp_us),
-                  now_ms);
+                  now_ms - (clock_ms - ms_of(key.stamp_us)));
     }
     reliable_sent_ += count;
     // Keys still to come cap the promise at the first of them.

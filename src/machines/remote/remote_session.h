@@ -41,7 +41,7 @@ enum class LinkState : std::uint8_t {
 
 // What the page's log is told (zarn_web_remote_event).
 enum class RemoteEvent : std::uint8_t {
-  key_sent = 0,     // value the seat, stamp its stamp, page the page's clock when stamped
+  key_sent = 0,  // value the seat, stamp its stamp, page where the stamp fell on the page's clock
   key_entered = 1,  // value the seat, stamp the v it entered the program at
   run_started = 2,  // value the run's number, stamp its start
   tone = 3,         // value its Hz, stamp its v, page when it sounds on this page
