@@ -3,7 +3,8 @@
 local signalling server (scripts/serve_web.py): a room made on one page ("Jouer à distance",
 "Créer une salle") gives its link …/index.html#salle=CODE and draws its QR code; the link opened
 in another browser joins the room, both channels open, a third browser opening it is told the
-room is full, and player 2's page reloaded is linked again. On a site that names no signalling
+room is full, player 2's page reloaded is linked again, and bytes that are no message close
+the link with a line on the page and in the console. On a site that names no signalling
 server, the two links' way: player 1's page gives a link with its offer, player 2's page opened
 on it gives one with its answer, and that one opened in a second tab of player 1's browser links
 the two. Where the program plays remotely (it says so on the page's state line), a short game:
@@ -175,6 +176,17 @@ def remote(host, guest, third, url):
     guest.driver.refresh()
     host.check("player 2's page reloaded: linked again", True,
                wait_until(lambda: linked(host) and linked(guest), CONNECTED_S))
+
+    # Bytes no message has, from player 2's page: player 1's page closes the link and says why,
+    # on the page and in the console.
+    guest.check("malformed bytes sent", True,
+                guest.script("return zarnRemoteTest.send([9, 9, 9], true)"))
+    host.check("a fault: the link closed and said on the page", True,
+               wait_until(lambda: state_line(host).startswith("Partie à distance arrêtée") and
+                          not linked(host), LINK_S))
+    host.check("a fault: said in the console", True,
+               any("remote play stopped" in entry["message"] and entry["level"] == "SEVERE"
+                   for entry in host.driver.get_log("browser")))
 
 
 def main():

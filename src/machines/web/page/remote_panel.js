@@ -220,13 +220,18 @@
     }
   });
 
+  // A fault's line stays, whatever the program says of the link after it, until a new link.
+  let faultShown = false;
+
   page.remoteLink.onChange(function (news) {
+    if (news.kind === 'connecting' || news.kind === 'linked') faultShown = false;
     switch (news.kind) {
       case 'connecting': return say('Connexion' + ELLIPSIS);
       case 'linked':
         open(false);
         return say(PROGRAM_STATES[0]);
       case 'status': {
+        if (faultShown) return undefined;
         const text = PROGRAM_STATES[news.state];
         if (text === undefined) return undefined;
         if (news.state !== 1) return say(text, news.state === 5);
@@ -234,6 +239,7 @@
       }
       case 'fault':
         // The program's reason is plain ASCII, put as text.
+        faultShown = true;
         return say('Partie à distance arrêtée' + COLON + news.reason, true);
       default: return undefined;
     }
