@@ -92,10 +92,13 @@
     return 'zarn-' + code + '-' + (seat + 1);
   }
 
-  // The room this device is in: { code, seat, peer, connection, retry }.
+  // The room this device is in: { code, seat, peer, connection, retry }; and the time it
+  // takes a room again that its player 1 left.
   let room = null;
+  let rejoinTimer = 0;
 
   function leave() {
+    clearTimeout(rejoinTimer);
     if (room === null) return;
     const left = room;
     room = null;
@@ -174,7 +177,7 @@
         // No player 1 any more: the room is free again; this device takes it from the start.
         peer.destroy();
         room = null;
-        setTimeout(() => { if (room === null) join(code); }, RETRY_MS);
+        rejoinTimer = setTimeout(() => join(code), RETRY_MS);
         return tell({ kind: 'waiting', code: code });
       }
       if (!link.busy()) {
@@ -210,7 +213,9 @@
   // A page that broke the rules or was broken to is not called again: this device leaves the
   // room, saying nothing more than the fault's own line.
   link.onChange((news) => {
-    if (news.kind !== 'unlinked' || news.why !== 'fault' || room === null) return;
+    if (news.kind !== 'unlinked' || news.why !== 'fault') return;
+    clearTimeout(rejoinTimer);
+    if (room === null) return;
     const left = room;
     room = null;
     clearTimeout(left.retry);
