@@ -75,7 +75,7 @@ class Lockstep {
   // The oldest key released by `v_us`, taken out of the stream, with its seat.
   struct Entered {
     pc::KeyEvent key;
-    Seat seat;
+    Seat seat = Seat::player1;
   };
   std::optional<Entered> take_entered(std::int64_t v_us);
   std::optional<pc::KeyEvent> take(std::int64_t v_us);
@@ -92,17 +92,17 @@ class Lockstep {
  private:
   struct Held {
     StampedKey key;
-    Seat seat;
+    Seat seat = Seat::player1;
     bool repeat = false;
   };
   struct Released {
-    std::int64_t release_us;
-    Seat seat;
-    std::uint64_t order;  // ties of one seat keep their order of typing
+    std::int64_t release_us = 0;
+    Seat seat = Seat::player1;
+    std::uint64_t order = 0;  // ties of one seat keep their order of typing
     pc::KeyEvent key;
   };
   struct TimedHint {
-    std::int64_t v_us;
+    std::int64_t v_us = 0;
     pc::ScreenKeys keys;
     MatchTaps taps;  // a match's hint is given once a match
   };

@@ -71,11 +71,21 @@ void RemoteRun::settle(std::int64_t horizon_us) {
   if (fault) device_.peer_fault(*fault);
 }
 
+std::int64_t RemoteRun::paced_ns(std::int64_t target_ns) {
+  return std::min(target_ns, (program_clock_us() + kAheadUs) * 1000);
+}
+
 std::int64_t RemoteRun::bound_ns(std::int64_t target_ns) {
-  const std::int64_t clock_ns = (program_clock_us() + kAheadUs) * 1000;
-  const std::int64_t limit = lockstep_.limit_us();
-  const std::int64_t limit_ns = (limit + 1) * 1000 - 1;
-  return std::min({target_ns, clock_ns, limit_ns});
+  return std::min(paced_ns(target_ns), (lockstep_.limit_us() + 1) * 1000 - 1);
+}
+
+void RemoteRun::await_keys_known() {
+  for (;;) {
+    settle(v_us());
+    if (lockstep_.may_run_to(v_us())) break;
+    wait_turn(turn_limit_us(), true);
+  }
+  if (stall_began_us_) wait_turn(0, false);
 }
 
 void RemoteRun::wait_turn(std::int64_t pace_us, bool stalled) {
@@ -88,22 +98,22 @@ void RemoteRun::wait_turn(std::int64_t pace_us, bool stalled) {
     device_.stalled_for(0);
   }
   device_.take_turn(std::clamp<std::int64_t>(pace_us, 0, turn_limit_us()));
-  // The clock does not pass for the program while the other device holds it up.
-  if (stalled) lag_us_ += std::max<std::int64_t>(0, device_.session_us() - before);
+  // Outside a match the clock does not pass for the program while the other device holds it
+  // up, so the screens never race. In a match it does: a tap is stamped on its player's own
+  // clock, which a late link must not stop, and the bars catch up once the keys are known.
+  if (stalled && !in_match_) lag_us_ += std::max<std::int64_t>(0, device_.session_us() - before);
 }
 
 void RemoteRun::run_to(std::int64_t target_ns) {
+  // Work that reads no key needs no key known: it keeps the page's pace only, so the countdown
+  // shows on both screens at the same session time.
   for (;;) {
     settle(v_us());
-    v_ns_ = std::max(v_ns_, bound_ns(target_ns));
+    v_ns_ = std::max(v_ns_, paced_ns(target_ns));
     if (v_ns_ >= target_ns) break;
-    const std::int64_t clock_us = program_clock_us();
-    const bool paced = ceil_us(target_ns) > clock_us + kAheadUs;
-    const bool stalled = lockstep_.limit_us() < std::min(ceil_us(target_ns), clock_us + kAheadUs);
-    wait_turn(paced && !stalled ? ceil_us(target_ns) - clock_us : turn_limit_us(), stalled);
+    wait_turn(ceil_us(target_ns) - program_clock_us(), false);
   }
   settle(v_us());
-  if (stall_began_us_) wait_turn(0, false);
 }
 
 void RemoteRun::spend(std::chrono::nanoseconds cost) {
@@ -111,7 +121,7 @@ void RemoteRun::spend(std::chrono::nanoseconds cost) {
 }
 
 std::uint32_t RemoteRun::spend_until_key(std::chrono::nanoseconds unit_cost, std::uint32_t count) {
-  settle(v_us());
+  await_keys_known();
   const std::int64_t start = v_ns_;
   const auto next = lockstep_.next_release_us();
   if (next && *next <= v_us()) return 0;
@@ -144,11 +154,12 @@ std::optional<pc::KeyEvent> RemoteRun::take() {
 }
 
 std::optional<pc::KeyEvent> RemoteRun::poll() {
-  settle(v_us());
+  await_keys_known();
   return take();
 }
 
 pc::KeyEvent RemoteRun::wait_key() {
+  await_keys_known();
   for (;;) {
     settle(std::max(v_us(), lockstep_.quiet_until_us(program_clock_us())));
     if (const auto key = take()) {
@@ -172,7 +183,7 @@ pc::KeyEvent RemoteRun::wait_key() {
 }
 
 void RemoteRun::discard_typed() {
-  settle(v_us());
+  await_keys_known();
   lockstep_.discard(v_us());
 }
 

@@ -37,9 +37,11 @@ class RunDevice {
 // The time of one run of the program in remote play. Its machine time v is virtual: it moves
 // only by the work the program reports and by waits that end on a key, so both devices' programs
 // take the same keys at the same passes. v may reach a time only once this device's program
-// clock P has (P being the session clock less the time the run stood stalled) and once the
-// lockstep knows every key released by then; otherwise the run stalls. The lag a stall leaves is
-// kept while the program works and cleared while it waits for a key, so the run never races.
+// clock P has (P being the session clock less the time the run stood stalled) and, where the
+// program reads keys, once the lockstep knows every key released by then; otherwise the run
+// stalls. The lag a stall leaves is kept while the program works and cleared while it waits for
+// a key, so the run never races, except in a match: there a stall leaves no lag, as each
+// player's taps are timed on their own device's clock, which the network must not stop.
 // Alone again (the other device gone), the lockstep lets everything through and the run goes on
 // at the page's pace.
 class RemoteRun {
@@ -78,11 +80,15 @@ class RemoteRun {
  private:
   std::int64_t start_ns() const { return start_us_ * 1000; }
   std::int64_t v_us() const;
-  // The furthest v the run may reach now on its way to `target_ns`.
+  // The furthest v the run may reach now on its way to `target_ns`: at the page's pace, and
+  // where keys are read, only as far as every key released by then is known.
+  std::int64_t paced_ns(std::int64_t target_ns);
   std::int64_t bound_ns(std::int64_t target_ns);
+  // Stalls until every key released by v is known and settled: before the program reads keys.
+  void await_keys_known();
   // Settles held keys up to `horizon_us` and sends the local ones taken.
   void settle(std::int64_t horizon_us);
-  // Runs to `target_ns`, stalling where it must.
+  // Runs to `target_ns` at the page's pace.
   void run_to(std::int64_t target_ns);
   // One turn of the page while the run cannot go on: for `pace_us` at most, counted as stall
   // time (the lag) where the other device holds the run up.

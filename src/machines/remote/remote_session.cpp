@@ -93,7 +93,8 @@ void RemoteSession::on_message(const Message& message, bool reliable) {
     }
     hello_heard_ = true;
   } else if (!hello_heard_) {
-    fail("malformed: a message before hello");
+    // The unreliable channel may overtake the hello; the reliable one may not.
+    if (reliable) fail("malformed: a message before hello");
   } else if (const auto* ping = std::get_if<Ping>(&message)) {
     send(Pong{ping->sequence, ping->sent_us, page_us()}, false);
   } else if (const auto* pong = std::get_if<Pong>(&message)) {
@@ -188,6 +189,7 @@ void RemoteSession::send_heartbeat() {
 }
 
 void RemoteSession::send_pings() {
+  if (!hello_heard_) return;
   const double now = page_.now_ms();
   const bool measuring = now - linked_ms_ < kMeasureMs;
   if (now - last_ping_ms_ < (measuring ? kMeasurePingMs : kPingMs)) return;

@@ -1,0 +1,302 @@
+// Two devices, each with the real program on it, over a simulated link with delay, jitter, loss
+// and asymmetry, on simulated time: menus from player 1's device, a name from each, matches
+// with taps at scheduled times on each device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "machines/remote/play/sim_device.h"
+#include "machines/remote/play/simulation.h"
+#include "machines/remote/remote_messages.h"
+#include "pc/machine.h"
+#include "support/test_names.h"
+
+namespace zarn::testing {
+namespace {
+
+using machines::remote::Seat;
+using pc::KeyEvent;
+using pc::ScreenKeys;
+
+constexpr std::int64_t kMs = 1000;
+constexpr std::int64_t kThinkUs = 300 * kMs;
+constexpr std::int64_t kLetterUs = 120 * kMs;
+constexpr KeyEvent kEnter = KeyEvent::character('\r');
+constexpr int kTapsToWin = 50;
+constexpr std::size_t kWinnerRow = 23;
+
+struct Link {
+  const char* name;
+  LinkPath one_to_two;
+  LinkPath two_to_one;
+};
+
+const Link kSymmetric{"symmetric", {40 * kMs, 10 * kMs, 0.02}, {40 * kMs, 10 * kMs, 0.02}};
+const Link kAsymmetric{"asymmetric", {15 * kMs, 3 * kMs, 0.02}, {65 * kMs, 3 * kMs, 0.02}};
+
+// What each player does: their name, and their taps from the countdown's last tone on their
+// own screen.
+struct Taps {
+  std::int64_t first_us = 180 * kMs;
+  std::int64_t interval_us = 60 * kMs;
+  int count = kTapsToWin;
+};
+
+struct Game {
+  Link link = kSymmetric;
+  Taps taps1;
+  Taps taps2;
+  bool timed = false;
+  // This long after player 2's countdown, player 2's messages are held for hold_for_us.
+  std::int64_t hold_after_partez_us = 0;
+  std::int64_t hold_for_us = 0;
+};
+
+// Two devices, their players and the link between them.
+class TwoDevices {
+ public:
+  explicit TwoDevices(const Game& game)
+      : game_(game),
+        one_(sim_, 0, PageClock{5'000.0, 1.0}, 1),
+        // Player 2's page was opened at another time, and its clock runs a little fast.
+        two_(sim_, 1, PageClock{123'456.789, 1.00005}, 2) {
+    one_.connect(two_, game.link.one_to_two);
+    two_.connect(one_, game.link.two_to_one);
+    one_.on_hint = [this](const ScreenKeys& keys) { player1_screen(keys); };
+    two_.on_hint = [this](const ScreenKeys& keys) { player2_screen(keys); };
+    one_.on_partez = [this] { tap(one_, game_.taps1); };
+    two_.on_partez = [this] {
+      tap(two_, game_.taps2);
+      const std::int64_t from = sim_.now_us() + game_.hold_after_partez_us;
+      if (game_.hold_for_us > 0) two_.hold_messages(from, from + game_.hold_for_us);
+    };
+    sim_.at(200 * kMs, [this] {
+      one_.session().linked(Seat::player1);
+      two_.session().linked(Seat::player2);
+    });
+  }
+
+  void play(std::int64_t for_us = 60'000 * kMs) {
+    sim_.run<pc::ShutdownRequested>({[this] { one_.body(); }, [this] { two_.body(); }}, for_us);
+  }
+
+  Simulation& sim() { return sim_; }
+  SimDevice& one() { return one_; }
+  SimDevice& two() { return two_; }
+  int matches_played() const { return matches_; }
+
+ private:
+  void type_at(SimDevice& device, std::int64_t at_us, std::string_view text) {
+    for (const char c : text) {
+      device.press_at(at_us, KeyEvent::character(static_cast<std::uint8_t>(c)));
+      at_us += kLetterUs;
+    }
+    device.press_at(at_us, kEnter);
+  }
+
+  void player1_screen(const ScreenKeys& keys) {
+    const std::int64_t at = sim_.now_us() + kThinkUs;
+    const std::string_view answers = keys.keys();
+    if (answers == "12") {
+      // The menu: the options first for a timed game.
+      one_.press_at(at, KeyEvent::character(game_.timed && !timed_chosen_ ? '2' : '1'));
+    } else if (answers == "AC") {
+      one_.press_at(at, KeyEvent::character('C'));
+    } else if (answers == "on" && !timed_chosen_ && game_.timed && matches_ == 0) {
+      timed_chosen_ = true;
+      one_.press_at(at, KeyEvent::character('o'));
+    } else if (answers == "on") {
+      // The replay question: the game ends.
+      one_.press_at(at, KeyEvent::character('n'));
+    } else if (keys.entry() == ScreenKeys::Entry::line &&
+               keys.turn() == ScreenKeys::Turn::player1) {
+      type_at(one_, at, "ALICE");
+    } else if (keys.entry() == ScreenKeys::Entry::match) {
+      ++matches_;
+    }
+  }
+
+  void player2_screen(const ScreenKeys& keys) {
+    if (keys.entry() == ScreenKeys::Entry::line && keys.turn() == ScreenKeys::Turn::player2) {
+      type_at(two_, sim_.now_us() + kThinkUs, "BOB");
+    }
+  }
+
+  // Every tap a space, on both devices: each types its own player's key. A repeat follows each
+  // tap, as a held key would give, and taps nothing.
+  void tap(SimDevice& device, const Taps& taps) {
+    for (int i = 0; i < taps.count; ++i) {
+      const std::int64_t at = sim_.now_us() + taps.first_us + i * taps.interval_us;
+      device.press_at(at, KeyEvent::character(' '));
+      device.press_at(at + 20 * kMs, KeyEvent::character(' '), true);
+    }
+  }
+
+  Game game_;
+  Simulation sim_;
+  SimDevice one_;
+  SimDevice two_;
+  bool timed_chosen_ = false;
+  int matches_ = 0;
+};
+
+// Who the screen says won: "Winner" under a player's name.
+std::optional<Seat> winner_shown(const std::vector<std::string>& grid) {
+  if (grid.size() < kWinnerRow) return std::nullopt;
+  const std::string& row = grid[kWinnerRow - 1];
+  const bool one = row.size() >= 10 && row.compare(4, 6, "Winner") == 0;
+  const bool two = row.size() >= 35 && row.compare(29, 6, "Winner") == 0;
+  if (one == two) return std::nullopt;
+  return one ? Seat::player1 : Seat::player2;
+}
+
+// The screen the match ended on: the one left when the replay question came.
+std::vector<std::string> match_end_screen(const SimDevice& device) {
+  for (const auto& grid : device.screens) {
+    if (winner_shown(grid)) return grid;
+  }
+  return {};
+}
+
+// The winner by each player's own time: from the countdown's last tone, the same v on both
+// devices, to their 50th tap's stamp on their own program clock. A tie goes to player 1, whose
+// key enters first.
+Seat winner_by_own_times(const SimDevice& one, const SimDevice& two) {
+  const auto fiftieth = [](const SimDevice& device) {
+    std::vector<double> taps;
+    for (const double stamp : device.sent_stamps_ms) {
+      if (stamp >= device.partez_v_ms.front()) taps.push_back(stamp);
+    }
+    return taps.size() >= kTapsToWin ? taps[kTapsToWin - 1] : 1e300;
+  };
+  return fiftieth(two) < fiftieth(one) ? Seat::player2 : Seat::player1;
+}
+
+void expect_same_game(TwoDevices& devices) {
+  SimDevice& one = devices.one();
+  SimDevice& two = devices.two();
+  EXPECT_TRUE(one.faults.empty()) << one.faults.front();
+  EXPECT_TRUE(two.faults.empty()) << two.faults.front();
+  ASSERT_GT(one.screens.size(), 6u);
+  EXPECT_EQ(one.screens, two.screens) << "the two screens differ";
+  EXPECT_EQ(one.entered, two.entered) << "the keys entered the programs differently";
+  ASSERT_EQ(one.partez_v_ms.size(), 1u);
+  ASSERT_EQ(two.partez_v_ms, one.partez_v_ms);
+}
+
+struct MarginCase {
+  const char* link_name;
+  const Link* link;
+  std::int64_t margin_us;  // player 2's 50th tap this much after player 1's, on their own clocks
+};
+
+void PrintTo(const MarginCase& c, std::ostream* out) {
+  *out << c.link_name << ", player 2 " << c.margin_us / 1000 << " ms behind";
+}
+
+class MarginTest : public ::testing::TestWithParam<MarginCase> {};
+
+TEST_P(MarginTest, BothScreensAlikeAndTheFasterOwnTimeWins) {
+  Game game;
+  game.link = *GetParam().link;
+  game.taps2.first_us += GetParam().margin_us;
+  TwoDevices devices(game);
+  devices.play();
+  expect_same_game(devices);
+  const auto shown = winner_shown(match_end_screen(devices.one()));
+  ASSERT_TRUE(shown.has_value());
+  const Seat scheduled = GetParam().margin_us > 0 ? Seat::player1 : Seat::player2;
+  EXPECT_EQ(*shown, scheduled);
+  EXPECT_EQ(*shown, winner_by_own_times(devices.one(), devices.two()));
+  // The countdowns on the two screens, and the delay learned (figures of the run).
+  const double partez_apart_ms =
+      std::abs(static_cast<double>(devices.one().partez_at_us[0] - devices.two().partez_at_us[0])) /
+      1000.0;
+  RecordProperty("partez_apart_us", static_cast<int>(partez_apart_ms * 1000));
+  RecordProperty("delay_us", static_cast<int>(devices.one().delay_us));
+  // Player 2 follows player 1's clock through the offset from the soonest round trips: off by
+  // half the link's asymmetry, and by no more than its jitter.
+  const Link& link = *GetParam().link;
+  const double bound_ms =
+      static_cast<double>(std::abs(link.one_to_two.delay_us - link.two_to_one.delay_us) / 2 +
+                          std::max(link.one_to_two.jitter_us, link.two_to_one.jitter_us)) /
+      1000.0;
+  EXPECT_LE(partez_apart_ms, bound_ms);
+}
+
+std::vector<MarginCase> margin_cases() {
+  std::vector<MarginCase> cases;
+  for (const Link* link : {&kSymmetric, &kAsymmetric}) {
+    for (const std::int64_t margin_ms : {-20, -5, -2, 2, 5, 20}) {
+      cases.push_back({link->name, link, margin_ms * kMs});
+    }
+  }
+  return cases;
+}
+
+std::string margin_name(const ::testing::TestParamInfo<MarginCase>& info) {
+  const std::int64_t ms = info.param.margin_us / kMs;
+  return std::string(info.param.link_name) + "_player2_" + (ms < 0 ? "ahead_" : "behind_") +
+         std::to_string(std::abs(ms)) + "ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, MarginTest, ::testing::ValuesIn(margin_cases()), margin_name);
+
+TEST(TwoDevicesTest, ATimedMatchEndsAlikeOnBoth) {
+  Game game;
+  game.timed = true;
+  game.taps1 = {200 * kMs, 300 * kMs, 30};  // 30 taps, the last 8.9 s in
+  game.taps2 = {200 * kMs, 280 * kMs, 32};  // 32, the last 8.9 s in
+  TwoDevices devices(game);
+  devices.play();
+  expect_same_game(devices);
+  EXPECT_EQ(winner_shown(match_end_screen(devices.one())), Seat::player2);
+}
+
+TEST(TwoDevicesTest, ALateLinkStallsAndNeverReorders) {
+  Game game;
+  game.taps2.first_us += 5 * kMs;
+  // A second into the taps, player 2's keys and heartbeats are held for 400 ms.
+  game.hold_after_partez_us = 1000 * kMs;
+  game.hold_for_us = 400 * kMs;
+  TwoDevices devices(game);
+  devices.play();
+  expect_same_game(devices);
+  const auto shown = winner_shown(match_end_screen(devices.one()));
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(*shown, winner_by_own_times(devices.one(), devices.two()));
+  EXPECT_EQ(*shown, Seat::player1);
+  // Player 1's device waited for the other player, and said so.
+  const auto& states = devices.one().states;
+  EXPECT_NE(std::find(states.begin(), states.end(), 2), states.end());
+}
+
+TEST(TwoDevicesTest, AKeyItsPlayerMayNotTypeIsAFault) {
+  TwoDevices devices(Game{});
+  SimDevice& one = devices.one();
+  const auto player = one.on_hint;
+  bool sent = false;
+  // At the menu, player 2's page answers it, as only player 1's may.
+  one.on_hint = [&](const ScreenKeys& keys) {
+    player(keys);
+    if (sent || keys.keys() != "12") return;
+    sent = true;
+    const std::int64_t watermark = one.session().run()->lockstep().remote_watermark_us();
+    machines::remote::Keys keys_message{1, 1, watermark, {{watermark, KeyEvent::character('1')}}};
+    one.deliver_at(devices.sim().now_us() + kMs, machines::remote::encode(keys_message), true);
+  };
+  devices.play(20'000 * kMs);
+  ASSERT_EQ(one.faults.size(), 1u);
+  EXPECT_EQ(one.faults[0], "a key its player may not type");
+  ASSERT_FALSE(one.states.empty());
+  EXPECT_EQ(one.states.back(), 5);
+  EXPECT_FALSE(one.session().remote());
+}
+
+}  // namespace
+}  // namespace zarn::testing
