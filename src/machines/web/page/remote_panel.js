@@ -56,17 +56,8 @@
     say('Salle ' + code + COLON + text);
   }
 
-  // The line fits its box: its letters made smaller where it is too long.
   function place(left, top, width, height, fontPx) {
-    stateLine.style.left = left + 'px';
-    stateLine.style.top = top + 'px';
-    stateLine.style.width = width + 'px';
-    stateLine.style.height = height + 'px';
-    stateLine.style.fontSize = fontPx + 'px';
-    if (stateLine.scrollWidth > stateLine.clientWidth) {
-      stateLine.style.fontSize =
-        fontPx * stateLine.clientWidth / stateLine.scrollWidth * 0.98 + 'px';
-    }
+    page.fitLine(stateLine, left, top, width, height, fontPx);
   }
 
   function layOut() {
@@ -95,28 +86,12 @@
     }
   }
 
-  let qrLoad = null;
-  function loadQr() {
-    if (qrLoad === null) {
-      qrLoad = new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = files.qrcode;
-        script.onload = () => (typeof window.qrcode === 'function' ? resolve(window.qrcode)
-          : reject(new Error('qrcode')));
-        script.onerror = () => reject(new Error(files.qrcode));
-        document.head.appendChild(script);
-      });
-      qrLoad.catch(() => { qrLoad = null; });
-    }
-    return qrLoad;
-  }
-
   // The QR code of `url`, dark on light with its quiet zone; none where the link is too long.
   async function drawQr(url) {
     qrCanvas.hidden = true;
     let code;
     try {
-      const qrcode = await loadQr();
+      const qrcode = await page.loadScript(files.qrcode, 'qrcode');
       code = qrcode(0, 'L');
       code.addData(url);
       code.make();

@@ -72,20 +72,8 @@
     return configLoad;
   }
 
-  let libraryLoad = null;
   function loadLibrary() {
-    if (libraryLoad === null) {
-      libraryLoad = new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = files.peerjs;
-        script.onload = () => (window.peerjs ? resolve(window.peerjs.Peer)
-          : reject(new Error('peerjs')));
-        script.onerror = () => reject(new Error(files.peerjs));
-        document.head.appendChild(script);
-      });
-      libraryLoad.catch(() => { libraryLoad = null; });
-    }
-    return libraryLoad;
+    return page.loadScript(files.peerjs, 'peerjs').then((library) => library.Peer);
   }
 
   function peerId(code, seat) {
