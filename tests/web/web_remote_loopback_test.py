@@ -15,6 +15,7 @@ Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 import os
 import re
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -153,13 +154,17 @@ def remote(host, guest, third, url):
     link = make_room(host)
     if not LINK.match(link):
         return
+    opened = time.monotonic()
     guest.driver.get(with_test_flag(link))
     host.check("both channels open on both pages", True,
                wait_until(lambda: linked(host) and linked(guest), CONNECTED_S))
+    channels_s = time.monotonic() - opened
     check_state_line_place(host)
 
     if wait_until(lambda: state_line(host).startswith("Connecté") and
                   state_line(guest).startswith("Connecté"), CONNECTED_S):
+        host.log("measured: the room's link opened to both channels open %.2f s, to both pages "
+                 "connected %.2f s" % (channels_s, time.monotonic() - opened))
         for page in (host, guest):
             page.check("the round trip shown", True,
                        re.search(r"aller-retour \d+ ms$", state_line(page)) is not None)

@@ -195,18 +195,19 @@
     }
   });
 
-  // A fault's line stays, whatever the program says of the link after it, until a new link.
-  let faultShown = false;
+  // A fault's line stays, whatever the program says of the link after it, until a new link;
+  // so does the empty line of a player who left the room (the program says the partner left).
+  let lineKept = false;
 
   page.remoteLink.onChange(function (news) {
-    if (news.kind === 'connecting' || news.kind === 'linked') faultShown = false;
+    if (news.kind === 'connecting' || news.kind === 'linked') lineKept = false;
     switch (news.kind) {
       case 'connecting': return say('Connexion' + ELLIPSIS);
       case 'linked':
         open(false);
         return say(PROGRAM_STATES[0]);
       case 'status': {
-        if (faultShown) return undefined;
+        if (lineKept) return undefined;
         const text = PROGRAM_STATES[news.state];
         if (text === undefined) return undefined;
         if (news.state !== 1) return say(text, news.state === 5);
@@ -214,7 +215,7 @@
       }
       case 'fault':
         // The program's reason is plain ASCII, put as text.
-        faultShown = true;
+        lineKept = true;
         return say('Partie à distance arrêtée' + COLON + news.reason, true);
       default: return undefined;
     }
@@ -225,6 +226,7 @@
   document.getElementById('remote-close').addEventListener('click', () => open(false));
   copyButton.addEventListener('click', copyLink);
   leaveButton.addEventListener('click', () => {
+    lineKept = true;
     rooms.leave();
     serverless.stop();
     page.remoteLink.close('left');
