@@ -12,8 +12,9 @@ readonly jobs=${3:-4}
 declare -A options=(
   [number_syntax]=-dict=fuzz/number_syntax.dict
   [line_editor]=-max_len=4096
+  [remote_message]=-max_len=4096
 )
-readonly targets=(number_syntax line_editor)
+readonly targets=(number_syntax line_editor remote_message)
 
 cmake --build "$build_dir" -j "$jobs" --target "${targets[@]/%/_fuzz}"
 for target in "${targets[@]}"; do

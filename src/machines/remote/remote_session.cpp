@@ -61,10 +61,18 @@ double RemoteSession::page_ms() {
 }
 
 void RemoteSession::linked(Seat seat) {
+  // A partner anew (a page reloaded, or back after it left): all it knew is gone. A run from
+  // before plays on alone until the first run with it starts.
   seat_ = seat;
   state_ = State::linked;
+  hello_heard_ = false;
+  sync_ = ClockSync{};
+  last_run_ = 0;
+  pending_start_.reset();
+  early_keys_.clear();
   linked_ms_ = page_.now_ms();
   last_heard_ms_ = linked_ms_;
+  last_ping_ms_ = -1e9;
   send(Hello{kProtocolVersion, seat}, true);
   show(LinkState::connecting);
 }
