@@ -137,6 +137,8 @@ def serverless(host, guest, url):
     offer = link_in_field(host, "#offre=")
     guest.driver.get(with_test_flag(offer))
     answer = link_in_field(guest, "#reponse=")
+    host.log("measured: the offer's link %d characters, the answer's %d; QR codes drawn: %s"
+             % (len(offer), len(answer), [page.script(ROOM_LINK)[1] for page in (host, guest)]))
     room_tab = host.driver.current_window_handle
     host.driver.switch_to.new_window("tab")
     host.driver.get(answer)
