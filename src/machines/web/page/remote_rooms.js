@@ -163,8 +163,10 @@
       }
       if (error.type === 'peer-unavailable') {
         // No player 1 any more: the room is free again; this device takes it from the start.
-        peer.destroy();
+        // The call that found nobody goes with its seat.
         room = null;
+        link.close('unavailable');
+        peer.destroy();
         rejoinTimer = setTimeout(() => join(code), RETRY_MS);
         return tell({ kind: 'waiting', code: code });
       }
