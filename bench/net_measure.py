@@ -18,10 +18,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from browser_page import gzipped_size  # noqa: E402
 from remote_game import (KEY_ENTERED, PLAYER1, PLAYER2, TAPS_TO_WIN, Device,  # noqa: E402
                          RemoteGame)
-from remote_venue import LabVenue  # noqa: E402
+from remote_venue import Venue  # noqa: E402
+from net_lab import link_rows, measure  # noqa: E402
 from web_measure import CPU_WINDOW_S, browser_processes, cpu_shares  # noqa: E402
 
 RACES = 12
+LINK_PROBES = 300
 MARGIN_MS = 20
 BLANK_PAGE = "data:text/html,<title>blank</title>"
 SETTLE_S = 10.0
@@ -99,16 +101,12 @@ def main():
     site, screen_reader = sys.argv[1], sys.argv[2]
     output = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="zarn-net-bench-")
     results = []
-    with LabVenue(site, output, screen_reader, "symmetric") as venue:
+    with Venue(site, output, screen_reader, "symmetric") as venue:
         d_goal = "<= 20 ms over loopback"
         if not venue.lab.loopback:
-            from net_lab import measure
-            link = measure(venue.lab)
+            link = measure(venue.lab, LINK_PROBES)
+            results += link_rows(link, venue.lab.shape)
             longest = max(link.a_to_b.percentile(99), link.b_to_a.percentile(99))
-            results.append(("the lab's link, one way p99 a->b / b->a, loss",
-                            "%.1f / %.1f ms, %.1f / %.1f %%" % (
-                                link.a_to_b.percentile(99), link.b_to_a.percentile(99),
-                                link.a_to_b.loss_pct, link.b_to_a.loss_pct), "40±10 ms, 2 %"))
             d_goal = "<= one way p99 + 10 = %.1f ms" % (longest + 10)
         one = Device(venue.page("device1"), PLAYER1)
         two = Device(venue.page("device2"), PLAYER2)
