@@ -125,6 +125,8 @@ class Device:
         self.seat = seat
         self.events = []
         self.origin_ms = None
+        self.log_path = os.path.join(page.output_dir, "remote_log.jsonl")
+        open(self.log_path, "w").close()
 
     @property
     def label(self):
@@ -143,7 +145,7 @@ class Device:
         """The page's log so far, taken from the page (which keeps it capped) into ours."""
         taken = self.page.script("return window.zarnRemoteLog ? zarnRemoteLog.splice(0) : []")
         self.events += [event(e) for e in taken]
-        with open(os.path.join(self.page.output_dir, "remote_log.jsonl"), "a") as log:
+        with open(self.log_path, "a") as log:
             for entry in taken:
                 log.write(json.dumps(entry) + "\n")
         return self.events
