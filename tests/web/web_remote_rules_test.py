@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """A remote game's rules over loopback: a third device that opens the room's link is told the
 room is full, the two in it still connected; and a peer whose page misbehaves, played by the
-page's test hook on player 2's device (raw bytes on a channel): a malformed message, taps faster
-than allowed, a back-dated tap. Each closes the link at once with its one line on player 1's
-page and in its console, and player 1's device goes on alone.
+page's test hook on player 2's device (raw bytes on a channel): a malformed message (in that
+room), taps faster than allowed, a back-dated tap (each in a match of a room of its own). Each
+closes the link at once with its one line on player 1's page and in its console, and player 1's
+device goes on alone.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -102,8 +103,9 @@ def room(venue, one, two, name):
     return game
 
 
-def violation(venue, one, two, name, write, words, in_match):
-    game = room(venue, one, two, name.replace(" ", "_"))
+def violation(venue, one, two, name, write, words, in_match, game=None):
+    """A violation written on player 2's device, in `game`'s room or a new one."""
+    game = game or room(venue, one, two, name.replace(" ", "_"))
     if game is None:
         return
     if in_match:
@@ -142,9 +144,10 @@ def violation(venue, one, two, name, write, words, in_match):
 
 
 def third_device(venue, one, two):
+    """A third device told the room is full; the room, or None."""
     game = room(venue, one, two, "full")
     if game is None:
-        return
+        return None
     third = Device(venue.page("device3"), PLAYER2)
     third.open(game.link)
     told = wait_until(lambda: FULL_WORD in third.status_line().lower(), 15)
@@ -153,14 +156,17 @@ def third_device(venue, one, two):
     time.sleep(0.5)
     game.check("the two in the room still connected", [CONNECTED] * 2,
                [one.status(), two.status()])
+    return game
 
 
 def play(venue):
     one = Device(venue.page("device1"), PLAYER1)
     two = Device(venue.page("device2"), PLAYER2)
-    third_device(venue, one, two)
+    # The first violation in the room the third device found full.
+    game = third_device(venue, one, two)
     for name, write, words, in_match in VIOLATIONS:
-        violation(venue, one, two, name, write, words, in_match)
+        violation(venue, one, two, name, write, words, in_match, game)
+        game = None
 
 
 if __name__ == "__main__":
