@@ -130,6 +130,7 @@ def main():
                             "< 1 % beside the blank page's"))
         names = game.names("", "")
         apart, shown, rates, delays = [], [], [], []
+        incomplete = 0
         for number in range(RACES):
             figures = RaceFigures(game)
             margin = MARGIN_MS if number % 2 == 0 else -MARGIN_MS
@@ -138,9 +139,12 @@ def main():
             if race is None:
                 break
             apart.append(figures.partez_apart_ms(race))
-            latency = figures.winner_shown_ms(race)
-            if latency is not None:
-                shown.append(latency)
+            if race.winners() is None:
+                incomplete += 1
+            else:
+                latency = figures.winner_shown_ms(race)
+                if latency is not None:
+                    shown.append(latency)
             rates.append(figures.bytes_per_s())
             delays.append(race.delay_ms())
             game.another("race%d" % number, names)
@@ -158,6 +162,9 @@ def main():
             results.append(("bytes a second in a match, 1 -> 2 / 2 -> 1, worst",
                             "%.0f / %.0f B/s" % (max(r[0] for r in rates),
                                                  max(r[1] for r in rates)), "<= 10 KB/s"))
+        if incomplete:
+            results.append(("races where a page logged fewer than 50 taps of its player",
+                            "%d" % incomplete, "0"))
         failures = sum(p.failures for p in pages)
     results.append(("the site gzipped", "%d KB" % round(gzipped_size(site) / 1024), "< 400 KB"))
     print("remote play over %s (%d races)" % (venue.name, len(apart)))
