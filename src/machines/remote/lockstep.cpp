@@ -45,7 +45,7 @@ std::int64_t Lockstep::type_local(pc::KeyEvent key, std::int64_t clock_us, bool 
   const std::int64_t stamp = lowest_local_stamp(clock_us);
   local_floor_us_ = stamp;
   if (alone_) {
-    released_.push_back({stamp, local_, next_order_++, key});
+    release_at(stamp, local_, key);
   } else {
     held_local_.push_back({{stamp, key}, local_, repeat});
   }
@@ -128,7 +128,11 @@ std::optional<std::string_view> Lockstep::settle(std::int64_t horizon_us,
 }
 
 void Lockstep::release(const StampedKey& key, Seat seat) {
-  const Released released{key.stamp_us + delay_us_, seat, next_order_++, key.key};
+  release_at(key.stamp_us + delay_us_, seat, key.key);
+}
+
+void Lockstep::release_at(std::int64_t release_us, Seat seat, pc::KeyEvent key) {
+  const Released released{release_us, seat, next_order_++, key};
   const auto place = std::upper_bound(released_.begin(), released_.end(), released,
                                       [](const Released& a, const Released& b) {
                                         if (a.release_us != b.release_us)

@@ -114,6 +114,7 @@ class Lockstep {
   // Checks one held key: the key it types, or none when it may not be typed.
   std::optional<pc::KeyEvent> check(const Held& held);
   void release(const StampedKey& key, Seat seat);
+  void release_at(std::int64_t release_us, Seat seat, pc::KeyEvent key);
 
   Seat local_;
   std::int64_t delay_us_;

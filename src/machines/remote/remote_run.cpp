@@ -51,8 +51,7 @@ void RemoteRun::type_local(pc::KeyEvent key, bool repeat) {
 void RemoteRun::go_alone() {
   alone_ = true;
   lockstep_.go_alone();
-  stall_began_us_.reset();
-  device_.stalled_for(0);
+  end_stall();
 }
 
 void RemoteRun::hint(const pc::ScreenKeys& keys) {
@@ -85,7 +84,13 @@ void RemoteRun::await_keys_known() {
     if (lockstep_.may_run_to(v_us())) break;
     wait_turn(turn_limit_us(), true);
   }
-  if (stall_began_us_) wait_turn(0, false);
+  end_stall();
+}
+
+void RemoteRun::end_stall() {
+  if (!stall_began_us_) return;
+  stall_began_us_.reset();
+  device_.stalled_for(0);
 }
 
 void RemoteRun::wait_turn(std::int64_t pace_us, bool stalled) {
@@ -93,9 +98,8 @@ void RemoteRun::wait_turn(std::int64_t pace_us, bool stalled) {
   if (stalled) {
     if (!stall_began_us_) stall_began_us_ = before;
     device_.stalled_for(before - *stall_began_us_);
-  } else if (stall_began_us_) {
-    stall_began_us_.reset();
-    device_.stalled_for(0);
+  } else {
+    end_stall();
   }
   device_.take_turn(std::clamp<std::int64_t>(pace_us, 0, turn_limit_us()));
   // Outside a match the clock does not pass for the program while the other device holds it
@@ -136,7 +140,7 @@ std::uint32_t RemoteRun::spend_until_key(std::chrono::nanoseconds unit_cost, std
     v_ns_ = std::max(v_ns_, bound_ns(target));
     if (v_ns_ >= target) {
       settle(v_us());
-      if (stall_began_us_) wait_turn(0, false);
+      end_stall();
       return units;
     }
     const std::int64_t clock_us = program_clock_us();
@@ -163,7 +167,7 @@ pc::KeyEvent RemoteRun::wait_key() {
   for (;;) {
     settle(std::max(v_us(), lockstep_.quiet_until_us(program_clock_us())));
     if (const auto key = take()) {
-      if (stall_began_us_) wait_turn(0, false);
+      end_stall();
       return *key;
     }
     // Nothing moves on the screen while the program waits: the lag of a stall goes here.

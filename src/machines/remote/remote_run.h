@@ -93,6 +93,8 @@ class RemoteRun {
   // One turn of the page while the run cannot go on: for `pace_us` at most, counted as stall
   // time (the lag) where the other device holds the run up.
   void wait_turn(std::int64_t pace_us, bool stalled);
+  // The run goes on: the device hears the stall is over.
+  void end_stall();
   std::int64_t turn_limit_us() const;
   std::optional<pc::KeyEvent> take();
 

@@ -26,10 +26,6 @@ constexpr double kAloneMs = 15'000;
 // device first.
 constexpr std::int64_t kStartLeadUs = 100'000;
 
-constexpr Seat other(Seat seat) {
-  return seat == Seat::player1 ? Seat::player2 : Seat::player1;
-}
-
 constexpr int seat_value(Seat seat) {
   return static_cast<int>(seat);
 }
@@ -66,6 +62,7 @@ void RemoteSession::linked(Seat seat) {
   seat_ = seat;
   state_ = State::linked;
   hello_heard_ = false;
+  guard_ = PeerGuard(seat);
   sync_ = ClockSync{};
   last_run_ = 0;
   pending_start_.reset();
@@ -88,65 +85,46 @@ void RemoteSession::send(const Message& message, bool reliable) {
 
 void RemoteSession::received(std::span<const std::uint8_t> bytes, bool reliable) {
   if (state_ != State::linked) return;
-  const auto message = decode(bytes);
-  if (!message) return fail("malformed message");
   last_heard_ms_ = page_.now_ms();
-  on_message(*message, reliable);
+  auto result = guard_.receive(bytes, reliable, session_us());
+  if (const auto* violation = std::get_if<Violation>(&result)) return fail(violation->reason);
+  Accepted& accepted = std::get<Accepted>(result);
+  if (accepted.message) on_message(*accepted.message, std::move(accepted.new_keys));
 }
 
-void RemoteSession::on_message(const Message& message, bool reliable) {
-  if (const auto* hello = std::get_if<Hello>(&message)) {
-    if (hello_heard_ || hello->version != kProtocolVersion || hello->seat != other(seat_)) {
-      return fail("malformed hello");
-    }
+void RemoteSession::on_message(const Message& message, std::vector<StampedKey> new_keys) {
+  if (std::holds_alternative<Hello>(message)) {
     hello_heard_ = true;
-  } else if (!hello_heard_) {
-    // The unreliable channel may overtake the hello; the reliable one may not.
-    if (reliable) fail("malformed: a message before hello");
   } else if (const auto* ping = std::get_if<Ping>(&message)) {
     send(Pong{ping->sequence, ping->sent_us, page_us()}, false);
   } else if (const auto* pong = std::get_if<Pong>(&message)) {
     sync_.add(pong->ping_sent_us, pong->reply_us, page_us());
   } else if (const auto* start = std::get_if<Start>(&message)) {
-    on_start(*start);
-  } else if (const auto* keys = std::get_if<Keys>(&message)) {
-    on_keys(*keys, reliable);
+    last_run_ = start->run;
+    pending_start_ = *start;
+    early_keys_.clear();
+  } else if (std::holds_alternative<Keys>(message)) {
+    on_keys(std::move(new_keys));
   } else if (const auto* bye = std::get_if<Bye>(&message)) {
     go_alone(bye->reason == Bye::Reason::left ? LinkState::partner_left : LinkState::partner_fault);
   }
 }
 
-void RemoteSession::on_start(const Start& start) {
-  if (seat_ != Seat::player2 || start.run <= last_run_ ||
-      start.delay_us < ClockSync::kLeastDelayUs || start.delay_us > ClockSync::kMostDelayUs) {
-    return fail("malformed start");
-  }
-  last_run_ = start.run;
-  pending_start_ = start;
-}
-
-void RemoteSession::on_keys(const Keys& keys, bool reliable) {
-  // The reliable keys of the run about to start here wait for it; an unreliable copy, or keys
-  // of a run that has ended, are not needed.
-  if (reliable && pending_start_ && keys.run == pending_start_->run) {
-    early_keys_.push_back(keys);
+void RemoteSession::on_keys(std::vector<StampedKey> new_keys) {
+  // The keys of the run about to start here wait for it.
+  if (pending_start_ && pending_start_->run == guard_.run()) {
+    early_keys_.insert(early_keys_.end(), new_keys.begin(), new_keys.end());
     return;
   }
-  if (!run_ || keys.run != run_number_ || run_->alone()) return;
-  if (keys.total_keys < keys.keys.size()) return fail("malformed keys");
-  const std::uint32_t first = keys.total_keys - static_cast<std::uint32_t>(keys.keys.size());
-  // A gap: this copy's watermark covers keys not heard yet, which the reliable copy brings.
-  if (first > remote_taken_) return;
-  const std::size_t skip = remote_taken_ - first;
-  if (skip > keys.keys.size()) return;  // an old copy
-  const std::span<const StampedKey> fresh = std::span(keys.keys).subspan(skip);
-  if (const auto fault = run_->lockstep().receive(fresh, keys.watermark_us)) return fail(*fault);
-  remote_taken_ = keys.total_keys;
-  if (!fresh.empty()) send_heartbeat();
+  if (!run_ || run_number_ != guard_.run() || run_->alone()) return;
+  const auto fault = run_->lockstep().receive(new_keys, guard_.watermark_us());
+  if (fault) return fail(*fault);
+  if (!new_keys.empty()) send_heartbeat();
 }
 
 bool RemoteSession::type_local(pc::KeyEvent key, bool repeat) {
-  if (!remote() || !run_ || run_->alone()) return false;
+  // A remote run goes on alone once the other device is gone, and still takes its keys.
+  if (!run_) return false;
   run_->type_local(key, repeat);
   return true;
 }
@@ -158,6 +136,9 @@ void RemoteSession::keys_settled() {
 
 void RemoteSession::send_reliable_keys() {
   const std::vector<StampedKey>& sent = run_->lockstep().sent_keys();
+  // Where the program clock stood at each stamp, on the page's clock: the log maps one to the
+  // other by it.
+  const double clock_ms = ms_of(run_->program_clock_us());
   const double now_ms = page_.now_ms();
   while (reliable_sent_ < sent.size()) {
     const std::size_t count = std::min(kRepeatedKeys, sent.size() - reliable_sent_);
@@ -166,7 +147,7 @@ void RemoteSession::send_reliable_keys() {
                      sent.begin() + static_cast<std::ptrdiff_t>(reliable_sent_ + count));
     for (const StampedKey& key : keys.keys) {
       page_.event(static_cast<int>(RemoteEvent::key_sent), seat_value(seat_), ms_of(key.stamp_us),
-                  now_ms);
+                  now_ms - (clock_ms - ms_of(key.stamp_us)));
     }
     reliable_sent_ += count;
     // Keys still to come cap the promise at the first of them.
@@ -233,6 +214,7 @@ void RemoteSession::request_run() {
   const Start start{last_run_ + 1, session_us() + kStartLeadUs + 3 * delay, delay};
   last_run_ = start.run;
   pending_start_ = start;
+  guard_.run_started(start.run);
   send(start, true);
 }
 
@@ -250,14 +232,13 @@ RemoteRun& RemoteSession::begin_run(const Start& start) {
   pending_start_.reset();
   run_number_ = start.run;
   reliable_sent_ = 0;
-  remote_taken_ = 0;
   run_ = std::make_unique<RemoteRun>(*this, seat_, start.start_us, start.delay_us);
   if (state_ != State::linked) run_->go_alone();
   page_.event(static_cast<int>(RemoteEvent::run_started), static_cast<int>(start.run),
               ms_of(start.start_us), page_.now_ms());
-  std::vector<Keys> early;
+  std::vector<StampedKey> early;
   early.swap(early_keys_);
-  for (const Keys& keys : early) on_keys(keys, true);
+  on_keys(std::move(early));
   return *run_;
 }
 

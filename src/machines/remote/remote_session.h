@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "machines/remote/clock_sync.h"
+#include "machines/remote/peer_guard.h"
 #include "machines/remote/remote_messages.h"
 #include "machines/remote/remote_run.h"
 #include "pc/key_event.h"
@@ -40,7 +41,7 @@ enum class LinkState : std::uint8_t {
 
 // What the page's log is told (zarn_web_remote_event).
 enum class RemoteEvent : std::uint8_t {
-  key_sent = 0,     // value the seat, stamp its stamp, page the page's clock when stamped
+  key_sent = 0,  // value the seat, stamp its stamp, page where the stamp fell on the page's clock
   key_entered = 1,  // value the seat, stamp the v it entered the program at
   run_started = 2,  // value the run's number, stamp its start
   tone = 3,         // value its Hz, stamp its v, page when it sounds on this page
@@ -98,9 +99,9 @@ class RemoteSession final : public RunDevice {
 
   std::int64_t page_us();
   void send(const Message& message, bool reliable);
-  void on_message(const Message& message, bool reliable);
-  void on_keys(const Keys& keys, bool reliable);
-  void on_start(const Start& start);
+  void on_message(const Message& message, std::vector<StampedKey> new_keys);
+  // The other device's keys of a run, new and checked, in the order of their stamps.
+  void on_keys(std::vector<StampedKey> new_keys);
   void send_pings();
   void send_heartbeat();
   void send_reliable_keys();
@@ -120,14 +121,14 @@ class RemoteSession final : public RunDevice {
   double last_heartbeat_ms_ = -1e9;
   double stalled_ms_ = 0;
   std::uint32_t next_ping_ = 0;
+  PeerGuard guard_{Seat::player1};
   ClockSync sync_;
   std::uint32_t last_run_ = 0;
   std::optional<Start> pending_start_;
-  std::vector<Keys> early_keys_;  // reliable keys of the pending run
+  std::vector<StampedKey> early_keys_;  // keys of the pending run
   std::unique_ptr<RemoteRun> run_;
   std::uint32_t run_number_ = 0;
-  std::size_t reliable_sent_ = 0;   // local keys of the run sent on the reliable channel
-  std::uint32_t remote_taken_ = 0;  // the other device's keys of the run taken
+  std::size_t reliable_sent_ = 0;  // local keys of the run sent on the reliable channel
   std::optional<LinkState> shown_;
   double shown_round_trip_ms_ = -1;
 };

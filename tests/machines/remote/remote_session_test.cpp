@@ -49,7 +49,7 @@ TEST(RemoteSession, SaysHelloFirstAndTakesThePartnersOnce) {
   hear(session, Hello{kProtocolVersion, Seat::player2}, true);
   hear(session, Hello{kProtocolVersion, Seat::player2}, true);
   ASSERT_EQ(page.faults.size(), 1u);
-  EXPECT_NE(page.faults[0].find("malformed"), std::string::npos);
+  EXPECT_EQ(page.faults[0], "a second hello");
   EXPECT_FALSE(session.remote());
   EXPECT_EQ(page.states.back(), static_cast<int>(LinkState::partner_fault));
 }

@@ -217,6 +217,16 @@ TEST_P(MarginTest, BothScreensAlikeAndTheFasterOwnTimeWins) {
   const double partez_apart_ms =
       std::abs(static_cast<double>(devices.one().partez_at_us[0] - devices.two().partez_at_us[0])) /
       1000.0;
+  // Each way in the match's first three seconds.
+  for (const SimDevice* device : {&devices.one(), &devices.two()}) {
+    const std::int64_t from = device->partez_at_us[0];
+    std::size_t bytes = 0;
+    for (const auto& [at, count] : device->bytes_sent) {
+      if (at >= from && at < from + 3000 * kMs) bytes += count;
+    }
+    RecordProperty(device == &devices.one() ? "bytes_a_second_from_1" : "bytes_a_second_from_2",
+                   static_cast<int>(bytes / 3));
+  }
   RecordProperty("partez_apart_us", static_cast<int>(partez_apart_ms * 1000));
   RecordProperty("delay_us", static_cast<int>(devices.one().delay_us));
   // Player 2 follows player 1's clock through the offset from the soonest round trips: off by
@@ -296,6 +306,20 @@ TEST(TwoDevicesTest, AKeyItsPlayerMayNotTypeIsAFault) {
   ASSERT_FALSE(one.states.empty());
   EXPECT_EQ(one.states.back(), 5);
   EXPECT_FALSE(one.session().remote());
+}
+
+TEST(TwoDevicesTest, TapsFasterThanAnyoneTypesEndTheLinkAndEachPlaysOnAlone) {
+  Game game;
+  game.taps1.interval_us = 10 * kMs;
+  TwoDevices devices(game);
+  devices.play(30'000 * kMs);
+  ASSERT_EQ(devices.two().faults.size(), 1u);
+  EXPECT_EQ(devices.two().states.back(), 5);
+  EXPECT_FALSE(devices.one().session().remote());
+  // Alone again, each device's match goes on with its own keys, typed as on a device alone
+  // (player 2's space now taps for player 1, as it would have there).
+  EXPECT_EQ(winner_shown(match_end_screen(devices.one())), Seat::player1);
+  EXPECT_TRUE(winner_shown(match_end_screen(devices.two())).has_value());
 }
 
 }  // namespace
