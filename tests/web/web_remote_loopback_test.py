@@ -3,18 +3,20 @@
 local signalling server (scripts/serve_web.py): a room made on one page ("Jouer à distance",
 "Créer une salle") gives its link …/index.html#salle=CODE and draws its QR code; the link opened
 in another browser joins the room, both channels open, a third browser opening it is told the
-room is full, player 2's page reloaded is linked again, and bytes that are no message close
-the link with a line on the page and in the console. On a site that names no signalling
-server, the two links' way: player 1's page gives a link with its offer, player 2's page opened
-on it gives one with its answer, and that one opened in a second tab of player 1's browser links
-the two. Where the program plays remotely (it says so on the page's state line), a short game:
-player 1's menu from the first page, each name typed on its own page, one match with taps from
-each, the same screens on both at every step and the same winner.
+room is full, player 2's page reloaded is linked again, bytes that are no message close the
+link with a line on the page and in the console, and the room left so by player 1's page is
+taken by player 2's. On a site that names no signalling server, the two links' way: player 1's
+page gives a link with its offer, player 2's page opened on it gives one with its answer, and
+that one opened in a second tab of player 1's browser links the two. Where the program plays
+remotely (it says so on the page's state line), a short game: player 1's menu from the first
+page, each name typed on its own page, one match with taps from each, the same screens on both
+at every step and the same winner.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
 import re
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -31,6 +33,8 @@ ARGUMENTS = ("--allow-loopback-in-peer-connection",
 LINK = re.compile(r"^http://127\.0\.0\.1:\d+/index\.html#salle=([A-HJKMNP-Z2-9]{6})$")
 LINK_S = 15
 CONNECTED_S = 10
+# A call finds nobody once the signalling server gives up on it (5 s), then a room is taken anew.
+ROOM_TAKEN_S = 20
 SCREEN_S = 8
 TRACKS = ("50,0,70,150", "250,0,270,150")
 
@@ -136,6 +140,8 @@ def serverless(host, guest, url):
     offer = link_in_field(host, "#offre=")
     guest.driver.get(with_test_flag(offer))
     answer = link_in_field(guest, "#reponse=")
+    host.log("measured: the offer's link %d characters, the answer's %d; QR codes drawn: %s"
+             % (len(offer), len(answer), [page.script(ROOM_LINK)[1] for page in (host, guest)]))
     room_tab = host.driver.current_window_handle
     host.driver.switch_to.new_window("tab")
     host.driver.get(answer)
@@ -153,13 +159,17 @@ def remote(host, guest, third, url):
     link = make_room(host)
     if not LINK.match(link):
         return
+    opened = time.monotonic()
     guest.driver.get(with_test_flag(link))
     host.check("both channels open on both pages", True,
                wait_until(lambda: linked(host) and linked(guest), CONNECTED_S))
+    channels_s = time.monotonic() - opened
     check_state_line_place(host)
 
     if wait_until(lambda: state_line(host).startswith("Connecté") and
                   state_line(guest).startswith("Connecté"), CONNECTED_S):
+        host.log("measured: the room's link opened to both channels open %.2f s, to both pages "
+                 "connected %.2f s" % (channels_s, time.monotonic() - opened))
         for page in (host, guest):
             page.check("the round trip shown", True,
                        re.search(r"aller-retour \d+ ms$", state_line(page)) is not None)
@@ -187,6 +197,9 @@ def remote(host, guest, third, url):
     host.check("a fault: said in the console", True,
                any("remote play stopped" in entry["message"] and entry["level"] == "SEVERE"
                    for entry in host.driver.get_log("browser")))
+    # Player 1's page left the room with the fault: player 2's, calling again, takes it.
+    guest.check("player 1 gone: player 2's page takes the room as player 1's", True,
+                wait_until(lambda: "en attente du 2e joueur" in state_line(guest), ROOM_TAKEN_S))
 
 
 def main():

@@ -46,16 +46,9 @@
     return Array.from(gamepad.buttons, function (padButton) { return padButton.pressed; });
   }
 
-  // The legend in its box on one line, its letters made smaller where the line is too long.
+  // The legend in its box on one line.
   function place(left, top, width, height, fontPx) {
-    legend.style.left = left + 'px';
-    legend.style.top = top + 'px';
-    legend.style.width = width + 'px';
-    legend.style.height = height + 'px';
-    legend.style.fontSize = fontPx + 'px';
-    if (legend.scrollWidth > legend.clientWidth) {
-      legend.style.fontSize = fontPx * legend.clientWidth / legend.scrollWidth * 0.98 + 'px';
-    }
+    page.fitLine(legend, left, top, width, height, fontPx);
   }
 
   function layOut() {

@@ -56,17 +56,8 @@
     say('Salle ' + code + COLON + text);
   }
 
-  // The line fits its box: its letters made smaller where it is too long.
   function place(left, top, width, height, fontPx) {
-    stateLine.style.left = left + 'px';
-    stateLine.style.top = top + 'px';
-    stateLine.style.width = width + 'px';
-    stateLine.style.height = height + 'px';
-    stateLine.style.fontSize = fontPx + 'px';
-    if (stateLine.scrollWidth > stateLine.clientWidth) {
-      stateLine.style.fontSize =
-        fontPx * stateLine.clientWidth / stateLine.scrollWidth * 0.98 + 'px';
-    }
+    page.fitLine(stateLine, left, top, width, height, fontPx);
   }
 
   function layOut() {
@@ -95,28 +86,12 @@
     }
   }
 
-  let qrLoad = null;
-  function loadQr() {
-    if (qrLoad === null) {
-      qrLoad = new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = files.qrcode;
-        script.onload = () => (typeof window.qrcode === 'function' ? resolve(window.qrcode)
-          : reject(new Error('qrcode')));
-        script.onerror = () => reject(new Error(files.qrcode));
-        document.head.appendChild(script);
-      });
-      qrLoad.catch(() => { qrLoad = null; });
-    }
-    return qrLoad;
-  }
-
   // The QR code of `url`, dark on light with its quiet zone; none where the link is too long.
   async function drawQr(url) {
     qrCanvas.hidden = true;
     let code;
     try {
-      const qrcode = await loadQr();
+      const qrcode = await page.loadScript(files.qrcode, 'qrcode');
       code = qrcode(0, 'L');
       code.addData(url);
       code.make();
@@ -154,7 +129,9 @@
     panel.hidden = !shown;
     button.setAttribute('aria-pressed', shown ? 'true' : 'false');
     leaveButton.hidden = !rooms.inRoom() && !page.remoteLink.busy();
-    if (shown) codeField.focus(); else document.getElementById('screen').focus();
+    // Not on a touch device, where a field with focus brings up its keyboard over the panel.
+    if (!shown) document.getElementById('screen').focus();
+    else if (!root.classList.contains('zarn-touch')) codeField.focus();
   }
 
   async function makeRoom() {
@@ -220,18 +197,19 @@
     }
   });
 
-  // A fault's line stays, whatever the program says of the link after it, until a new link.
-  let faultShown = false;
+  // A fault's line stays, whatever the program says of the link after it, until a new link;
+  // so does the empty line of a player who left the room (the program says the partner left).
+  let lineKept = false;
 
   page.remoteLink.onChange(function (news) {
-    if (news.kind === 'connecting' || news.kind === 'linked') faultShown = false;
+    if (news.kind === 'connecting' || news.kind === 'linked') lineKept = false;
     switch (news.kind) {
       case 'connecting': return say('Connexion' + ELLIPSIS);
       case 'linked':
         open(false);
         return say(PROGRAM_STATES[0]);
       case 'status': {
-        if (faultShown) return undefined;
+        if (lineKept) return undefined;
         const text = PROGRAM_STATES[news.state];
         if (text === undefined) return undefined;
         if (news.state !== 1) return say(text, news.state === 5);
@@ -239,7 +217,7 @@
       }
       case 'fault':
         // The program's reason is plain ASCII, put as text.
-        faultShown = true;
+        lineKept = true;
         return say('Partie à distance arrêtée' + COLON + news.reason, true);
       default: return undefined;
     }
@@ -250,6 +228,7 @@
   document.getElementById('remote-close').addEventListener('click', () => open(false));
   copyButton.addEventListener('click', copyLink);
   leaveButton.addEventListener('click', () => {
+    lineKept = true;
     rooms.leave();
     serverless.stop();
     page.remoteLink.close('left');

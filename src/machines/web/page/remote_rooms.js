@@ -72,30 +72,21 @@
     return configLoad;
   }
 
-  let libraryLoad = null;
   function loadLibrary() {
-    if (libraryLoad === null) {
-      libraryLoad = new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = files.peerjs;
-        script.onload = () => (window.peerjs ? resolve(window.peerjs.Peer)
-          : reject(new Error('peerjs')));
-        script.onerror = () => reject(new Error(files.peerjs));
-        document.head.appendChild(script);
-      });
-      libraryLoad.catch(() => { libraryLoad = null; });
-    }
-    return libraryLoad;
+    return page.loadScript(files.peerjs, 'peerjs').then((library) => library.Peer);
   }
 
   function peerId(code, seat) {
     return 'zarn-' + code + '-' + (seat + 1);
   }
 
-  // The room this device is in: { code, seat, peer, connection, retry }.
+  // The room this device is in: { code, seat, peer, connection, retry }; and the time it
+  // takes a room again that its player 1 left.
   let room = null;
+  let rejoinTimer = 0;
 
   function leave() {
+    clearTimeout(rejoinTimer);
     if (room === null) return;
     const left = room;
     room = null;
@@ -172,9 +163,11 @@
       }
       if (error.type === 'peer-unavailable') {
         // No player 1 any more: the room is free again; this device takes it from the start.
-        peer.destroy();
+        // The call that found nobody goes with its seat.
         room = null;
-        setTimeout(() => { if (room === null) join(code); }, RETRY_MS);
+        link.close('unavailable');
+        peer.destroy();
+        rejoinTimer = setTimeout(() => join(code), RETRY_MS);
         return tell({ kind: 'waiting', code: code });
       }
       if (!link.busy()) {
@@ -210,7 +203,9 @@
   // A page that broke the rules or was broken to is not called again: this device leaves the
   // room, saying nothing more than the fault's own line.
   link.onChange((news) => {
-    if (news.kind !== 'unlinked' || news.why !== 'fault' || room === null) return;
+    if (news.kind !== 'unlinked' || news.why !== 'fault') return;
+    clearTimeout(rejoinTimer);
+    if (room === null) return;
     const left = room;
     room = null;
     clearTimeout(left.retry);

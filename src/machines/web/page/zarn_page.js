@@ -331,6 +331,37 @@ var Module = (function () {
     };
   }
 
+  // A one-line box of the page's own at its place, its letters made smaller where the line is
+  // too long for it.
+  function fitLine(element, left, top, width, height, fontPx) {
+    element.style.left = left + 'px';
+    element.style.top = top + 'px';
+    element.style.width = width + 'px';
+    element.style.height = height + 'px';
+    element.style.fontSize = fontPx + 'px';
+    if (element.scrollWidth > element.clientWidth) {
+      element.style.fontSize = fontPx * element.clientWidth / element.scrollWidth * 0.98 + 'px';
+    }
+  }
+
+  // A script of the site loaded once, the first time it is needed: what it sets as `name` on
+  // the window. A load that failed is tried again the next time.
+  const scriptLoads = new Map();
+  function loadScript(src, name) {
+    if (!scriptLoads.has(src)) {
+      const load = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = src;
+        script.onload = () => (window[name] ? resolve(window[name]) : reject(new Error(name)));
+        script.onerror = () => reject(new Error(src));
+        document.head.appendChild(script);
+      });
+      load.catch(() => scriptLoads.delete(src));
+      scriptLoads.set(src, load);
+    }
+    return scriptLoads.get(src);
+  }
+
   // A choice of the player's kept in the browser's storage (null where none is). Storage may
   // be refused (a private window, a policy) or full: the choice then lasts the visit.
   function storedChoice(key) {
@@ -502,6 +533,8 @@ var Module = (function () {
       resize: resize,
       pictureRect: pictureRect,
       cellsRect: cellsRect,
+      fitLine: fitLine,
+      loadScript: loadScript,
       storedChoice: storedChoice,
       keepChoice: keepChoice,
       // The pads (game_pads.js): which player a pad is, by what tells it across a replug (-1:
