@@ -37,6 +37,7 @@ CONNECTED_S = 10
 ROOM_TAKEN_S = 20
 SCREEN_S = 8
 TRACKS = ("50,0,70,150", "250,0,270,150")
+TAP_S = 1 / 15
 
 ROOM_LINK = """
 const field = document.getElementById('remote-url');
@@ -105,6 +106,13 @@ def both_show(pages, name, shown, regions=()):
                    pages[1].rows[1:ROWS])
 
 
+def tap(page, key, count):
+    """Taps at a fast player's pace: as many a second as no one's fingers pass."""
+    for _ in range(count):
+        page.type_text(key)
+        time.sleep(TAP_S)
+
+
 def short_game(host, guest):
     pages = (host, guest)
     both_show(pages, "title", lambda page: game_text(page) == TITLE)
@@ -118,9 +126,9 @@ def short_game(host, guest):
     both_show(pages, "go", lambda page: page.rows[22] == match_row("Ann", "Bea", "go"),
               TRACKS)
     # Player 2 taps a few, then player 1 all 50 of theirs: player 1's 50th tap comes first.
-    guest.type_text("0" * 10)
-    host.type_text(" " * 50)
-    guest.type_text(" " * 10)
+    tap(guest, "0", 10)
+    tap(host, " ", 50)
+    tap(guest, " ", 10)
     both_show(pages, "winner", lambda page: page.rows[23] == blanks(4) + "Winner", TRACKS)
     both_show(pages, "game_over", lambda page: game_text(page) == GAME_OVER)
 
