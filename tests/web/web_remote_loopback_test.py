@@ -70,6 +70,14 @@ def check_state_line_place(page):
                {cell for cell in cells if cell[0] != ROWS})
 
 
+def log_phases(page):
+    """The steps of player 2's page to the link, each from the first, in ms."""
+    phases = page.script("return zarnRemoteTest.phases()")
+    start = phases[0]["atMs"] if phases else 0
+    page.log("measured: player 2's steps (ms): " + ", ".join(
+        "%s %.0f" % (step["name"], step["atMs"] - start) for step in phases))
+
+
 def linked(page):
     return page.script("return window.zarnRemoteTest !== undefined && zarnRemoteTest.linked()")
 
@@ -178,6 +186,7 @@ def remote(host, guest, third, url):
                   state_line(guest).startswith("Connecté"), CONNECTED_S):
         host.log("measured: the room's link opened to both channels open %.2f s, to both pages "
                  "connected %.2f s" % (channels_s, time.monotonic() - opened))
+        log_phases(guest)
         for page in (host, guest):
             page.check("the round trip shown", True,
                        re.search(r"aller-retour \d+ ms$", state_line(page)) is not None)
