@@ -6,7 +6,8 @@ DevTools protocol's offline mode and the server stopped), the title shows and a 
 Then the copy rebuilt with a changed file (its service worker listed again by the build's own
 script): one reload with the network runs the new build, and the old build's files are gone.
 Last, a server caught half-way through an update (a file changed after its listing): the page
-stays wholly on the build it had.
+stays wholly on the build it had. The site's configuration (zarn-site.json), in no build, is read
+as its host last edited it, and offline as it was read last.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import json
@@ -99,6 +100,24 @@ def append(site, name, text):
         f.write(text)
 
 
+# The signalling server's host in the site's configuration, as the page reads it.
+CONFIG_HOST = """
+const done = arguments[arguments.length - 1];
+fetch('zarn-site.json', { cache: 'no-store' }).then((response) => response.json()).then(
+  (config) => done(config.signalling.host), () => done(null));
+"""
+
+
+def configure(site, host):
+    with open(os.path.join(site, "zarn-site.json"), "w") as f:
+        json.dump({"signalling": {"host": host, "port": 443, "path": "/", "secure": True},
+                   "iceServers": []}, f)
+
+
+def config_host(page):
+    return page.driver.execute_async_script(CONFIG_HOST)
+
+
 def offline_and_updates(page, server, site):
     page.open()
     page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
@@ -107,6 +126,9 @@ def offline_and_updates(page, server, site):
     first = kept(page)
     page.check("the page controlled by its worker, one build kept", (True, 1),
                (first[0], len(first[1])))
+    for host in ("first.invalid", "second.invalid"):
+        configure(site, host)
+        page.check("the site's configuration as its host edited it last", host, config_host(page))
 
     page.driver.execute_cdp_cmd("Network.enable", {})
     page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", OFFLINE)
@@ -114,6 +136,8 @@ def offline_and_updates(page, server, site):
     page.driver.refresh()
     play_a_match(page, "offline")
     page.check("offline: the first build", "first", page.script(READ_MARK))
+    page.check("offline: the site's configuration last read", "second.invalid",
+               config_host(page))
 
     rebuild(site, lambda: append(site, "zarn_page.js", MARK))
     server.start()

@@ -37,6 +37,7 @@ CONNECTED_S = 10
 ROOM_TAKEN_S = 20
 SCREEN_S = 8
 TRACKS = ("50,0,70,150", "250,0,270,150")
+TAP_S = 1 / 15
 
 ROOM_LINK = """
 const field = document.getElementById('remote-url');
@@ -67,6 +68,14 @@ def check_state_line_place(page):
     cells = covered_cells(picture_rect(page), page.script(STATE_LINE_BOX))
     page.check("the state line over the bottom row only", set(),
                {cell for cell in cells if cell[0] != ROWS})
+
+
+def log_phases(page):
+    """The steps of player 2's page to the link, each from the first, in ms."""
+    phases = page.script("return zarnRemoteTest.phases()")
+    start = phases[0]["atMs"] if phases else 0
+    page.log("measured: player 2's steps (ms): " + ", ".join(
+        "%s %.0f" % (step["name"], step["atMs"] - start) for step in phases))
 
 
 def linked(page):
@@ -105,6 +114,13 @@ def both_show(pages, name, shown, regions=()):
                    pages[1].rows[1:ROWS])
 
 
+def tap(page, key, count):
+    """Taps at a fast player's pace: as many a second as no one's fingers pass."""
+    for _ in range(count):
+        page.type_text(key)
+        time.sleep(TAP_S)
+
+
 def short_game(host, guest):
     pages = (host, guest)
     both_show(pages, "title", lambda page: game_text(page) == TITLE)
@@ -118,9 +134,9 @@ def short_game(host, guest):
     both_show(pages, "go", lambda page: page.rows[22] == match_row("Ann", "Bea", "go"),
               TRACKS)
     # Player 2 taps a few, then player 1 all 50 of theirs: player 1's 50th tap comes first.
-    guest.type_text("0" * 10)
-    host.type_text(" " * 50)
-    guest.type_text(" " * 10)
+    tap(guest, "0", 10)
+    tap(host, " ", 50)
+    tap(guest, " ", 10)
     both_show(pages, "winner", lambda page: page.rows[23] == blanks(4) + "Winner", TRACKS)
     both_show(pages, "game_over", lambda page: game_text(page) == GAME_OVER)
 
@@ -170,6 +186,7 @@ def remote(host, guest, third, url):
                   state_line(guest).startswith("Connecté"), CONNECTED_S):
         host.log("measured: the room's link opened to both channels open %.2f s, to both pages "
                  "connected %.2f s" % (channels_s, time.monotonic() - opened))
+        log_phases(guest)
         for page in (host, guest):
             page.check("the round trip shown", True,
                        re.search(r"aller-retour \d+ ms$", state_line(page)) is not None)

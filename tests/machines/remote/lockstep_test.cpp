@@ -5,18 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "machines/remote/remote_screens.h"
+
 namespace zarn::machines::remote {
 namespace {
 
 using pc::KeyEvent;
 using pc::ScreenKeys;
 
-constexpr std::int64_t kStartUs = 1'000'000;
-constexpr std::int64_t kDelayUs = 30'000;
-constexpr ScreenKeys kMenu{ScreenKeys::Entry::keys, "12"};
-constexpr ScreenKeys kMatch{ScreenKeys::Entry::match, " 0", ScreenKeys::Turn::both};
-constexpr KeyEvent kSpace = KeyEvent::character(' ');
-constexpr KeyEvent kZero = KeyEvent::character('0');
+using namespace testing::remote_play;
 
 // Player 1's device with a hint from the start, that hears player 2 promise `watermark_us`.
 struct Player1Device {

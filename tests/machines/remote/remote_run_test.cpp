@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "machines/remote/remote_screens.h"
+
 namespace zarn::machines::remote {
 namespace {
 
@@ -15,10 +17,7 @@ using namespace std::chrono_literals;
 using pc::KeyEvent;
 using pc::ScreenKeys;
 
-constexpr std::int64_t kStartUs = 2'000'000;
-constexpr std::int64_t kDelayUs = 20'000;
-constexpr ScreenKeys kMenu{ScreenKeys::Entry::keys, "12"};
-constexpr ScreenKeys kMatch{ScreenKeys::Entry::match, " 0", ScreenKeys::Turn::both};
+using namespace testing::remote_play;
 
 // A session clock that moves only in the run's turns, and what the other device does at given
 // times: each happens in the turn it falls in, which it ends.
@@ -122,8 +121,8 @@ TEST(RemoteRun, SpendingUntilAKeyEndsAtThePassThatTakesIt) {
     (void)run.lockstep().receive(tap, kStartUs + 100'000);
   });
   const std::uint32_t spent = run.spend_until_key(250us, 40'000);
-  // Released at 120 ms: the pass after the 480th, which ends at 120 ms, takes it.
-  EXPECT_EQ(spent, 480u);
+  // Released at 130 ms: the pass after the 520th, which ends at 130 ms, takes it.
+  EXPECT_EQ(spent, (100'000u + kDelayUs) / 250u);
   EXPECT_EQ(run.poll(), KeyEvent::character('0'));
 }
 

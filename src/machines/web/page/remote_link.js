@@ -18,9 +18,23 @@
 
   const stateListeners = [];
   let link = null;  // { pc, zarn, taps, linked, end }
+  // The program's last word on the link, for the tests: window.zarnRemoteStatus, and
+  // window.zarnRemoteFault (the last fault's reason, or null).
+  window.zarnRemoteStatus = { state: -1, roundTripMs: 0 };
+  window.zarnRemoteFault = null;
+  // When each step of finding the other device was taken, on performance.now(): the last few,
+  // for telling where the time to a link goes.
+  const PHASES = 64;
+  const phases = [];
 
   function tell(what) {
+    phase(what.kind);
     for (const listener of stateListeners) listener(what);
+  }
+
+  function phase(name) {
+    phases.push({ name: name, atMs: performance.now() });
+    if (phases.length > PHASES) phases.shift();
   }
 
   function channelSend(channel, bytes) {
@@ -100,6 +114,8 @@
       link = { pc: pc, zarn: null, taps: taps, seat: seat, linked: false, heard: false,
                end: onEnd };
       const ours = link;
+      pc.addEventListener('icegatheringstatechange', () => phase('ice ' + pc.iceGatheringState));
+      pc.addEventListener('iceconnectionstatechange', () => phase('ice ' + pc.iceConnectionState));
       watchChannel(taps, false);
       // ICE "disconnected" may come back: only a failed or closed connection is the end; the
       // program judges silence by its own rule.
@@ -120,6 +136,9 @@
     close: function (why) {
       end(why || 'left');
     },
+
+    // A step of finding the other device, by name, kept with its time.
+    phase: phase,
 
     linked: function () {
       return link !== null && link.linked;
@@ -143,10 +162,16 @@
       channelSend(reliable ? link.zarn : link.taps, bytes);
     },
     status: function (state, roundTripMs) {
-      tell({ kind: 'status', state: state, roundTripMs: roundTripMs });
+      // A new state is a step; the round trip's updates are not.
+      if (state !== window.zarnRemoteStatus.state) phase('status ' + state);
+      window.zarnRemoteStatus = { state: state, roundTripMs: roundTripMs };
+      for (const listener of stateListeners) {
+        listener({ kind: 'status', state: state, roundTripMs: roundTripMs });
+      }
     },
     fault: function (reason) {
       console.error('zarn: remote play stopped: ' + reason);
+      window.zarnRemoteFault = reason;
       end('fault');
       tell({ kind: 'fault', reason: reason });
     },
@@ -170,6 +195,10 @@
         return true;
       },
       linked: remoteLink.linked,
+      // The steps to the link so far: [{ name, atMs }], oldest first.
+      phases: function () {
+        return phases.slice();
+      },
       // The RTCPeerConnection of the link, or null: for its statistics.
       connection: function () {
         return link === null ? null : link.pc;

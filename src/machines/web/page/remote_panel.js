@@ -129,7 +129,9 @@
     panel.hidden = !shown;
     button.setAttribute('aria-pressed', shown ? 'true' : 'false');
     leaveButton.hidden = !rooms.inRoom() && !page.remoteLink.busy();
-    if (shown) codeField.focus(); else document.getElementById('screen').focus();
+    // Not on a touch device, where a field with focus brings up its keyboard over the panel.
+    if (!shown) document.getElementById('screen').focus();
+    else if (!root.classList.contains('zarn-touch')) codeField.focus();
   }
 
   async function makeRoom() {

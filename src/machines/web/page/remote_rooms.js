@@ -17,6 +17,7 @@
 
   const listeners = [];
   function tell(news) {
+    link.phase('room ' + news.kind);
     for (const listener of listeners) listener(news);
   }
 
@@ -50,7 +51,8 @@
     }
     if (Array.isArray(given.iceServers)) {
       config.iceServers = given.iceServers.filter((server) => server !== null &&
-        typeof server === 'object' && (typeof server.urls === 'string' || Array.isArray(server.urls)));
+        typeof server === 'object' &&
+        (typeof server.urls === 'string' || Array.isArray(server.urls)));
     }
     return config;
   }
@@ -108,7 +110,10 @@
         current.retry = setTimeout(() => call(current), RETRY_MS);
       }
     });
-    const zarnUp = () => link.useZarn(pc, connection.dataChannel);
+    const zarnUp = () => {
+      link.phase('reliable channel open');
+      link.useZarn(pc, connection.dataChannel);
+    };
     if (connection.open) zarnUp(); else connection.on('open', zarnUp);
   }
 
@@ -146,6 +151,7 @@
       config: { iceServers: config.iceServers }, debug: 0,
     });
     current.peer = peer;
+    link.phase('seat ' + seat + ' asked');
     peer.on('open', () => { if (room === current) seated(current); });
     // The server lost: the link, if any, goes on; the seat is taken again after a while.
     peer.on('disconnected', () => {
@@ -185,12 +191,14 @@
     room = placeholder;
     tell({ kind: 'joining', code: code });
     loadConfig().then((config) => {
+      link.phase('config read');
       if (room !== placeholder) return;
       if (config.signalling === null) {
         room = null;
         return tell({ kind: 'serverless', code: code });
       }
       return loadLibrary().then((Peer) => {
+        link.phase('library loaded');
         if (room === placeholder) takeSeat(Peer, config, code, 0);
       }, () => {
         if (room !== placeholder) return;
@@ -226,7 +234,9 @@
       const url = new URL(location.href);
       url.search = '';
       url.hash = fragment;
-      if (!url.pathname.endsWith('.html')) url.pathname = url.pathname.replace(/\/?$/, '/index.html');
+      if (!url.pathname.endsWith('.html')) {
+        url.pathname = url.pathname.replace(/\/?$/, '/index.html');
+      }
       return url.href;
     },
     // `listener({ kind, code?, seat? })`: joining, room (seated), full, waiting, unreachable,

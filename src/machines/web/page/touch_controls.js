@@ -230,6 +230,8 @@
   // Buttons and links of the page's own (full screen, say) keep their touches.
   function pageControl(target) {
     if (!(target instanceof Element)) return false;
+    // The page's own panels (remote_panel.js) are the page's, all of them.
+    if (target.closest('.zarn-panel') !== null) return true;
     const control = target.closest('button, a, input, select, textarea, label');
     return control !== null && !control.classList.contains('touch-key') && control !== text;
   }

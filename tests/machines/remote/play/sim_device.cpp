@@ -81,6 +81,7 @@ void SimDevice::sleep_ms(double ms) {
 
 void SimDevice::send(std::span<const std::uint8_t> bytes, bool reliable) {
   if (peer_ == nullptr) return;
+  bytes_sent.emplace_back(sim_.now_us(), bytes.size());
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const bool lost = unit(random_) < path_.loss;
   if (lost && !reliable) return;

@@ -79,6 +79,8 @@ class SimDevice final : public machines::remote::SessionPage {
   std::vector<double> partez_v_ms;
   std::vector<std::int64_t> partez_at_us;
   std::int64_t delay_us = 0;
+  // The bytes sent, each message's count with its simulated time.
+  std::vector<std::pair<std::int64_t, std::size_t>> bytes_sent;
 
   // SessionPage.
   double now_ms() override;

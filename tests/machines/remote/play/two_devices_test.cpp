@@ -217,6 +217,16 @@ TEST_P(MarginTest, BothScreensAlikeAndTheFasterOwnTimeWins) {
   const double partez_apart_ms =
       std::abs(static_cast<double>(devices.one().partez_at_us[0] - devices.two().partez_at_us[0])) /
       1000.0;
+  // Each way in the match's first three seconds.
+  for (const SimDevice* device : {&devices.one(), &devices.two()}) {
+    const std::int64_t from = device->partez_at_us[0];
+    std::size_t bytes = 0;
+    for (const auto& [at, count] : device->bytes_sent) {
+      if (at >= from && at < from + 3000 * kMs) bytes += count;
+    }
+    RecordProperty(device == &devices.one() ? "bytes_a_second_from_1" : "bytes_a_second_from_2",
+                   static_cast<int>(bytes / 3));
+  }
   RecordProperty("partez_apart_us", static_cast<int>(partez_apart_ms * 1000));
   RecordProperty("delay_us", static_cast<int>(devices.one().delay_us));
   // Player 2 follows player 1's clock through the offset from the soonest round trips: off by
@@ -309,6 +319,30 @@ TEST(TwoDevicesTest, TapsFasterThanAnyoneTypesEndTheLinkAndEachPlaysOnAlone) {
   // Alone again, each device's match goes on with its own keys, typed as on a device alone
   // (player 2's space now taps for player 1, as it would have there).
   EXPECT_EQ(winner_shown(match_end_screen(devices.one())), Seat::player1);
+  EXPECT_TRUE(winner_shown(match_end_screen(devices.two())).has_value());
+}
+
+TEST(TwoDevicesTest, ALinkCutInAMatchIsLostThenEachPlaysOnAlone) {
+  Game game;
+  // A second into the taps nothing more from player 2's device ever arrives.
+  game.hold_after_partez_us = 1000 * kMs;
+  game.hold_for_us = 3'600'000 * kMs;
+  TwoDevices devices(game);
+  devices.play(60'000 * kMs);
+  const std::vector<int>& states = devices.one().states;
+  const auto shown = [&states](int state) {
+    return std::find(states.begin(), states.end(), state) != states.end();
+  };
+  EXPECT_TRUE(shown(2)) << "waiting for the other player";
+  EXPECT_TRUE(shown(3)) << "the link lost";
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.back(), 4) << "alone again";
+  EXPECT_TRUE(devices.one().faults.empty());
+  // The match went on, on this device alone, to its end; the other device, which still heard
+  // this one, was told it was left and went on alone too.
+  EXPECT_EQ(winner_shown(match_end_screen(devices.one())), Seat::player1);
+  ASSERT_FALSE(devices.two().states.empty());
+  EXPECT_EQ(devices.two().states.back(), 4);
   EXPECT_TRUE(winner_shown(match_end_screen(devices.two())).has_value());
 }
 
