@@ -190,6 +190,9 @@
     const placeholder = { code: code };
     room = placeholder;
     tell({ kind: 'joining', code: code });
+    // The library comes while the configuration does: across a slow link each takes a while.
+    const library = loadLibrary();
+    library.catch(() => {});
     loadConfig().then((config) => {
       link.phase('config read');
       if (room !== placeholder) return;
@@ -197,7 +200,7 @@
         room = null;
         return tell({ kind: 'serverless', code: code });
       }
-      return loadLibrary().then((Peer) => {
+      return library.then((Peer) => {
         link.phase('library loaded');
         if (room === placeholder) takeSeat(Peer, config, code, 0);
       }, () => {
