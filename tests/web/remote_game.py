@@ -220,8 +220,11 @@ class Tapper(threading.Thread):
             sleep_until(device.epoch_s(fire))
             fired = time.time() * 1000 - device.origin_ms
             device.tap()
-            sent = [e for e in device.peek(12) if e.what == KEY_SENT and e.value == device.seat]
-            if sent and sent[-1] != last:
+            # This tap's record, once there: none from before the match's "Partez !" (a key
+            # of the screen before may still be in the page's log), none taken before.
+            sent = [e for e in device.peek(12) if e.what == KEY_SENT and e.value == device.seat
+                    and e.stamp >= self.go.stamp and (last is None or e.stamp > last.stamp)]
+            if sent:
                 last = sent[-1]
                 offset = last.stamp - last.page
                 lateness.append(last.page - fired)
