@@ -25,6 +25,7 @@ MARGINS_MS = (2, -2, 5, -5, 20, -20)
 # The cut: long enough for both to say the link is lost (nothing heard for 1 s).
 CUT_S = 1.5
 CUT_AFTER_GO_S = 0.6
+RECONNECT_S = 10
 TIMED_TAPS = (30, 24)
 TIMED_WITHIN_MS = 9000.0
 
@@ -41,14 +42,16 @@ def watch_states(game, seconds):
 
 
 def cut_for(game, venue, seconds):
+    """The link cut for a while, then restored: the states both devices went through."""
     venue.cut()
     seen = watch_states(game, seconds)
     venue.restore()
-    for device, states in zip(game.devices, seen):
-        game.check("the cut: %s waits for the other, then says the link is lost" % device.label,
-                   True, {WAITING, LINK_LOST} <= states)
-    wait_until(lambda: all(d.status() == CONNECTED for d in game.devices), 10)
-    game.check("restored: both connected again", [CONNECTED] * 2,
+    return seen
+
+
+def check_reconnected(game, what):
+    wait_until(lambda: all(d.status() == CONNECTED for d in game.devices), RECONNECT_S)
+    game.check(what + ", restored: both connected again", [CONNECTED] * 2,
                [d.status() for d in game.devices])
 
 
@@ -56,15 +59,24 @@ def cuts(game, venue, names):
     """A match with the link cut while both tap, then a cut between two matches with the next
     one asked for meanwhile."""
     times = [tap_times(20, seat) for seat in (PLAYER1, PLAYER2)]
-    game.race("cut_in_match", names, times=times,
-              during=lambda: game.wait_go() and (time.sleep(CUT_AFTER_GO_S),
-                                                 cut_for(game, venue, CUT_S)))
+    seen = []
+
+    def cut_in_match():
+        if game.wait_go():
+            time.sleep(CUT_AFTER_GO_S)
+            seen[:] = cut_for(game, venue, CUT_S)
+    game.race("cut_in_match", names, times=times, during=cut_in_match)
+    for device, states in zip(game.devices, seen):
+        game.check("the cut in a match: %s waits for the other, then says the link is lost"
+                   % device.label, True, {WAITING, LINK_LOST} <= states)
+    check_reconnected(game, "the cut in a match")
     venue.cut()
     game.devices[PLAYER1].page.type_text("o")
     seen = watch_states(game, CUT_S)
     venue.restore()
-    game.check("cut between matches: player 1's device waits for the other", True,
-               WAITING in seen[PLAYER1])
+    game.check("cut between matches, \"o\" typed on player 1's device: it waits for the other",
+               True, WAITING in seen[PLAYER1])
+    check_reconnected(game, "the cut between matches")
     game.race("after_cut", names, margin_ms=-20)
 
 
