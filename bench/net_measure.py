@@ -16,8 +16,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser_page import gzipped_size  # noqa: E402
-from remote_game import (KEY_ENTERED, PLAYER1, PLAYER2, TAPS_TO_WIN, Device,  # noqa: E402
-                         RemoteGame)
+from remote_game import Device, RemoteGame  # noqa: E402
+from remote_race import KEY_ENTERED, PLAYER1, PLAYER2, TAPS_TO_WIN  # noqa: E402
 from remote_venue import Venue  # noqa: E402
 from net_lab import link_rows, measure  # noqa: E402
 from web_measure import CPU_WINDOW_S, browser_processes, cpu_shares  # noqa: E402

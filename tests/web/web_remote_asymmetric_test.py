@@ -10,7 +10,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from remote_game import PLAYER1, PLAYER2, Device, RemoteGame, margins_table  # noqa: E402
+from remote_game import Device, RemoteGame, margins_table  # noqa: E402
+from remote_race import PLAYER1, PLAYER2  # noqa: E402
 from remote_venue import run_remote_test  # noqa: E402
 from web_remote_game_test import MARGINS_MS  # noqa: E402
 

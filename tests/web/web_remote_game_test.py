@@ -16,8 +16,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_page import wait_until  # noqa: E402
-from remote_game import (CONNECTED, LINK_LOST, PLAYER1, PLAYER2, WAITING, Device,  # noqa: E402
-                         RemoteGame, margins_table, spread_times, tap_times)
+from remote_game import Device, RemoteGame, margins_table  # noqa: E402
+from remote_race import (CONNECTED, LINK_LOST, PLAYER1, PLAYER2, WAITING,  # noqa: E402
+                         spread_times, tap_times)
 from remote_venue import run_remote_test  # noqa: E402
 from web_play_test import OPTIONS, TITLE  # noqa: E402
 

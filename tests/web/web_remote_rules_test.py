@@ -14,8 +14,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_page import CURSOR_MARK, LIGHT_GREY, wait_until  # noqa: E402
-from remote_game import (CONNECTED, KEY_SENT, PARTNER_FAULTED, PLAYER1, PLAYER2,  # noqa: E402
-                         RUN_STARTED, Device, RemoteGame)
+from remote_game import Device, RemoteGame  # noqa: E402
+from remote_race import (CONNECTED, KEY_SENT, PARTNER_FAULTED, PLAYER1, PLAYER2,  # noqa: E402
+                         RUN_STARTED)
 from remote_venue import run_remote_test  # noqa: E402
 
 FULL_WORD = "pleine"

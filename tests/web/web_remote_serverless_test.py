@@ -10,8 +10,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from remote_game import (PLAYER1, PLAYER2, Device, RemoteGame, panel_link,  # noqa: E402
-                         with_test_flag)
+from remote_game import Device, RemoteGame, panel_link, with_test_flag  # noqa: E402
+from remote_race import PLAYER1, PLAYER2  # noqa: E402
 from remote_venue import run_remote_test  # noqa: E402
 
 
