@@ -24,7 +24,8 @@ from web_measure import CPU_WINDOW_S, browser_processes, cpu_shares  # noqa: E40
 
 RACES = 12
 LINK_PROBES = 300
-MARGIN_MS = 20
+# Either player first, by margins of the tests' table: the later 50th tap is the loser's.
+MARGINS_MS = (2, -2, 5, -5, 20, -20)
 BLANK_PAGE = "data:text/html,<title>blank</title>"
 SETTLE_S = 10.0
 MENU_WINDOWS = 3
@@ -133,7 +134,7 @@ def main():
         incomplete = 0
         for number in range(RACES):
             figures = RaceFigures(game)
-            margin = MARGIN_MS if number % 2 == 0 else -MARGIN_MS
+            margin = MARGINS_MS[number % len(MARGINS_MS)]
             race = game.race("race%d" % number, names, margin_ms=margin,
                              during=figures.during, after_taps=figures.after_taps)
             if race is None:
@@ -149,7 +150,8 @@ def main():
             delays.append(race.delay_ms())
             game.another("race%d" % number, names)
         d = max(x for x in delays if x is not None) if any(delays) else None
-        results.append(("the added delay D (ms)", "%s" % d, d_goal))
+        results.append(("the added delay D", "%.1f ms" % d if d is not None else "none",
+                        d_goal))
         if apart:
             results.append(("the two \"Partez !\" apart, median / worst",
                             "%.2f / %.2f ms" % (statistics.median(apart), max(apart)),
