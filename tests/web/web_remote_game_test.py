@@ -57,8 +57,8 @@ def check_reconnected(game, what):
 
 
 def cuts(game, venue, names):
-    """A match with the link cut while both tap, then a cut between two matches with the next
-    one asked for meanwhile."""
+    """A match with the link cut while both tap, then a cut at the game over before the next
+    match is asked for, each restored."""
     times = [tap_times(20, seat) for seat in (PLAYER1, PLAYER2)]
     seen = []
 
@@ -71,13 +71,12 @@ def cuts(game, venue, names):
         game.check("the cut in a match: %s waits for the other, then says the link is lost"
                    % device.label, True, {WAITING, LINK_LOST} <= states)
     check_reconnected(game, "the cut in a match")
-    venue.cut()
-    game.devices[PLAYER1].page.type_text("o")
-    seen = watch_states(game, CUT_S)
-    venue.restore()
-    game.check("cut between matches, \"o\" typed on player 1's device: it waits for the other",
-               True, WAITING in seen[PLAYER1])
+    seen = cut_for(game, venue, CUT_S)
+    for device, states in zip(game.devices, seen):
+        game.check("the cut between matches: %s says the link is lost" % device.label, True,
+                   LINK_LOST in states)
     check_reconnected(game, "the cut between matches")
+    game.another("after_cut", names)
     game.race("after_cut", names, margin_ms=-20)
 
 
