@@ -16,7 +16,7 @@ FUZZ_SMOKE_SECONDS ?= 15
 DEVELOPER_OPTIONS := -DZARN_WERROR=ON
 
 .PHONY: all deps deps-build deps-web deps-lint deps-test build run test lint tidy bench bench-binary \
-  fuzz format clean install package screenshots web serve-web bench-web hooks
+  fuzz format clean install package screenshots web serve-web bench-web bench-net hooks
 
 all: build
 
@@ -141,7 +141,7 @@ export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
 # A player's page and the developers' share the folder: each run says whether warnings stop it.
 WEB_WERROR ?= OFF
-test bench-web: WEB_WERROR = ON
+test bench-web bench-net: WEB_WERROR = ON
 
 $(WEB_BUILD_DIR)/build.ninja: | deps-web
 	emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -156,6 +156,12 @@ web: deps-web $(WEB_BUILD_DIR)/build.ninja
 bench-web: web $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS) --target screen_reader
 	/usr/bin/python3 bench/web_measure.py $(WEB_BUILD_DIR)/site $(TEST_BUILD_DIR)/tests/e2e/screen_reader
+
+# Remote play between two browsers across the network lab's symmetric link (tests/net; it needs
+# root for its namespaces, else loopback, said): the link's own figures and the game's.
+bench-net: web $(TEST_BUILD_DIR)/build.ninja
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS) --target screen_reader
+	/usr/bin/python3 bench/net_measure.py $(WEB_BUILD_DIR)/site $(TEST_BUILD_DIR)/tests/e2e/screen_reader
 
 # The page, and the signalling server of remote play beside it (its port SIGNALLING_PORT, or one
 # the system picks); the page's zarn-site.json names it.

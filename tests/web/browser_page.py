@@ -183,9 +183,13 @@ class BrowserPage:
             threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.profile = tempfile.mkdtemp(prefix="zarn-chromium-")
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER),
-                                       options=chromium_options(self.profile, self.arguments))
+                                       options=self.chromium_options())
         self.set_viewport(*VIEWPORT)
         return self
+
+    def chromium_options(self):
+        """The browser's options: a page elsewhere (in a network namespace) adds its own."""
+        return chromium_options(self.profile, self.arguments)
 
     def set_viewport(self, width, height, pixel_ratio=1):
         """The viewport in CSS pixels, on a screen of the same size. Screenshots of a viewport of

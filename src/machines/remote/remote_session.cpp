@@ -280,7 +280,11 @@ void RemoteSession::stalled_for(std::int64_t us) {
 
 void RemoteSession::watch_silence() {
   const double silent_ms = page_.now_ms() - last_heard_ms_;
-  if (silent_ms > kAloneMs) return go_alone(LinkState::partner_left);
+  if (silent_ms > kAloneMs) {
+    // The other may still hear this one: it need not wait as long.
+    send(Bye{Bye::Reason::left}, true);
+    return go_alone(LinkState::partner_left);
+  }
   if (silent_ms > kLostMs) {
     if (shown_ != LinkState::lost) show(LinkState::lost);
   } else if (shown_ == LinkState::lost) {

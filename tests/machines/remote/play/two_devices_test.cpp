@@ -322,5 +322,29 @@ TEST(TwoDevicesTest, TapsFasterThanAnyoneTypesEndTheLinkAndEachPlaysOnAlone) {
   EXPECT_TRUE(winner_shown(match_end_screen(devices.two())).has_value());
 }
 
+TEST(TwoDevicesTest, ALinkCutInAMatchIsLostThenEachPlaysOnAlone) {
+  Game game;
+  // A second into the taps nothing more from player 2's device ever arrives.
+  game.hold_after_partez_us = 1000 * kMs;
+  game.hold_for_us = 3'600'000 * kMs;
+  TwoDevices devices(game);
+  devices.play(60'000 * kMs);
+  const std::vector<int>& states = devices.one().states;
+  const auto shown = [&states](int state) {
+    return std::find(states.begin(), states.end(), state) != states.end();
+  };
+  EXPECT_TRUE(shown(2)) << "waiting for the other player";
+  EXPECT_TRUE(shown(3)) << "the link lost";
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.back(), 4) << "alone again";
+  EXPECT_TRUE(devices.one().faults.empty());
+  // The match went on, on this device alone, to its end; the other device, which still heard
+  // this one, was told it was left and went on alone too.
+  EXPECT_EQ(winner_shown(match_end_screen(devices.one())), Seat::player1);
+  ASSERT_FALSE(devices.two().states.empty());
+  EXPECT_EQ(devices.two().states.back(), 4);
+  EXPECT_TRUE(winner_shown(match_end_screen(devices.two())).has_value());
+}
+
 }  // namespace
 }  // namespace zarn::testing
