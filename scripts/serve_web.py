@@ -2,11 +2,13 @@
 """Serves the built web page on this machine, with the signalling server of remote play (the npm
 package `peer`, from node_modules) started beside it on a port of its own. The site's
 configuration (zarn-site.json) is answered with one naming that server, so that two pages of this
-site can meet in a room; every other file is the folder's. Ctrl-C stops both.
+site can meet in a room; every other file is the folder's, gzipped where the browser takes it, as
+a host would send it. Ctrl-C stops both.
 Usage: serve_web.py SITE_DIR [PORT [SIGNALLING_PORT]]
 The tests use SignallingServer and serve() on ports the system picks."""
 
 import functools
+import gzip
 import http.server
 import json
 import os
@@ -85,6 +87,10 @@ class SignallingServer:
                 "iceServers": list(ice_servers)}
 
 
+# The files a host sends gzipped, as the site's size is counted.
+GZIPPED = (".html", ".js", ".css", ".json", ".wasm")
+
+
 class _Handler(http.server.SimpleHTTPRequestHandler):
     def __init__(self, *args, config, quiet, **kwargs):
         self.config = config
@@ -95,16 +101,28 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         if not self.quiet:
             super().log_message(*args)
 
-    def do_GET(self):
-        if self.path.split("?", 1)[0] != "/" + CONFIG:
-            return super().do_GET()
-        body = json.dumps(self.config, indent=2).encode()
+    def _send(self, body, content_type, headers=()):
         self.send_response(200)
-        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
-        self.send_header("Cache-Control", "no-store")
+        for name, value in headers:
+            self.send_header(name, value)
         self.end_headers()
         self.wfile.write(body)
+
+    def do_GET(self):
+        name = self.path.split("?", 1)[0]
+        if name == "/" + CONFIG:
+            return self._send(json.dumps(self.config, indent=2).encode(), "application/json",
+                              [("Cache-Control", "no-store")])
+        path = self.translate_path(self.path)
+        if (not path.endswith(GZIPPED) or not os.path.isfile(path) or
+                "gzip" not in self.headers.get("Accept-Encoding", "")):
+            return super().do_GET()
+        with open(path, "rb") as f:
+            body = gzip.compress(f.read(), 6)
+        self._send(body, self.guess_type(path),
+                   [("Content-Encoding", "gzip"), ("Vary", "Accept-Encoding")])
 
 
 def serve(site, config, host="127.0.0.1", port=0, quiet=True):
