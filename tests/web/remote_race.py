@@ -179,12 +179,14 @@ class Race:
         return min(delays) if delays else None
 
     def late_entries(self):
-        """The keys that entered a program later than their stamp plus D, or the key before
-        them, and one pass of the polling loop, the most the program takes to see a key."""
+        """The keys of the match that entered a program later than their stamp plus D, or the
+        key before them, and one pass of the polling loop, the most the program takes to see a
+        key. The match ends at a player's 50th key: keys after it wait for the game over's."""
         delay = self.delay_ms()
         late = []
         for log in self.logs:
             previous = None
+            counts = {PLAYER1: 0, PLAYER2: 0}
             for seat, stamp, entered in self.entries(log):
                 due = stamp + delay if stamp is not None else entered
                 if previous is not None:
@@ -192,4 +194,7 @@ class Race:
                 if entered > due + POLL_PASS_MS + ROUNDING_MS:
                     late.append((seat, stamp, entered))
                 previous = entered
+                counts[seat] += 1
+                if counts[seat] == TAPS_TO_WIN:
+                    break
         return late
