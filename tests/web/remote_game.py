@@ -144,7 +144,6 @@ class RemoteGame:
         self.name = name
         self.reporter = one.page
         self.link = None
-        self.delay_ms = None
         self.replay_refused = False
 
     def log(self, text):
@@ -294,7 +293,7 @@ class RemoteGame:
             return None
         return [t.go for t in tappers]
 
-    def race(self, label, names, margin_ms=None, times=None, during=None, timed_delay_ms=None,
+    def race(self, label, names, margin_ms=None, times=None, during=None, timed=False,
              after_taps=None):
         """One match from its first screen: taps at their times (`during()` run meanwhile,
         `after_taps()` once they are done), the winner the two pages' logs make, on both
@@ -309,7 +308,7 @@ class RemoteGame:
             return None
         if after_taps:
             after_taps()
-        timeout_s = SCREEN_S + (TIMED_MATCH_MS / 1000 if timed_delay_ms is not None else 0)
+        timeout_s = SCREEN_S + (TIMED_MATCH_MS / 1000 if timed else 0)
         shown = self.alike(label + "_winner", lambda page: "Winner" in page.rows[23], timeout_s,
                            TRACKS)
         for device in self.devices:
@@ -317,7 +316,7 @@ class RemoteGame:
         race = Race(self.devices, marks)
         self.check_lockstep(label, race)
         race.missed_side = False
-        if timed_delay_ms is None:
+        if not timed:
             winners = race.winners()
             one, two = race.own_time_ms(PLAYER1), race.own_time_ms(PLAYER2)
             if winners is None:
@@ -331,7 +330,7 @@ class RemoteGame:
                 self.log("%s: the taps missed their margin's side: decided by what was logged"
                          % label)
         else:
-            winners, counts = race.timed_winners(timed_delay_ms)
+            winners, counts = race.timed_winners(race.delay_ms())
             self.log("%s: taps within each player's own 10 s: %s" % (label, counts))
         if shown:
             self.check(label + ": the winner the logs make, on both screens",

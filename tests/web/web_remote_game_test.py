@@ -104,7 +104,7 @@ def timed(game):
     game.alike_text("title_timed", TITLE)
     names = game.names("", "")
     times = [spread_times(n, TIMED_WITHIN_MS) for n in TIMED_TAPS]
-    return game.race("timed", names, times=times, timed_delay_ms=game.delay_ms)
+    return game.race("timed", names, times=times, timed=True)
 
 
 def play(venue):
@@ -115,8 +115,7 @@ def play(venue):
         return
     game.title()
     names = game.names("Bob", "Ann")
-    races = margins_table(game, names, MARGINS_MS)
-    game.delay_ms = next((r.delay_ms() for r in races if r is not None), None)
+    margins_table(game, names, MARGINS_MS)
     if venue.can_cut:
         game.another("last_margin", names)
         cuts(game, venue, names)
