@@ -60,6 +60,15 @@ double zarn_web_now_ms() {
   return zarn::machines::web::fake().read_clock();
 }
 
+// Never hidden: its clock runs on.
+double zarn_web_running_ms() {
+  return zarn::machines::web::fake().read_clock();
+}
+
+int zarn_web_page_hidden() {
+  return 0;
+}
+
 void zarn_web_sleep(double ms) {
   zarn::machines::web::fake().sleep(ms);
 }

@@ -28,6 +28,7 @@ RemoteRun::RemoteRun(RunDevice& device, Seat seat, std::int64_t start_us, std::i
       lockstep_(seat, start_us, delay_us),
       start_us_(start_us),
       v_ns_(start_us * 1000),
+      hidden_us_(device.hidden_us()),
       clock_us_(start_us) {}
 
 std::int64_t RemoteRun::v_us() const {
@@ -35,6 +36,11 @@ std::int64_t RemoteRun::v_us() const {
 }
 
 std::int64_t RemoteRun::program_clock_us() {
+  // The page hidden, the program stands still as its own clock does; the session clock and
+  // the other device go on.
+  const std::int64_t hidden = device_.hidden_us();
+  lag_us_ = std::max<std::int64_t>(0, lag_us_ + hidden - hidden_us_);
+  hidden_us_ = hidden;
   clock_us_ = std::max(clock_us_, device_.session_us() - lag_us_);
   return clock_us_;
 }
@@ -93,8 +99,14 @@ void RemoteRun::end_stall() {
   device_.stalled_for(0);
 }
 
+std::int64_t RemoteRun::shown_us() {
+  return device_.session_us() - device_.hidden_us();
+}
+
 void RemoteRun::wait_turn(std::int64_t pace_us, bool stalled) {
   const std::int64_t before = device_.session_us();
+  // The time hidden in the turn goes to the lag once, in program_clock_us.
+  const std::int64_t shown_before = shown_us();
   if (stalled) {
     if (!stall_began_us_) stall_began_us_ = before;
     device_.stalled_for(before - *stall_began_us_);
@@ -105,7 +117,7 @@ void RemoteRun::wait_turn(std::int64_t pace_us, bool stalled) {
   // Outside a match the clock does not pass for the program while the other device holds it
   // up, so the screens never race. In a match it does: a tap is stamped on its player's own
   // clock, which a late link must not stop, and the bars catch up once the keys are known.
-  if (stalled && !in_match_) lag_us_ += std::max<std::int64_t>(0, device_.session_us() - before);
+  if (stalled && !in_match_) lag_us_ += std::max<std::int64_t>(0, shown_us() - shown_before);
 }
 
 void RemoteRun::run_to(std::int64_t target_ns) {

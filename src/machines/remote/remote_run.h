@@ -21,6 +21,9 @@ class RunDevice {
   virtual std::int64_t session_us() = 0;
   // The page's own clock now, in milliseconds (where the page schedules its sounds).
   virtual double page_ms() = 0;
+  // How long the page has been hidden so far, in all: the time its own clock stood still while
+  // the session clock went on.
+  virtual std::int64_t hidden_us() { return 0; }
   // Gives the page its turn for up to `us` microseconds, at least one turn; a key, a message or
   // a click may end it early. Throws pc::ShutdownRequested where the run is to end.
   virtual void take_turn(std::int64_t us) = 0;
@@ -37,7 +40,8 @@ class RunDevice {
 // The time of one run of the program in remote play. Its machine time v is virtual: it moves
 // only by the work the program reports and by waits that end on a key, so both devices' programs
 // take the same keys at the same passes. v may reach a time only once this device's program
-// clock P has (P being the session clock less the time the run stood stalled) and, where the
+// clock P has (P being the session clock less the time the run stood stalled or its page
+// hidden: time does not pass for the game while nobody sees it) and, where the
 // program reads keys, once the lockstep knows every key released by then; otherwise the run
 // stalls. The lag a stall leaves is kept while the program works and cleared while it waits for
 // a key, so the run never races, except in a match: there a stall leaves no lag, as each
@@ -93,6 +97,8 @@ class RemoteRun {
   // One turn of the page while the run cannot go on: for `pace_us` at most, counted as stall
   // time (the lag) where the other device holds the run up.
   void wait_turn(std::int64_t pace_us, bool stalled);
+  // The session clock less the time the page has been hidden.
+  std::int64_t shown_us();
   // The run goes on: the device hears the stall is over.
   void end_stall();
   std::int64_t turn_limit_us() const;
@@ -103,7 +109,8 @@ class RemoteRun {
   std::int64_t start_us_;
   std::int64_t v_ns_;
   std::int64_t lag_us_ = 0;
-  std::int64_t clock_us_;  // the last P read
+  std::int64_t hidden_us_;  // the page's hidden time when the lag last took it in
+  std::int64_t clock_us_;   // the last P read
   std::optional<std::int64_t> stall_began_us_;
   bool in_match_ = false;
   bool alone_ = false;

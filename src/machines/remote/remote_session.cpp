@@ -44,16 +44,20 @@ std::optional<Seat> RemoteSession::seat() const {
 }
 
 std::int64_t RemoteSession::page_us() {
-  return std::llround(page_.now_ms() * 1000.0);
+  return std::llround(running_ms() * 1000.0);
 }
 
 std::int64_t RemoteSession::session_us() {
-  // Player 1's page clock is the session's; player 2's follows it through the offset.
+  // Player 1's running clock is the session's; player 2's follows it through the offset.
   return page_us() + (seat_ == Seat::player1 ? 0 : sync_.offset_us());
 }
 
 double RemoteSession::page_ms() {
   return page_.now_ms();
+}
+
+std::int64_t RemoteSession::hidden_us() {
+  return std::llround((page_.running_ms() - page_.now_ms()) * 1000.0);
 }
 
 void RemoteSession::linked(Seat seat) {
@@ -67,7 +71,7 @@ void RemoteSession::linked(Seat seat) {
   last_run_ = 0;
   pending_start_.reset();
   early_keys_.clear();
-  linked_ms_ = page_.now_ms();
+  linked_ms_ = running_ms();
   last_heard_ms_ = linked_ms_;
   last_ping_ms_ = -1e9;
   send(Hello{kProtocolVersion, seat}, true);
@@ -79,13 +83,16 @@ void RemoteSession::unlinked() {
 }
 
 void RemoteSession::send(const Message& message, bool reliable) {
+  // A hidden page answers no ping and beats no heart: to the other device it is away, and is
+  // waited for by the rules of a silent link. What the ordered channel carries must all arrive.
+  if (!reliable && page_.hidden()) return;
   const std::vector<std::uint8_t> bytes = encode(message);
   page_.send(bytes, reliable);
 }
 
 void RemoteSession::received(std::span<const std::uint8_t> bytes, bool reliable) {
   if (state_ != State::linked) return;
-  last_heard_ms_ = page_.now_ms();
+  last_heard_ms_ = running_ms();
   auto result = guard_.receive(bytes, reliable, session_us());
   if (const auto* violation = std::get_if<Violation>(&result)) return fail(violation->reason);
   Accepted& accepted = std::get<Accepted>(result);
@@ -160,7 +167,7 @@ void RemoteSession::send_reliable_keys() {
 
 void RemoteSession::send_heartbeat() {
   if (!run_ || run_->alone() || state_ != State::linked) return;
-  last_heartbeat_ms_ = page_.now_ms();
+  last_heartbeat_ms_ = running_ms();
   const std::vector<StampedKey>& sent = run_->lockstep().sent_keys();
   Keys keys{run_number_,
             static_cast<std::uint32_t>(reliable_sent_),
@@ -179,7 +186,7 @@ void RemoteSession::send_heartbeat() {
 
 void RemoteSession::send_pings() {
   if (!hello_heard_) return;
-  const double now = page_.now_ms();
+  const double now = running_ms();
   const bool measuring = now - linked_ms_ < kMeasureMs;
   if (now - last_ping_ms_ < (measuring ? kMeasurePingMs : kPingMs)) return;
   last_ping_ms_ = now;
@@ -191,7 +198,7 @@ void RemoteSession::serve() {
   send_pings();
   watch_silence();
   if (state_ != State::linked) return;
-  const double now = page_.now_ms();
+  const double now = running_ms();
   if (run_ && !run_->alone() &&
       now - last_heartbeat_ms_ >= (run_->in_match() ? kMatchHeartbeatMs : kHeartbeatMs)) {
     send_heartbeat();
@@ -224,7 +231,7 @@ bool RemoteSession::run_ending() const {
 
 double RemoteSession::turn_ms() const {
   if (state_ != State::linked) return 1e9;
-  if (page_.now_ms() - linked_ms_ < kMeasureMs) return kMeasurePingMs / 2;
+  if (running_ms() - linked_ms_ < kMeasureMs) return kMeasurePingMs / 2;
   return run_ && run_->in_match() ? kMatchHeartbeatMs : kHeartbeatMs;
 }
 
@@ -279,7 +286,7 @@ void RemoteSession::stalled_for(std::int64_t us) {
 }
 
 void RemoteSession::watch_silence() {
-  const double silent_ms = page_.now_ms() - last_heard_ms_;
+  const double silent_ms = running_ms() - last_heard_ms_;
   if (silent_ms > kAloneMs) {
     // The other may still hear this one: it need not wait as long.
     send(Bye{Bye::Reason::left}, true);

@@ -15,12 +15,18 @@
 
 namespace zarn::machines::remote {
 
-// What the session needs of the page: its clock and its turns, the data channels, and the
+// What the session needs of the page: its clocks and its turns, the data channels, and the
 // lines it shows and logs.
 class SessionPage {
  public:
   virtual ~SessionPage() = default;
+  // The page's own clock, which stands still while the page is hidden (the game's time).
   virtual double now_ms() = 0;
+  // A clock that hiding does not stop: the two devices' session clock runs on it, so that
+  // neither device's hidden page throws it off the other's.
+  virtual double running_ms() { return now_ms(); }
+  // While the page is hidden, nobody plays on it: it says nothing to the other device.
+  virtual bool hidden() { return false; }
   // Gives the page its turn for up to `ms`; a key, a click or a message may end it early.
   virtual void sleep_ms(double ms) = 0;
   virtual void send(std::span<const std::uint8_t> bytes, bool reliable) = 0;
@@ -85,6 +91,7 @@ class RemoteSession final : public RunDevice {
   // RunDevice: the remote run's turns.
   std::int64_t session_us() override;
   double page_ms() override;
+  std::int64_t hidden_us() override;
   void take_turn(std::int64_t us) override;
   void keys_settled() override;
   void peer_fault(std::string_view reason) override;
@@ -97,6 +104,8 @@ class RemoteSession final : public RunDevice {
  private:
   enum class State : std::uint8_t { unlinked, linked, alone };
 
+  // The running clock, which the session's timings and the pings go by.
+  double running_ms() const { return page_.running_ms(); }
   std::int64_t page_us();
   void send(const Message& message, bool reliable);
   void on_message(const Message& message, std::vector<StampedKey> new_keys);

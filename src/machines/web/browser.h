@@ -9,6 +9,10 @@ extern "C" {
 // Milliseconds since the page started, as precise as the browser allows, less the time the page
 // spent hidden: time does not pass for the game while nobody sees it.
 double zarn_web_now_ms();
+// Milliseconds since the page started, hidden or not: remote play's session clock runs on it.
+double zarn_web_running_ms();
+// Whether the page is hidden now, its clock standing still: 1 if so.
+int zarn_web_page_hidden();
 // Gives the browser its turn for up to `ms` milliseconds, at least one turn however small or
 // late `ms` is; a key or a click wakes it early. A timed wait is never an endless one.
 void zarn_web_sleep(double ms);

@@ -14,6 +14,8 @@ namespace zarn::machines::web {
 class BrowserSessionPage final : public remote::SessionPage {
  public:
   double now_ms() override { return zarn_web_now_ms(); }
+  double running_ms() override { return zarn_web_running_ms(); }
+  bool hidden() override { return zarn_web_page_hidden() != 0; }
   void sleep_ms(double ms) override { zarn_web_sleep(ms); }
   void send(std::span<const std::uint8_t> bytes, bool reliable) override {
     zarn_web_remote_send(bytes.data(), static_cast<int>(bytes.size()), reliable ? 1 : 0);

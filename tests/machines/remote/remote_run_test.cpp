@@ -6,6 +6,8 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "machines/remote/remote_screens.h"
@@ -25,6 +27,9 @@ class FakeDevice final : public RunDevice {
  public:
   std::int64_t session_us() override { return now_us; }
   double page_ms() override { return static_cast<double>(now_us) / 1000.0; }
+  std::int64_t hidden_us() override {
+    return std::clamp<std::int64_t>(now_us - hidden_from_us, 0, hidden_until_us - hidden_from_us);
+  }
   void take_turn(std::int64_t us) override {
     turns_us.push_back(us);
     const std::int64_t until = now_us + std::max<std::int64_t>(us, 1);
@@ -43,6 +48,8 @@ class FakeDevice final : public RunDevice {
   void stalled_for(std::int64_t us) override { longest_stall_us = std::max(longest_stall_us, us); }
 
   std::int64_t now_us = kStartUs;
+  std::int64_t hidden_from_us = 0;
+  std::int64_t hidden_until_us = 0;
   std::multimap<std::int64_t, std::function<void()>> heard;
   std::vector<std::int64_t> turns_us;
   std::vector<std::string> faults;
@@ -110,6 +117,66 @@ TEST(RemoteRun, AStallInAMatchLeavesNoLag) {
   // The passes caught up with the clock after the stall.
   EXPECT_GE(run.v_ns() / 1000, kStartUs + 750'000 - 1000);
 }
+
+struct HiddenCase {
+  const char* name;
+  pc::ScreenKeys screen;
+  // The other device silent, besides, from the hiding to half a second after it.
+  bool silent_too;
+  // The lag at the end, and when the run reached 600 ms. Silent, the other device last promised
+  // 90 ms: the run may go on to 120 ms, 20 ms after it shows, and is held up from there.
+  std::int64_t lag_us;
+  std::int64_t end_us;
+};
+
+void PrintTo(const HiddenCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class HiddenPageRunTest : public ::testing::TestWithParam<HiddenCase> {};
+
+// Hidden 2 s from 100 ms in: the program stands still there, in a menu as in a match, and goes on
+// from where it stood as the page shows. Time both hidden and held up counts once; held up
+// after it, the run keeps the lag in a menu only, as ever.
+TEST_P(HiddenPageRunTest, TheProgramStandsStillWhileThePageIsHidden) {
+  FakeDevice device;
+  device.hidden_from_us = kStartUs + 100'000;
+  device.hidden_until_us = kStartUs + 2'100'000;
+  RemoteRun run(device, Seat::player1, kStartUs, kDelayUs);
+  run.hint(GetParam().screen);
+  hear_heartbeats(device, run, kStartUs + 4'000'000, 10'000, 0);
+  if (GetParam().silent_too) {
+    device.heard.erase(device.heard.lower_bound(kStartUs + 100'000),
+                       device.heard.lower_bound(kStartUs + 2'600'000));
+  }
+  std::int64_t clock_us = run.program_clock_us();
+  while (run.v_ns() < (kStartUs + 600'000) * 1000) {
+    (void)run.poll();
+    run.spend(1ms);
+    const std::int64_t now_clock_us = run.program_clock_us();
+    ASSERT_GE(now_clock_us, clock_us);
+    clock_us = now_clock_us;
+    if (device.now_us < device.hidden_until_us) {
+      ASSERT_LE(run.v_ns(), (kStartUs + 100'000 + 1000) * 1000 + 1'000'000);
+    }
+  }
+  EXPECT_GE(device.now_us, kStartUs + GetParam().end_us - 1000);
+  EXPECT_LE(device.now_us, kStartUs + GetParam().end_us + 10'000);
+  EXPECT_NEAR(static_cast<double>(device.now_us - run.program_clock_us()),
+              static_cast<double>(GetParam().lag_us), 10'000);
+}
+
+std::string hidden_case_name(const ::testing::TestParamInfo<HiddenCase>& param_info) {
+  return param_info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, HiddenPageRunTest,
+    ::testing::Values(HiddenCase{"menu", kMenu, false, 2'000'000, 2'600'000},
+                      HiddenCase{"match", kMatch, false, 2'000'000, 2'600'000},
+                      HiddenCase{"menu_and_silent", kMenu, true, 2'480'000, 3'080'000},
+                      HiddenCase{"match_and_silent", kMatch, true, 2'000'000, 2'600'000}),
+    hidden_case_name);
 
 TEST(RemoteRun, SpendingUntilAKeyEndsAtThePassThatTakesIt) {
   FakeDevice device;

@@ -6,6 +6,14 @@ mergeInto(LibraryManager.library, {
     return Module.zarnPage.now();
   },
 
+  // The clock that hiding does not stop, and whether the page is hidden (remote play).
+  zarn_web_running_ms: function () {
+    return Module.zarnPage.running();
+  },
+  zarn_web_page_hidden: function () {
+    return Module.zarnPage.hidden() ? 1 : 0;
+  },
+
   // The program's stack unwinds to the browser (Asyncify) and comes back when the time is up
   // or the page wakes it. A time already past still comes back, at the browser's next turn.
   zarn_web_sleep: function (ms) {

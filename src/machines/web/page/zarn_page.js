@@ -522,6 +522,13 @@ var Module = (function () {
       now: function () {
         return clock.now();
       },
+      // Remote play's session clock goes on while the page is hidden; its program does not.
+      running: function () {
+        return performance.now();
+      },
+      hidden: function () {
+        return clock.stopped();
+      },
       requestFrame: function () {
         if (framePending) return;
         framePending = true;

@@ -1,5 +1,6 @@
 #include "machines/remote/play/sim_device.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -71,12 +72,42 @@ class SimMachine final : public pc::Machine {
 SimDevice::SimDevice(Simulation& sim, std::size_t index, PageClock clock, std::uint32_t seed)
     : sim_(sim), index_(index), clock_(clock), random_(seed) {}
 
+std::int64_t SimDevice::hidden_by(std::int64_t at_us) const {
+  std::int64_t hidden = 0;
+  for (const auto& [from, until] : hidden_) {
+    if (at_us > from) hidden += std::min(at_us, until) - from;
+  }
+  return hidden;
+}
+
+std::int64_t SimDevice::shown_from(std::int64_t at_us) const {
+  for (const auto& [from, until] : hidden_) {
+    if (at_us >= from && at_us < until) return until;
+  }
+  return at_us;
+}
+
 double SimDevice::now_ms() {
+  const std::int64_t shown = sim_.now_us() - hidden_by(sim_.now_us());
+  return clock_.at_zero_ms + static_cast<double>(shown) / 1000.0 * clock_.rate;
+}
+
+double SimDevice::running_ms() {
   return clock_.at_zero_ms + static_cast<double>(sim_.now_us()) / 1000.0 * clock_.rate;
 }
 
+bool SimDevice::hidden() {
+  return shown_from(sim_.now_us()) != sim_.now_us();
+}
+
 void SimDevice::sleep_ms(double ms) {
-  sim_.sleep(index_, std::llround(ms * 1000.0 / clock_.rate));
+  const std::int64_t now = sim_.now_us();
+  std::int64_t until = now + std::llround(ms * 1000.0 / clock_.rate);
+  // The page's timer does not run while it is hidden: the page wakes the program as it shows.
+  for (const auto& [from, to] : hidden_) {
+    if (from < std::max(until, now + 1) && to > now) until = to;
+  }
+  sim_.sleep(index_, until - now);
 }
 
 void SimDevice::send(std::span<const std::uint8_t> bytes, bool reliable) {

@@ -50,6 +50,13 @@ class SimDevice final : public machines::remote::SessionPage {
     path_.held_from_us = from_us;
     path_.held_until_us = until_us;
   }
+  // The page is hidden over [from_us, until_us) of simulated time: its own clock stands still,
+  // and a sleep that meets the hiding lasts until the page shows (or a message wakes it).
+  void hide(std::int64_t from_us, std::int64_t until_us) {
+    hidden_.emplace_back(from_us, until_us);
+  }
+  // When the page shows again if it is hidden at `at_us`; otherwise `at_us`.
+  std::int64_t shown_from(std::int64_t at_us) const;
   // The device's thread: the runs the session starts, until no other is due.
   void body();
   // A key typed on this device at `at_us` of simulated time.
@@ -84,6 +91,8 @@ class SimDevice final : public machines::remote::SessionPage {
 
   // SessionPage.
   double now_ms() override;
+  double running_ms() override;
+  bool hidden() override;
   void sleep_ms(double ms) override;
   void send(std::span<const std::uint8_t> bytes, bool reliable) override;
   void status(int state, double round_trip_ms) override;
@@ -96,6 +105,8 @@ class SimDevice final : public machines::remote::SessionPage {
 
  private:
   void run_once(const machines::remote::Start& start);
+  // The time the page has been hidden by `at_us`.
+  std::int64_t hidden_by(std::int64_t at_us) const;
 
   Simulation& sim_;
   std::size_t index_;
@@ -104,6 +115,7 @@ class SimDevice final : public machines::remote::SessionPage {
   SimDevice* peer_ = nullptr;
   LinkPath path_;
   std::int64_t last_reliable_at_us_ = 0;
+  std::vector<std::pair<std::int64_t, std::int64_t>> hidden_;
   machines::remote::RemoteSession session_{*this};
 };
 

@@ -47,6 +47,15 @@ struct Taps {
   int count = kTapsToWin;
 };
 
+// One device's page hidden a while: so long after its first menu came, or after its countdown's
+// last tone. Its player does nothing while it is hidden, and goes on where they were as it shows.
+struct Hide {
+  Seat seat = Seat::player1;
+  bool in_match = false;
+  std::int64_t after_us = 0;
+  std::int64_t for_us = 0;
+};
+
 struct Game {
   Link link = kSymmetric;
   Taps taps1;
@@ -55,6 +64,7 @@ struct Game {
   // This long after player 2's countdown, player 2's messages are held for hold_for_us.
   std::int64_t hold_after_partez_us = 0;
   std::int64_t hold_for_us = 0;
+  std::optional<Hide> hide;
 };
 
 // Two devices, their players and the link between them.
@@ -69,8 +79,12 @@ class TwoDevices {
     two_.connect(one_, game.link.two_to_one);
     one_.on_hint = [this](const ScreenKeys& keys) { player1_screen(keys); };
     two_.on_hint = [this](const ScreenKeys& keys) { player2_screen(keys); };
-    one_.on_partez = [this] { tap(one_, game_.taps1); };
+    one_.on_partez = [this] {
+      hide_now(one_, Seat::player1, true);
+      tap(one_, game_.taps1);
+    };
     two_.on_partez = [this] {
+      hide_now(two_, Seat::player2, true);
       tap(two_, game_.taps2);
       const std::int64_t from = sim_.now_us() + game_.hold_after_partez_us;
       if (game_.hold_for_us > 0) two_.hold_messages(from, from + game_.hold_for_us);
@@ -99,8 +113,27 @@ class TwoDevices {
     device.press_at(at_us, kEnter);
   }
 
+  // The hiding the game asks for, if it is this device's and at this screen.
+  void hide_now(SimDevice& device, Seat seat, bool in_match) {
+    if (!game_.hide || game_.hide->seat != seat || game_.hide->in_match != in_match ||
+        hidden_ != nullptr) {
+      return;
+    }
+    hidden_ = &device;
+    hidden_from_us_ = sim_.now_us() + game_.hide->after_us;
+    device.hide(hidden_from_us_, hidden_from_us_ + game_.hide->for_us);
+  }
+
+  // When a player answers a screen: a while after it came, or after their page shows again.
+  static std::int64_t answer_at(const SimDevice& device, std::int64_t came_us) {
+    const std::int64_t at = came_us + kThinkUs;
+    const std::int64_t shown = device.shown_from(at);
+    return shown == at ? at : shown + kThinkUs;
+  }
+
   void player1_screen(const ScreenKeys& keys) {
-    const std::int64_t at = sim_.now_us() + kThinkUs;
+    if (keys.keys() == "12") hide_now(one_, Seat::player1, false);
+    const std::int64_t at = answer_at(one_, sim_.now_us());
     const std::string_view answers = keys.keys();
     if (answers == "12") {
       // The menu: the options first for a timed game.
@@ -122,8 +155,9 @@ class TwoDevices {
   }
 
   void player2_screen(const ScreenKeys& keys) {
+    if (keys.keys() == "12") hide_now(two_, Seat::player2, false);
     if (keys.entry() == ScreenKeys::Entry::line && keys.turn() == ScreenKeys::Turn::player2) {
-      type_at(two_, sim_.now_us() + kThinkUs, "BOB");
+      type_at(two_, answer_at(two_, sim_.now_us()), "BOB");
     }
   }
 
@@ -131,7 +165,12 @@ class TwoDevices {
   // tap, as a held key would give, and taps nothing.
   void tap(SimDevice& device, const Taps& taps) {
     for (int i = 0; i < taps.count; ++i) {
-      const std::int64_t at = sim_.now_us() + taps.first_us + i * taps.interval_us;
+      std::int64_t at = sim_.now_us() + taps.first_us + i * taps.interval_us;
+      // The player stops while their page is hidden, and taps on as it shows.
+      if (&device == hidden_ && at >= hidden_from_us_ &&
+          hidden_from_us_ + game_.hide->for_us > sim_.now_us()) {
+        at += game_.hide->for_us;
+      }
       device.press_at(at, KeyEvent::character(' '));
       device.press_at(at + 20 * kMs, KeyEvent::character(' '), true);
     }
@@ -143,6 +182,8 @@ class TwoDevices {
   SimDevice two_;
   bool timed_chosen_ = false;
   int matches_ = 0;
+  SimDevice* hidden_ = nullptr;
+  std::int64_t hidden_from_us_ = 0;
 };
 
 // Who the screen says won: "Winner" under a player's name.
@@ -345,6 +386,86 @@ TEST(TwoDevicesTest, ALinkCutInAMatchIsLostThenEachPlaysOnAlone) {
   EXPECT_EQ(devices.two().states.back(), 4);
   EXPECT_TRUE(winner_shown(match_end_screen(devices.two())).has_value());
 }
+
+struct HideCase {
+  Hide hide;
+  // Hidden past the time the other device waits for a silent one: each goes on alone.
+  bool alone = false;
+};
+
+void PrintTo(const HideCase& c, std::ostream* out) {
+  *out << "player " << (c.hide.seat == Seat::player1 ? 1 : 2) << "'s page hidden "
+       << c.hide.for_us / kMs << " ms " << (c.hide.in_match ? "in a match" : "at a menu");
+}
+
+bool shown(const std::vector<int>& states, int state) {
+  return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+// Stamps only rise: no key back-dated.
+void expect_rising_stamps(const SimDevice& device) {
+  EXPECT_TRUE(std::is_sorted(device.sent_stamps_ms.begin(), device.sent_stamps_ms.end()));
+}
+
+class HiddenPageTest : public ::testing::TestWithParam<HideCase> {};
+
+TEST_P(HiddenPageTest, TheOtherWaitsAndNeitherIsTakenForACheat) {
+  const HideCase& c = GetParam();
+  Game game;
+  game.taps2.first_us += 5 * kMs;
+  game.hide = c.hide;
+  TwoDevices devices(game);
+  devices.play(90'000 * kMs);
+  SimDevice& hidden = c.hide.seat == Seat::player1 ? devices.one() : devices.two();
+  SimDevice& other = c.hide.seat == Seat::player1 ? devices.two() : devices.one();
+  expect_rising_stamps(devices.one());
+  expect_rising_stamps(devices.two());
+  if (c.alone) {
+    EXPECT_TRUE(hidden.faults.empty()) << hidden.faults.front();
+    EXPECT_TRUE(other.faults.empty()) << other.faults.front();
+    EXPECT_TRUE(shown(other.states, 3)) << "the link lost";
+    ASSERT_FALSE(other.states.empty());
+    EXPECT_EQ(other.states.back(), 4) << "alone again";
+    ASSERT_FALSE(hidden.states.empty());
+    EXPECT_EQ(hidden.states.back(), 4) << "alone again";
+    return;
+  }
+  expect_same_game(devices);
+  const auto winner = winner_shown(match_end_screen(devices.one()));
+  ASSERT_TRUE(winner.has_value());
+  EXPECT_EQ(*winner, winner_by_own_times(devices.one(), devices.two()));
+  EXPECT_EQ(*winner, Seat::player1);
+  EXPECT_TRUE(devices.one().session().remote());
+  EXPECT_TRUE(devices.two().session().remote());
+  if (c.hide.for_us >= 5000 * kMs) {
+    // Silent a while, then heard again.
+    const auto lost = std::find(other.states.begin(), other.states.end(), 3);
+    ASSERT_NE(lost, other.states.end()) << "the link lost";
+    EXPECT_NE(std::find(lost, other.states.end(), 1), other.states.end()) << "connected again";
+  }
+}
+
+std::vector<HideCase> hide_cases() {
+  std::vector<HideCase> cases;
+  for (const Seat seat : {Seat::player1, Seat::player2}) {
+    for (const bool in_match : {false, true}) {
+      for (const std::int64_t seconds : {1, 5, 20}) {
+        cases.push_back(
+            {{seat, in_match, (in_match ? 1000 : 100) * kMs, seconds * 1000 * kMs}, seconds > 15});
+      }
+    }
+  }
+  return cases;
+}
+
+std::string hide_name(const ::testing::TestParamInfo<HideCase>& info) {
+  const Hide& hide = info.param.hide;
+  return std::string(hide.seat == Seat::player1 ? "player1" : "player2") + "_hidden_" +
+         std::to_string(hide.for_us / 1000 / kMs) + "s_" +
+         (hide.in_match ? "in_a_match" : "at_a_menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(HiddenPages, HiddenPageTest, ::testing::ValuesIn(hide_cases()), hide_name);
 
 }  // namespace
 }  // namespace zarn::testing
