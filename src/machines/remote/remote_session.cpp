@@ -12,12 +12,13 @@ namespace {
 
 constexpr double kMeasurePingMs = 20;
 constexpr double kPingMs = 500;
-// Heartbeats: every 20 ms while a match is on, every 50 ms while the program works, none while it
+// Heartbeats: every 25 ms while a match is on, every 50 ms while the program works, none while it
 // waits for a key with nothing due (the page sleeps there). A device that needs the other's
 // promise asks with its own: see on_keys.
-constexpr double kMatchHeartbeatMs = 20;
+constexpr double kMatchHeartbeatMs = 25;
 constexpr double kHeartbeatMs = 50;
 constexpr double kIdleTurnMs = 250;
+constexpr double kAnswerMs = 20;
 // The unreliable copy repeats the keys of the last 100 ms, so a lost datagram costs nothing.
 constexpr std::int64_t kRepeatUs = 100'000;
 constexpr double kWaitingMs = 250;
@@ -132,11 +133,16 @@ void RemoteSession::on_keys(std::vector<StampedKey> new_keys) {
   if (!run_ || run_number_ != guard_.run() || run_->alone()) return;
   const auto fault = run_->lockstep().receive(new_keys, guard_.watermark_us());
   if (fault) return fail(*fault);
-  // New keys are answered at once; so, outside a match, is a promise that this device's last
-  // no longer covers with the delay: the other may be held up by it.
-  const bool uncovered =
-      !run_->in_match() && guard_.watermark_us() >= last_promise_us_ + run_->lockstep().delay_us();
-  if (!new_keys.empty() || uncovered) send_heartbeat();
+  // In a match the heartbeats keep the other device going. Outside one, new keys are answered
+  // at once; so is a promise that this device's last no longer covers with the delay, and one
+  // that stands still (the other holds a key or is held up, and asks again, as an answer may be
+  // lost).
+  if (run_->in_match()) return;
+  const std::int64_t promise = guard_.watermark_us();
+  const bool uncovered = promise >= last_promise_us_ + run_->lockstep().delay_us();
+  const bool asked = promise == heard_promise_us_ && running_ms() - last_heartbeat_ms_ >= kAnswerMs;
+  heard_promise_us_ = promise;
+  if (!new_keys.empty() || uncovered || asked) send_heartbeat();
 }
 
 bool RemoteSession::type_local(pc::KeyEvent key, bool repeat) {
@@ -150,7 +156,8 @@ bool RemoteSession::type_local(pc::KeyEvent key, bool repeat) {
 
 void RemoteSession::keys_settled() {
   send_reliable_keys();
-  send_heartbeat();
+  // In a match the unreliable copy goes with the next heartbeat, soon enough for a loss.
+  if (!run_->in_match()) send_heartbeat();
 }
 
 void RemoteSession::send_reliable_keys() {
@@ -261,6 +268,7 @@ RemoteRun& RemoteSession::begin_run(const Start& start) {
   run_number_ = start.run;
   reliable_sent_ = 0;
   last_promise_us_ = start.start_us;
+  heard_promise_us_ = start.start_us;
   run_ = std::make_unique<RemoteRun>(*this, seat_, start.start_us, start.delay_us);
   if (state_ != State::linked) run_->go_alone();
   page_.event(static_cast<int>(RemoteEvent::run_started), static_cast<int>(start.run),

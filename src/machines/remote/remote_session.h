@@ -54,7 +54,7 @@ enum class RemoteEvent : std::uint8_t {
 };
 
 // One device's side of a game between two: from the moment both channels are open to the
-// moment the other is gone. It measures the link (player 1 learns the delay from 0.4 s of
+// moment the other is gone. It measures the link (player 1 learns the delay from 0.3 s of
 // pings, both the clock offset, continuously), starts the runs (player 1's device, on both),
 // carries their keys both ways and watches the other device. Alone again, the page goes on as
 // before.
@@ -62,7 +62,7 @@ class RemoteSession final : public RunDevice {
  public:
   // Player 1's device learns the delay from this much of pings before it starts the first run;
   // the clock offset is estimated on from the pings after.
-  static constexpr double kMeasureMs = 400;
+  static constexpr double kMeasureMs = 300;
 
   explicit RemoteSession(SessionPage& page);
 
@@ -144,8 +144,9 @@ class RemoteSession final : public RunDevice {
   std::vector<StampedKey> early_keys_;  // keys of the pending run
   std::unique_ptr<RemoteRun> run_;
   std::uint32_t run_number_ = 0;
-  std::size_t reliable_sent_ = 0;     // local keys of the run sent on the reliable channel
-  std::int64_t last_promise_us_ = 0;  // the highest watermark sent in the run
+  std::size_t reliable_sent_ = 0;      // local keys of the run sent on the reliable channel
+  std::int64_t last_promise_us_ = 0;   // the highest watermark sent in the run
+  std::int64_t heard_promise_us_ = 0;  // the other's watermark as last heard in the run
   std::optional<LinkState> shown_;
   double shown_round_trip_ms_ = -1;
 };
