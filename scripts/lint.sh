@@ -24,7 +24,8 @@ list_files() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git ls-files -z
   else
-    find . \( -path './build*' -o -path ./.git -o -path ./.cache -o -name Testing \) -prune -o \
+    find . \( -path './build*' -o -path ./.git -o -path ./.cache -o -path ./node_modules \
+      -o -name Testing \) -prune -o \
       -type f -printf '%P\0'
   fi
 }

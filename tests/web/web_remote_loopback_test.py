@@ -2,17 +2,17 @@
 """Remote play over loopback, between headless Chromium instances on this machine, through the
 local signalling server (scripts/serve_web.py): a room made on one page ("Jouer à distance",
 "Créer une salle") gives its link …/index.html#salle=CODE and draws its QR code; the link opened
-in another browser joins the room, both channels open, a third browser opening it is told the
-room is full, player 2's page reloaded is linked again, bytes that are no message close the
-link with a line on the page and in the console, and the room left so by player 1's page is
-taken by player 2's. On a site that names no signalling server, the two links' way: player 1's
-page gives a link with its offer, player 2's page opened on it gives one with its answer, and
-that one opened in a second tab of player 1's browser links the two. Where the program plays
-remotely (it says so on the page's state line), a short game: player 1's menu from the first
-page, each name typed on its own page, one match with taps from each, the same screens on both
-at every step and the same winner; each page hidden a few seconds on the way (player 2's at the
-title, player 1's while player 2 types their name), the other saying the link is lost, and the
-two connected again and in step as it shows.
+in another browser joins the room, both channels open, the state line and a pad's legend share
+the bottom row, a third browser opening it is told the room is full, player 2's page reloaded is
+linked again, bytes that are no message close the link with a line on the page and in the
+console, and the room left so by player 1's page is taken by player 2's. On a site that names no
+signalling server, the two links' way: player 1's page gives a link with its offer, player 2's
+page opened on it gives one with its answer, and that one opened in a second tab of player 1's
+browser links the two. Where the program plays remotely (it says so on the page's state line), a
+short game: player 1's menu from the first page, each name typed on its own page, one match with
+taps from each, the same screens on both at every step and the same winner; each page hidden a
+few seconds on the way (player 2's at the title, player 1's while player 2 types their name), the
+other saying the link is lost, and the two connected again and in step as it shows.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -27,6 +27,7 @@ from browser_page import (CURSOR_MARK, LIGHT_GREY, SKIPPED, BrowserPage,  # noqa
                           built_site, verdict, wait_until, window_state)
 from serve_web import SignallingServer, serve  # noqa: E402
 from web_controls_test import ROWS, covered_cells, picture_rect  # noqa: E402
+from web_gamepad_test import LEGEND, fake_pads, switch_pads  # noqa: E402
 from web_play_test import GAME_OVER, TITLE, blanks, match_row  # noqa: E402
 
 # Candidates on the loopback interface, as plain addresses.
@@ -68,11 +69,22 @@ return [box.left, box.top, box.right, box.bottom];
 
 
 def check_state_line_place(page):
-    """The line over the bottom row's free cells of a picture that fills the viewport."""
+    """The line over the bottom row's free cells of a picture that fills the viewport, and a
+    pad's legend, there too, beside it."""
     page.read_screen("state_line", ink=LIGHT_GREY)
-    cells = covered_cells(picture_rect(page), page.script(STATE_LINE_BOX))
+    picture = picture_rect(page)
+    line = covered_cells(picture, page.script(STATE_LINE_BOX))
     page.check("the state line over the bottom row only", set(),
-               {cell for cell in cells if cell[0] != ROWS})
+               {cell for cell in line if cell[0] != ROWS})
+    page.check("the pads turned on", True, switch_pads(page, True))
+    page.script("fakePads.plug(0, 'Pad A (STANDARD GAMEPAD Vendor: 1209 Product: 0a0a)')")
+    wait_until(lambda: not page.script(LEGEND)[0], 5)
+    legend = covered_cells(picture, page.script(LEGEND)[1])
+    line = covered_cells(picture, page.script(STATE_LINE_BOX))
+    page.check("a pad's legend beside the state line, both over the bottom row only",
+               (True, set(), set()),
+               (bool(legend) and bool(line), line & legend,
+                {cell for cell in line | legend if cell[0] != ROWS}))
 
 
 def log_phases(page):
@@ -206,6 +218,7 @@ def serverless(host, guest, url):
 
 
 def remote(host, guest, third, url):
+    fake_pads(host)
     host.driver.get(url + "index.html?test")
     host.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
     link = make_room(host)

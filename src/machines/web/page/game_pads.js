@@ -22,7 +22,8 @@
   const root = document.documentElement;
   // Over the picture the legend takes the bottom row's cells up to the page's buttons, where
   // the game writes no character; in a margin below the picture, a band this high.
-  const CELLS_TAKEN = 34;
+  // Over the picture's bottom row, the legend's share of it beside the page's other lines.
+  const BOTTOM_ROW_SHARE = 2;
   const BAND_PX = 26;
   const GAP_PX = 6;
   // The pads read by frames for this long after a press, and between, at this pace.
@@ -56,18 +57,18 @@
     legend.hidden = pads.size === 0 && !waking;
     legendKeys.hidden = pads.size === 0;
     legendWake.hidden = !waking;
-    if (legend.hidden) return;
     const picture = page.pictureRect();
     const below = window.innerHeight - (picture.y + picture.height);
-    if (below >= BAND_PX + GAP_PX && !root.classList.contains('zarn-touch')) {
+    if (legend.hidden || (below >= BAND_PX + GAP_PX && !root.classList.contains('zarn-touch'))) {
+      page.shareBottomRow('pads', 0);
+      if (legend.hidden) return;
       place(picture.x + GAP_PX, picture.y + picture.height + GAP_PX / 2,
             Math.min(picture.width, window.innerWidth) - 2 * GAP_PX, BAND_PX, 14);
       return;
     }
-    const grid = page.grid();
-    if (grid === null) return;
-    const box = page.cellsRect(grid.rows, 1, CELLS_TAKEN);
-    place(box.x, box.y, box.width, box.height, Math.max(6, box.height * 0.7));
+    page.shareBottomRow('pads', BOTTOM_ROW_SHARE, function (box) {
+      place(box.x, box.y, box.width, box.height, Math.max(6, box.height * 0.7));
+    });
   }
 
   // A pad's player, asked of the program once it runs.

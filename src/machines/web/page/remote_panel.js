@@ -2,7 +2,8 @@
 // its link …/index.html#salle=CODE, the link's QR code, a button that copies it) or joined by
 // its code; a page opened on a room's link joins it at once. The link's state in one short line
 // off the game's text: in the margin above or beside the picture where the viewport leaves one,
-// else over the first cells of the picture's bottom row, where the game writes no character.
+// else over the first cells of the picture's bottom row, where the game writes no character
+// (shared with the pads' legend when it stands there too).
 // Everything shown comes from this page's own words: the other device's bytes never reach it.
 'use strict';
 
@@ -32,8 +33,8 @@
   const BAND_PX = 26;
   const SIDE_PX = 150;
   const GAP_PX = 6;
-  // Over the picture: the bottom row's cells left of the page's buttons.
-  const CELLS_TAKEN = 34;
+  // Over the picture: the state line's share of the bottom row beside the pads' legend.
+  const BOTTOM_ROW_SHARE = 1;
 
   // What the program says of the link (web_library.js), by its number.
   const PROGRAM_STATES = [
@@ -61,7 +62,7 @@
   }
 
   function layOut() {
-    if (stateLine.hidden) return;
+    if (stateLine.hidden) return page.shareBottomRow('remote', 0);
     const touchPanel = document.querySelector('.touch-left');
     if (root.classList.contains('zarn-touch') && touchPanel !== null) {
       // In the room the touch controls keep for the page's buttons, in the left half too:
@@ -69,21 +70,24 @@
       const box = touchPanel.getBoundingClientRect();
       const top = root.dataset.touchLayout === 'below' ? box.bottom - BAND_PX - GAP_PX
         : box.top + GAP_PX;
+      page.shareBottomRow('remote', 0);
       place(box.left + GAP_PX, top, box.width - 2 * GAP_PX, BAND_PX, 14);
       return;
     }
     const picture = page.pictureRect();
     if (picture.y >= BAND_PX + GAP_PX) {
+      page.shareBottomRow('remote', 0);
       place(picture.x + GAP_PX, picture.y - BAND_PX - GAP_PX / 2,
             Math.min(picture.width, window.innerWidth) - 2 * GAP_PX, BAND_PX, 14);
     } else if (picture.x >= SIDE_PX + 2 * GAP_PX) {
+      page.shareBottomRow('remote', 0);
       place(GAP_PX, GAP_PX, picture.x - 2 * GAP_PX, BAND_PX, 14);
     } else {
-      const grid = page.grid();
-      if (grid === null) return;
-      const box = page.cellsRect(grid.rows, 1, CELLS_TAKEN);
-      place(box.x, box.y, box.width, box.height, Math.max(6, box.height * 0.7));
+      page.shareBottomRow('remote', BOTTOM_ROW_SHARE, (box) => {
+        place(box.x, box.y, box.width, box.height, Math.max(6, box.height * 0.7));
+      });
     }
+    return undefined;
   }
 
   // The QR code of `url`, dark on light with its quiet zone; none where the link is too long.

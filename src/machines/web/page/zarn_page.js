@@ -344,6 +344,31 @@ var Module = (function () {
     }
   }
 
+  // The picture's bottom row left of the page's buttons, where the page's one-line boxes stand
+  // when no margin has room for them (the pads' legend, remote play's state line): shared by
+  // their shares, in the order they first asked. `place(box)` gets its part now and whenever
+  // the sharing changes; a share of 0 gives the part back.
+  const BOTTOM_ROW_CELLS = 34;
+  const bottomRow = new Map();
+  function shareBottomRow(name, share, place) {
+    if (share > 0) {
+      bottomRow.set(name, { share: share, place: place });
+    } else if (!bottomRow.delete(name)) {
+      return;
+    }
+    if (!machine) return;
+    let total = 0;
+    for (const part of bottomRow.values()) total += part.share;
+    let shared = 0;
+    let column = 1;
+    for (const part of bottomRow.values()) {
+      shared += part.share;
+      const end = Math.round(BOTTOM_ROW_CELLS * shared / total);
+      part.place(cellsRect(machine.grid.rows, column, end - column + 1));
+      column = end + 1;
+    }
+  }
+
   // A script of the site loaded once, the first time it is needed: what it sets as `name` on
   // the window. A load that failed is tried again the next time.
   const scriptLoads = new Map();
@@ -541,6 +566,7 @@ var Module = (function () {
       pictureRect: pictureRect,
       cellsRect: cellsRect,
       fitLine: fitLine,
+      shareBottomRow: shareBottomRow,
       loadScript: loadScript,
       storedChoice: storedChoice,
       keepChoice: keepChoice,
