@@ -43,6 +43,17 @@ def wait_until(condition, timeout_s, poll_s=POLL_S):
     return True
 
 
+def window_state(page, state):
+    """Minimises the page's window ("minimized") or shows it again ("normal"), and waits until the
+    page knows it is hidden or visible."""
+    window = page.driver.execute_cdp_cmd("Browser.getWindowForTarget", {})["windowId"]
+    page.driver.execute_cdp_cmd("Browser.setWindowBounds",
+                                {"windowId": window, "bounds": {"windowState": state}})
+    wanted = "hidden" if state == "minimized" else "visible"
+    wait_until(lambda: page.script("return document.visibilityState") == wanted, 5)
+    page.check("the page " + wanted, wanted, page.script("return document.visibilityState"))
+
+
 def gzipped_size(site):
     """What the built folder's files add up to, its sub-folders' (the icons) included, each
     gzipped as a server would send it."""

@@ -65,6 +65,10 @@ double zarn_web_running_ms() {
   return zarn::machines::web::fake().read_clock();
 }
 
+double zarn_web_hidden_ms() {
+  return 0;
+}
+
 int zarn_web_page_hidden() {
   return 0;
 }

@@ -12,7 +12,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_page import CURSOR_MARK, LIGHT_GREY, run_page_test, wait_until  # noqa: E402
+from browser_page import (CURSOR_MARK, LIGHT_GREY, run_page_test, wait_until,  # noqa: E402
+                          window_state)
 from page_audio import check_tones, start_tap  # noqa: E402
 from web_play_test import OPTIONS, TITLE, match_row  # noqa: E402
 
@@ -24,15 +25,6 @@ MATCH_HIDDEN_S = 8.0
 MATCH_S = 10.0
 MATCH_MARGIN_S = (1.5, 4.0)
 AFTER_GO_S = 1.5
-
-
-def window_state(page, state):
-    window = page.driver.execute_cdp_cmd("Browser.getWindowForTarget", {})["windowId"]
-    page.driver.execute_cdp_cmd("Browser.setWindowBounds",
-                                {"windowId": window, "bounds": {"windowState": state}})
-    wanted = "hidden" if state == "minimized" else "visible"
-    wait_until(lambda: page.script("return document.visibilityState") == wanted, 5)
-    page.check("the page " + wanted, wanted, page.script("return document.visibilityState"))
 
 
 AUDIO_STATE = """const context = Module.zarnPage.speaker.context;

@@ -10,7 +10,9 @@ signalling server, the two links' way: player 1's page gives a link with its off
 page opened on it gives one with its answer, and that one opened in a second tab of player 1's
 browser links the two. Where the program plays remotely (it says so on the page's state line), a
 short game: player 1's menu from the first page, each name typed on its own page, one match with
-taps from each, the same screens on both at every step and the same winner.
+taps from each, the same screens on both at every step and the same winner; each page hidden a
+few seconds on the way (player 2's at the title, player 1's while player 2 types their name), the
+other saying the link is lost, and the two connected again and in step as it shows.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -22,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "scripts"))
 from browser_page import (CURSOR_MARK, LIGHT_GREY, SKIPPED, BrowserPage,  # noqa: E402
-                          built_site, verdict, wait_until)
+                          built_site, verdict, wait_until, window_state)
 from serve_web import SignallingServer, serve  # noqa: E402
 from web_controls_test import ROWS, covered_cells, picture_rect  # noqa: E402
 from web_gamepad_test import LEGEND, fake_pads, switch_pads  # noqa: E402
@@ -39,6 +41,9 @@ ROOM_TAKEN_S = 20
 SCREEN_S = 8
 TRACKS = ("50,0,70,150", "250,0,270,150")
 TAP_S = 1 / 15
+# A page hidden this long: the other says the link is lost (after 1 s of silence), and both go on
+# together as it shows (within 15 s).
+HIDDEN_S = 3
 
 ROOM_LINK = """
 const field = document.getElementById('remote-url');
@@ -118,12 +123,26 @@ def game_text(page):
 
 
 def both_show(pages, name, shown, regions=()):
-    """Each page shows it, and both read the same, row for row."""
-    for page in pages:
-        page.wait_for(name, SCREEN_S, lambda page=page: shown(page), ink=LIGHT_GREY,
-                      regions=regions)
-    pages[0].check(name + ": the same screen on both devices", pages[0].rows[1:ROWS],
-                   pages[1].rows[1:ROWS])
+    """Each page shows it, and both read the same, row for row, as each showed it. The pages are
+    read in turn: a screen may stay a second only (the winner's)."""
+    seen = [None] * len(pages)
+
+    def all_seen():
+        for index, page in enumerate(pages):
+            if seen[index] is None:
+                page.read_screen(name, LIGHT_GREY, regions)
+                if shown(page):
+                    seen[index] = page.rows[1:ROWS]
+        return None not in seen
+
+    if not wait_until(all_seen, SCREEN_S):
+        for index, page in enumerate(pages):
+            if seen[index] is None:
+                # Once more, and said so with what the screen reads.
+                page.wait_for(name, 0, lambda page=page: shown(page), ink=LIGHT_GREY,
+                              regions=regions)
+        return
+    pages[0].check(name + ": the same screen on both devices", seen[0], seen[1])
 
 
 def tap(page, key, count):
@@ -133,16 +152,33 @@ def tap(page, key, count):
         time.sleep(TAP_S)
 
 
+def hidden_while(name, hidden, other, action):
+    """Minimises `hidden`'s window for HIDDEN_S while the other page's player does `action`: the
+    other page waits for it, says the link is lost, and neither takes the other for a cheat."""
+    window_state(hidden, "minimized")
+    action()
+    other.check(name + ": the other page says the link is lost", True,
+                wait_until(lambda: state_line(other).startswith("Liaison perdue"), HIDDEN_S))
+    time.sleep(max(0, HIDDEN_S - 1))
+    window_state(hidden, "normal")
+    for page in (hidden, other):
+        page.check(name + ": connected again", True,
+                   wait_until(lambda page=page: state_line(page).startswith("Connecté") and
+                              linked(page), CONNECTED_S))
+
+
 def short_game(host, guest):
     pages = (host, guest)
     both_show(pages, "title", lambda page: game_text(page) == TITLE)
-    host.type_text("1")
+    # Player 2's page hidden at the title: player 1's choice waits for it.
+    hidden_while("player 2's page hidden", guest, host, lambda: host.type_text("1"))
     both_show(pages, "name1_asked", lambda page: page.rows[11] == CURSOR_MARK)
     host.type_text("Ann")
     host.enter()
     both_show(pages, "name2_asked", lambda page: page.rows[15] == CURSOR_MARK)
-    guest.type_text("Bea")
-    guest.enter()
+    # Player 1's page, the session clock's, hidden while player 2 types their name.
+    hidden_while("player 1's page hidden", host, guest,
+                 lambda: (guest.type_text("Bea"), guest.enter()))
     both_show(pages, "go", lambda page: page.rows[22] == match_row("Ann", "Bea", "go"),
               TRACKS)
     # Player 2 taps a few, then player 1 all 50 of theirs: player 1's 50th tap comes first.

@@ -61,7 +61,7 @@ double RemoteSession::page_ms() {
 }
 
 std::int64_t RemoteSession::hidden_us() {
-  return std::llround((page_.running_ms() - page_.now_ms()) * 1000.0);
+  return std::llround(page_.hidden_ms() * 1000.0);
 }
 
 void RemoteSession::linked(Seat seat) {

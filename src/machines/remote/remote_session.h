@@ -25,6 +25,9 @@ class SessionPage {
   // A clock that hiding does not stop: the two devices' session clock runs on it, so that
   // neither device's hidden page throws it off the other's.
   virtual double running_ms() { return now_ms(); }
+  // How long the page has been hidden so far, in all: how far its own clock is behind the
+  // running one.
+  virtual double hidden_ms() { return 0; }
   // While the page is hidden, nobody plays on it: it says nothing to the other device.
   virtual bool hidden() { return false; }
   // Gives the page its turn for up to `ms`; a key, a click or a message may end it early.

@@ -11,6 +11,8 @@ extern "C" {
 double zarn_web_now_ms();
 // Milliseconds since the page started, hidden or not: remote play's session clock runs on it.
 double zarn_web_running_ms();
+// How long the page has been hidden so far: how far zarn_web_now_ms is behind it, read at once.
+double zarn_web_hidden_ms();
 // Whether the page is hidden now, its clock standing still: 1 if so.
 int zarn_web_page_hidden();
 // Gives the browser its turn for up to `ms` milliseconds, at least one turn however small or

@@ -15,6 +15,7 @@ class BrowserSessionPage final : public remote::SessionPage {
  public:
   double now_ms() override { return zarn_web_now_ms(); }
   double running_ms() override { return zarn_web_running_ms(); }
+  double hidden_ms() override { return zarn_web_hidden_ms(); }
   bool hidden() override { return zarn_web_page_hidden() != 0; }
   void sleep_ms(double ms) override { zarn_web_sleep(ms); }
   void send(std::span<const std::uint8_t> bytes, bool reliable) override {

@@ -10,6 +10,9 @@ mergeInto(LibraryManager.library, {
   zarn_web_running_ms: function () {
     return Module.zarnPage.running();
   },
+  zarn_web_hidden_ms: function () {
+    return Module.zarnPage.hiddenMs();
+  },
   zarn_web_page_hidden: function () {
     return Module.zarnPage.hidden() ? 1 : 0;
   },

@@ -31,6 +31,10 @@ var Module = (function () {
     stopped: function () {
       return this.stoppedAtMs !== null;
     },
+    // How long the page has been hidden in all, at one reading of performance.now().
+    hiddenMs: function () {
+      return this.stoppedAtMs !== null ? performance.now() - this.stoppedAtMs : this.behindMs;
+    },
     stop: function () {
       if (this.stoppedAtMs === null) this.stoppedAtMs = this.now();
     },
@@ -525,6 +529,9 @@ var Module = (function () {
       // Remote play's session clock goes on while the page is hidden; its program does not.
       running: function () {
         return performance.now();
+      },
+      hiddenMs: function () {
+        return clock.hiddenMs();
       },
       hidden: function () {
         return clock.stopped();

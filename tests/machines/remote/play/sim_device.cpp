@@ -96,6 +96,10 @@ double SimDevice::running_ms() {
   return clock_.at_zero_ms + static_cast<double>(sim_.now_us()) / 1000.0 * clock_.rate;
 }
 
+double SimDevice::hidden_ms() {
+  return static_cast<double>(hidden_by(sim_.now_us())) / 1000.0 * clock_.rate;
+}
+
 bool SimDevice::hidden() {
   return shown_from(sim_.now_us()) != sim_.now_us();
 }

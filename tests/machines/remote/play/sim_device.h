@@ -92,6 +92,7 @@ class SimDevice final : public machines::remote::SessionPage {
   // SessionPage.
   double now_ms() override;
   double running_ms() override;
+  double hidden_ms() override;
   bool hidden() override;
   void sleep_ms(double ms) override;
   void send(std::span<const std::uint8_t> bytes, bool reliable) override;
