@@ -26,7 +26,7 @@ std::size_t copy_out(const Ring& ring, std::array<std::int64_t, N>& values, Of o
 }  // namespace
 
 bool ClockSync::add(std::int64_t ping_sent_us, std::int64_t remote_reply_us,
-                    std::int64_t received_us) {
+                    std::int64_t received_us, bool teach_delay) {
   const std::int64_t round_trip = received_us - ping_sent_us;
   if (round_trip < 0) return false;
   // The answer was given, as best this device can tell, halfway through the round trip.
@@ -36,8 +36,10 @@ bool ClockSync::add(std::int64_t ping_sent_us, std::int64_t remote_reply_us,
   }
   if (window_.full()) window_.pop_front();
   window_.push_back(sample);
-  if (round_trips_.full()) round_trips_.pop_front();
-  round_trips_.push_back(round_trip);
+  if (teach_delay) {
+    if (round_trips_.full()) round_trips_.pop_front();
+    round_trips_.push_back(round_trip);
+  }
   estimate();
   return true;
 }

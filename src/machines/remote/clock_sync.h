@@ -26,8 +26,9 @@ class ClockSync {
 
   // One pong: when this device sent its ping and got the answer (this device's clock), and when
   // the other device answered (its clock). False, and nothing learned, where it came back before
-  // it was sent.
-  bool add(std::int64_t ping_sent_us, std::int64_t remote_reply_us, std::int64_t received_us);
+  // it was sent. A round trip that does not `teach_delay` feeds the offset only.
+  bool add(std::int64_t ping_sent_us, std::int64_t remote_reply_us, std::int64_t received_us,
+           bool teach_delay = true);
 
   bool has_estimate() const { return !window_.empty(); }
   // The other device's clock less this one's; 0 before the first sample.

@@ -59,6 +59,8 @@ class Lockstep {
   // are appended to `sent` (to go to the other device); a remote key its seat may not type, or
   // a tap past a match's last, is a fault: its reason.
   std::optional<std::string_view> settle(std::int64_t horizon_us, std::vector<StampedKey>& sent);
+  // Whether a key typed on this device waits to be settled.
+  bool holds_local() const { return !held_local_.empty(); }
   // Whether a held key is stamped at or before `horizon_us`.
   bool holds_by(std::int64_t horizon_us) const;
 

@@ -13,9 +13,11 @@ namespace {
 // How far the program may run ahead of its clock before it gives the page its turn: a
 // millisecond, as on the page's own clock.
 constexpr std::int64_t kAheadUs = 1000;
-// The longest turn: heartbeats go out from the waits, every 10 ms in a match, 50 ms otherwise.
+// The longest turn: heartbeats go out from the waits, in a match and while the program works.
+// Waiting for a key with nothing due, the page sleeps long: a key or a message wakes it.
 constexpr std::int64_t kMatchTurnUs = 10'000;
 constexpr std::int64_t kTurnUs = 50'000;
+constexpr std::int64_t kIdleTurnUs = 250'000;
 
 std::int64_t ceil_us(std::int64_t ns) {
   return ns / 1000 + (ns % 1000 > 0 ? 1 : 0);
@@ -45,8 +47,12 @@ std::int64_t RemoteRun::program_clock_us() {
   return clock_us_;
 }
 
+std::int64_t RemoteRun::pace_clock_us() {
+  return program_clock_us() - pace_lag_us_;
+}
+
 double RemoteRun::page_ms_at(std::int64_t v_ns) {
-  const double ahead_ns = static_cast<double>(v_ns - program_clock_us() * 1000);
+  const double ahead_ns = static_cast<double>(v_ns - pace_clock_us() * 1000);
   return device_.page_ms() + ahead_ns / 1e6;
 }
 
@@ -65,8 +71,13 @@ void RemoteRun::hint(const pc::ScreenKeys& keys) {
   lockstep_.hint(v_us(), keys);
 }
 
+bool RemoteRun::idle() const {
+  return waiting_key_ && !stall_began_us_ && !lockstep_.holds_local();
+}
+
 std::int64_t RemoteRun::turn_limit_us() const {
-  return in_match_ ? kMatchTurnUs : kTurnUs;
+  if (in_match_) return kMatchTurnUs;
+  return idle() ? kIdleTurnUs : kTurnUs;
 }
 
 void RemoteRun::settle(std::int64_t horizon_us) {
@@ -77,7 +88,7 @@ void RemoteRun::settle(std::int64_t horizon_us) {
 }
 
 std::int64_t RemoteRun::paced_ns(std::int64_t target_ns) {
-  return std::min(target_ns, (program_clock_us() + kAheadUs) * 1000);
+  return std::min(target_ns, (pace_clock_us() + kAheadUs) * 1000);
 }
 
 std::int64_t RemoteRun::bound_ns(std::int64_t target_ns) {
@@ -96,6 +107,7 @@ void RemoteRun::await_keys_known() {
 void RemoteRun::end_stall() {
   if (!stall_began_us_) return;
   stall_began_us_.reset();
+  stall_held_us_ = 0;
   device_.stalled_for(0);
 }
 
@@ -114,10 +126,19 @@ void RemoteRun::wait_turn(std::int64_t pace_us, bool stalled) {
     end_stall();
   }
   device_.take_turn(std::clamp<std::int64_t>(pace_us, 0, turn_limit_us()));
+  if (!stalled) return;
+  const std::int64_t held = std::max<std::int64_t>(0, shown_us() - shown_before);
   // Outside a match the clock does not pass for the program while the other device holds it
   // up, so the screens never race. In a match it does: a tap is stamped on its player's own
-  // clock, which a late link must not stop, and the bars catch up once the keys are known.
-  if (stalled && !in_match_) lag_us_ += std::max<std::int64_t>(0, shown_us() - shown_before);
+  // clock, which a late link must not stop; only the passes' pace keeps the stall's time, past a
+  // short catch-up.
+  if (!in_match_) {
+    lag_us_ += held;
+    return;
+  }
+  const std::int64_t caught_before = std::min(stall_held_us_, kCatchUpUs);
+  stall_held_us_ += held;
+  pace_lag_us_ += held - (std::min(stall_held_us_, kCatchUpUs) - caught_before);
 }
 
 void RemoteRun::run_to(std::int64_t target_ns) {
@@ -127,7 +148,7 @@ void RemoteRun::run_to(std::int64_t target_ns) {
     settle(v_us());
     v_ns_ = std::max(v_ns_, paced_ns(target_ns));
     if (v_ns_ >= target_ns) break;
-    wait_turn(ceil_us(target_ns) - program_clock_us(), false);
+    wait_turn(ceil_us(target_ns) - pace_clock_us(), false);
   }
   settle(v_us());
 }
@@ -155,7 +176,7 @@ std::uint32_t RemoteRun::spend_until_key(std::chrono::nanoseconds unit_cost, std
       end_stall();
       return units;
     }
-    const std::int64_t clock_us = program_clock_us();
+    const std::int64_t clock_us = pace_clock_us();
     const bool stalled = lockstep_.limit_us() < std::min(ceil_us(target), clock_us + kAheadUs);
     wait_turn(stalled ? turn_limit_us() : ceil_us(target) - clock_us, stalled);
     settle(v_us());
@@ -180,10 +201,13 @@ pc::KeyEvent RemoteRun::wait_key() {
     settle(std::max(v_us(), lockstep_.quiet_until_us(program_clock_us())));
     if (const auto key = take()) {
       end_stall();
+      waiting_key_ = false;
       return *key;
     }
     // Nothing moves on the screen while the program waits: the lag of a stall goes here.
     lag_us_ = 0;
+    pace_lag_us_ = 0;
+    waiting_key_ = true;
     const auto release = lockstep_.next_release_us();
     if (release) {
       const std::int64_t at_ns = *release * 1000;
@@ -192,7 +216,7 @@ pc::KeyEvent RemoteRun::wait_key() {
         continue;
       }
     }
-    const std::int64_t clock_us = program_clock_us();
+    const std::int64_t clock_us = pace_clock_us();
     const bool stalled = release && lockstep_.limit_us() < *release;
     wait_turn(release && !stalled ? *release - clock_us : turn_limit_us(), stalled);
   }

@@ -44,12 +44,17 @@ class RunDevice {
 // hidden: time does not pass for the game while nobody sees it) and, where the
 // program reads keys, once the lockstep knows every key released by then; otherwise the run
 // stalls. The lag a stall leaves is kept while the program works and cleared while it waits for
-// a key, so the run never races, except in a match: there a stall leaves no lag, as each
-// player's taps are timed on their own device's clock, which the network must not stop.
+// a key, so the run never races. In a match a stall leaves P alone, as each player's taps are
+// timed on their own device's clock, which the network must not stop: there only the passes'
+// pace keeps the lag, past a short stall that they catch up unseen.
 // Alone again (the other device gone), the lockstep lets everything through and the run goes on
 // at the page's pace.
 class RemoteRun {
  public:
+  // A stall in a match this short is caught up in the passes after it, unseen; beyond it the
+  // passes keep their pace and run behind.
+  static constexpr std::int64_t kCatchUpUs = 50'000;
+
   RemoteRun(RunDevice& device, Seat seat, std::int64_t start_us, std::int64_t delay_us);
 
   Lockstep& lockstep() { return lockstep_; }
@@ -60,6 +65,8 @@ class RemoteRun {
   }
   // The program clock P: the session clock less the lag, never going back.
   std::int64_t program_clock_us();
+  // The clock the passes keep pace with: P less what a match's stalls left behind.
+  std::int64_t pace_clock_us();
   // Where virtual time `v_ns` falls on the page's clock, as far as can be told now.
   double page_ms_at(std::int64_t v_ns);
 
@@ -68,6 +75,8 @@ class RemoteRun {
   void go_alone();
   bool alone() const { return alone_; }
   bool in_match() const { return in_match_; }
+  // The program waits for a key with nothing due from either device: the other need not hear.
+  bool idle() const;
 
   // The program's side.
   void hint(const pc::ScreenKeys& keys);
@@ -109,10 +118,13 @@ class RemoteRun {
   std::int64_t start_us_;
   std::int64_t v_ns_;
   std::int64_t lag_us_ = 0;
-  std::int64_t hidden_us_;  // the page's hidden time when the lag last took it in
-  std::int64_t clock_us_;   // the last P read
+  std::int64_t pace_lag_us_ = 0;
+  std::int64_t stall_held_us_ = 0;  // this stall's time so far, in a match
+  std::int64_t hidden_us_;          // the page's hidden time when the lag last took it in
+  std::int64_t clock_us_;           // the last P read
   std::optional<std::int64_t> stall_began_us_;
   bool in_match_ = false;
+  bool waiting_key_ = false;
   bool alone_ = false;
 };
 

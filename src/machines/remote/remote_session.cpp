@@ -10,13 +10,15 @@ namespace zarn::machines::remote {
 
 namespace {
 
-// Player 1's device learns the delay from this much of pings before it starts the first run.
-constexpr double kMeasureMs = 1000;
 constexpr double kMeasurePingMs = 20;
-constexpr double kPingMs = 250;
-// Heartbeats: every 10 ms while a match is on, every 50 ms otherwise.
-constexpr double kMatchHeartbeatMs = 10;
+constexpr double kPingMs = 500;
+// Heartbeats: every 25 ms while a match is on, every 50 ms while the program works, none while it
+// waits for a key with nothing due (the page sleeps there). A device that needs the other's
+// promise asks with its own: see on_keys.
+constexpr double kMatchHeartbeatMs = 25;
 constexpr double kHeartbeatMs = 50;
+constexpr double kIdleTurnMs = 250;
+constexpr double kAnswerMs = 20;
 // The unreliable copy repeats the keys of the last 100 ms, so a lost datagram costs nothing.
 constexpr std::int64_t kRepeatUs = 100'000;
 constexpr double kWaitingMs = 250;
@@ -48,8 +50,10 @@ std::int64_t RemoteSession::page_us() {
 }
 
 std::int64_t RemoteSession::session_us() {
-  // Player 1's running clock is the session's; player 2's follows it through the offset.
-  return page_us() + (seat_ == Seat::player1 ? 0 : sync_.offset_us());
+  // Player 1's running clock is the session's; player 2's follows it through the offset, which
+  // holds still in a match: a better estimate then would move player 2's times.
+  if (!run_ || !run_->in_match()) offset_us_ = sync_.offset_us();
+  return page_us() + (seat_ == Seat::player1 ? 0 : offset_us_);
 }
 
 double RemoteSession::page_ms() {
@@ -92,6 +96,7 @@ void RemoteSession::send(const Message& message, bool reliable) {
 
 void RemoteSession::received(std::span<const std::uint8_t> bytes, bool reliable) {
   if (state_ != State::linked) return;
+  if (running_ms() - last_heard_ms_ > kLostMs) heard_again_ms_ = running_ms();
   last_heard_ms_ = running_ms();
   auto result = guard_.receive(bytes, reliable, session_us());
   if (const auto* violation = std::get_if<Violation>(&result)) return fail(violation->reason);
@@ -105,7 +110,9 @@ void RemoteSession::on_message(const Message& message, std::vector<StampedKey> n
   } else if (const auto* ping = std::get_if<Ping>(&message)) {
     send(Pong{ping->sequence, ping->sent_us, page_us()}, false);
   } else if (const auto* pong = std::get_if<Pong>(&message)) {
-    sync_.add(pong->ping_sent_us, pong->reply_us, page_us());
+    // A round trip that took in a silence of the link says nothing of its delay.
+    sync_.add(pong->ping_sent_us, pong->reply_us, page_us(),
+              ms_of(pong->ping_sent_us) >= heard_again_ms_);
   } else if (const auto* start = std::get_if<Start>(&message)) {
     last_run_ = start->run;
     pending_start_ = *start;
@@ -126,19 +133,31 @@ void RemoteSession::on_keys(std::vector<StampedKey> new_keys) {
   if (!run_ || run_number_ != guard_.run() || run_->alone()) return;
   const auto fault = run_->lockstep().receive(new_keys, guard_.watermark_us());
   if (fault) return fail(*fault);
-  if (!new_keys.empty()) send_heartbeat();
+  // In a match the heartbeats keep the other device going. Outside one, new keys are answered
+  // at once; so is a promise that this device's last no longer covers with the delay, and one
+  // that stands still (the other holds a key or is held up, and asks again, as an answer may be
+  // lost).
+  if (run_->in_match()) return;
+  const std::int64_t promise = guard_.watermark_us();
+  const bool uncovered = promise >= last_promise_us_ + run_->lockstep().delay_us();
+  const bool asked = promise == heard_promise_us_ && running_ms() - last_heartbeat_ms_ >= kAnswerMs;
+  heard_promise_us_ = promise;
+  if (!new_keys.empty() || uncovered || asked) send_heartbeat();
 }
 
 bool RemoteSession::type_local(pc::KeyEvent key, bool repeat) {
   // A remote run goes on alone once the other device is gone, and still takes its keys.
   if (!run_) return false;
   run_->type_local(key, repeat);
+  // Outside a match the other device may be silent: its answer lets the key be settled.
+  if (!run_->in_match()) send_heartbeat();
   return true;
 }
 
 void RemoteSession::keys_settled() {
   send_reliable_keys();
-  send_heartbeat();
+  // In a match the unreliable copy goes with the next heartbeat, soon enough for a loss.
+  if (!run_->in_match()) send_heartbeat();
 }
 
 void RemoteSession::send_reliable_keys() {
@@ -161,6 +180,7 @@ void RemoteSession::send_reliable_keys() {
     keys.watermark_us = reliable_sent_ < sent.size()
                             ? sent[reliable_sent_].stamp_us
                             : run_->lockstep().promise(run_->program_clock_us());
+    last_promise_us_ = std::max(last_promise_us_, keys.watermark_us);
     send(keys, true);
   }
 }
@@ -173,6 +193,7 @@ void RemoteSession::send_heartbeat() {
             static_cast<std::uint32_t>(reliable_sent_),
             run_->lockstep().promise(run_->program_clock_us()),
             {}};
+  last_promise_us_ = std::max(last_promise_us_, keys.watermark_us);
   // The keys not yet gone reliably go with the next reliable copy; this one repeats the recent.
   std::size_t first = reliable_sent_;
   while (first > 0 && reliable_sent_ - first < kRepeatedKeys &&
@@ -182,6 +203,15 @@ void RemoteSession::send_heartbeat() {
   keys.keys.assign(sent.begin() + static_cast<std::ptrdiff_t>(first),
                    sent.begin() + static_cast<std::ptrdiff_t>(reliable_sent_));
   send(keys, false);
+}
+
+bool RemoteSession::heartbeat_due(double now_ms) {
+  // In a match, only a promise that moved is news.
+  if (run_->in_match()) {
+    return now_ms - last_heartbeat_ms_ >= kMatchHeartbeatMs &&
+           run_->lockstep().promise(run_->program_clock_us()) > last_promise_us_;
+  }
+  return !run_->idle() && now_ms - last_heartbeat_ms_ >= kHeartbeatMs;
 }
 
 void RemoteSession::send_pings() {
@@ -199,10 +229,7 @@ void RemoteSession::serve() {
   watch_silence();
   if (state_ != State::linked) return;
   const double now = running_ms();
-  if (run_ && !run_->alone() &&
-      now - last_heartbeat_ms_ >= (run_->in_match() ? kMatchHeartbeatMs : kHeartbeatMs)) {
-    send_heartbeat();
-  }
+  if (run_ && !run_->alone() && heartbeat_due(now)) send_heartbeat();
   // Player 1's device starts the first run once it has measured the link.
   if (seat_ == Seat::player1 && last_run_ == 0 && hello_heard_ && now - linked_ms_ >= kMeasureMs &&
       sync_.has_estimate()) {
@@ -232,13 +259,16 @@ bool RemoteSession::run_ending() const {
 double RemoteSession::turn_ms() const {
   if (state_ != State::linked) return 1e9;
   if (running_ms() - linked_ms_ < kMeasureMs) return kMeasurePingMs / 2;
-  return run_ && run_->in_match() ? kMatchHeartbeatMs : kHeartbeatMs;
+  if (run_ && run_->in_match()) return kMatchHeartbeatMs / 2;
+  return run_ && run_->idle() ? kIdleTurnMs : kHeartbeatMs;
 }
 
 RemoteRun& RemoteSession::begin_run(const Start& start) {
   pending_start_.reset();
   run_number_ = start.run;
   reliable_sent_ = 0;
+  last_promise_us_ = start.start_us;
+  heard_promise_us_ = start.start_us;
   run_ = std::make_unique<RemoteRun>(*this, seat_, start.start_us, start.delay_us);
   if (state_ != State::linked) run_->go_alone();
   page_.event(static_cast<int>(RemoteEvent::run_started), static_cast<int>(start.run),

@@ -57,12 +57,16 @@ enum class RemoteEvent : std::uint8_t {
 };
 
 // One device's side of a game between two: from the moment both channels are open to the
-// moment the other is gone. It measures the link (player 1 learns the delay from a second of
+// moment the other is gone. It measures the link (player 1 learns the delay from 0.3 s of
 // pings, both the clock offset, continuously), starts the runs (player 1's device, on both),
 // carries their keys both ways and watches the other device. Alone again, the page goes on as
 // before.
 class RemoteSession final : public RunDevice {
  public:
+  // Player 1's device learns the delay from this much of pings before it starts the first run;
+  // the clock offset is estimated on from the pings after.
+  static constexpr double kMeasureMs = 300;
+
   explicit RemoteSession(SessionPage& page);
 
   // From the page's script.
@@ -116,6 +120,7 @@ class RemoteSession final : public RunDevice {
   void on_keys(std::vector<StampedKey> new_keys);
   void send_pings();
   void send_heartbeat();
+  bool heartbeat_due(double now_ms);
   void send_reliable_keys();
   void watch_silence();
   void show(LinkState state);
@@ -132,15 +137,19 @@ class RemoteSession final : public RunDevice {
   double last_ping_ms_ = -1e9;
   double last_heartbeat_ms_ = -1e9;
   double stalled_ms_ = 0;
+  double heard_again_ms_ = -1e9;  // when the link last came back from a silence
   std::uint32_t next_ping_ = 0;
   PeerGuard guard_{Seat::player1};
   ClockSync sync_;
+  std::int64_t offset_us_ = 0;  // the offset player 2's session clock goes by
   std::uint32_t last_run_ = 0;
   std::optional<Start> pending_start_;
   std::vector<StampedKey> early_keys_;  // keys of the pending run
   std::unique_ptr<RemoteRun> run_;
   std::uint32_t run_number_ = 0;
-  std::size_t reliable_sent_ = 0;  // local keys of the run sent on the reliable channel
+  std::size_t reliable_sent_ = 0;      // local keys of the run sent on the reliable channel
+  std::int64_t last_promise_us_ = 0;   // the highest watermark sent in the run
+  std::int64_t heard_promise_us_ = 0;  // the other's watermark as last heard in the run
   std::optional<LinkState> shown_;
   double shown_round_trip_ms_ = -1;
 };

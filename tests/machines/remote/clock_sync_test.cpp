@@ -56,6 +56,20 @@ TEST(ClockSyncTest, NothingKnownBeforeTheFirstSample) {
   EXPECT_EQ(sync.lockstep_delay_us(), ClockSync::kMostDelayUs);
 }
 
+TEST(ClockSyncTest, ARoundTripThatTookInASilenceFeedsTheOffsetOnly) {
+  ClockSync sync;
+  for (int i = 0; i < 20; ++i)
+    EXPECT_TRUE(sync.add(i * 20 * kMs, i * 20 * kMs + 15 * kMs, i * 20 * kMs + 30 * kMs));
+  const std::int64_t delay = sync.lockstep_delay_us();
+  EXPECT_EQ(delay, 15 * kMs + ClockSync::kDelayMarginUs);
+  // Queued through a cut of the link: its answer came 1.5 s later.
+  EXPECT_TRUE(sync.add(500 * kMs, 515 * kMs, 2000 * kMs, false));
+  EXPECT_EQ(sync.lockstep_delay_us(), delay);
+  EXPECT_EQ(sync.delay_samples(), 20u);
+  EXPECT_TRUE(sync.add(2000 * kMs, 2015 * kMs, 2030 * kMs, true));
+  EXPECT_EQ(sync.delay_samples(), 21u);
+}
+
 TEST(ClockSyncTest, AnAnswerBeforeItsPingIsNotTaken) {
   ClockSync sync;
   EXPECT_FALSE(sync.add(5000, 123'456, 4999));

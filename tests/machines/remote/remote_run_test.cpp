@@ -99,24 +99,50 @@ TEST(RemoteRun, ReadingKeysWaitsForTheOthersPromiseAndTheLagIsKeptUntilAKeyWait)
   EXPECT_EQ(device.now_us - run.program_clock_us(), 0);
 }
 
-TEST(RemoteRun, AStallInAMatchLeavesNoLag) {
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& param_info) {
+  return param_info.param.name;
+}
+
+struct MatchStallCase {
+  const char* name;
+  std::int64_t silent_us;  // nothing from the other device this long, 200 ms into the match
+};
+
+void PrintTo(const MatchStallCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class MatchStallTest : public ::testing::TestWithParam<MatchStallCase> {};
+
+// A stall in a match leaves the program clock alone, as the taps are timed on it. The passes
+// catch a short stall up unseen; after a long one they keep their pace, behind, and never race.
+TEST_P(MatchStallTest, TheClockRunsOnAndThePassesNeverRace) {
   FakeDevice device;
   RemoteRun run(device, Seat::player2, kStartUs, kDelayUs);
   run.hint(kMatch);
-  hear_heartbeats(device, run, kStartUs + 1'000'000, 10'000, 0);
-  // 300 ms of nothing from the other device in the middle.
+  hear_heartbeats(device, run, kStartUs + 2'000'000, 10'000, 0);
   device.heard.erase(device.heard.lower_bound(kStartUs + 200'000),
-                     device.heard.lower_bound(kStartUs + 500'000));
+                     device.heard.lower_bound(kStartUs + 200'000 + GetParam().silent_us));
   for (int pass = 0; pass < 3000; ++pass) {
     (void)run.poll();
     run.spend(250us);
   }
-  EXPECT_GE(device.longest_stall_us, 250'000);
   EXPECT_EQ(device.now_us - run.program_clock_us(), 0);
   for (const std::int64_t us : device.turns_us) EXPECT_LE(us, 10'000);
-  // The passes caught up with the clock after the stall.
-  EXPECT_GE(run.v_ns() / 1000, kStartUs + 750'000 - 1000);
+  // The last promise before the silence covers the delay and the heartbeats' spacing after it.
+  const std::int64_t stall_us = GetParam().silent_us + 10'000 - kDelayUs;
+  const std::int64_t behind_us = std::max<std::int64_t>(0, stall_us - RemoteRun::kCatchUpUs);
+  // Observed at the pass's end: ahead by up to the pace's millisecond, behind by up to a turn.
+  const std::int64_t behind = device.now_us - run.v_ns() / 1000;
+  EXPECT_GE(behind, behind_us - 1000);
+  EXPECT_LE(behind, behind_us + 10'000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stalls, MatchStallTest,
+                         ::testing::Values(MatchStallCase{"short_caught_up", 40'000},
+                                           MatchStallCase{"long_kept_behind", 300'000}),
+                         case_name<MatchStallCase>);
 
 struct HiddenCase {
   const char* name;
@@ -137,7 +163,8 @@ class HiddenPageRunTest : public ::testing::TestWithParam<HiddenCase> {};
 
 // Hidden 2 s from 100 ms in: the program stands still there, in a menu as in a match, and goes on
 // from where it stood as the page shows. Time both hidden and held up counts once; held up
-// after it, the run keeps the lag in a menu only, as ever.
+// after it, the run keeps the lag in a menu, and in a match its passes keep it past their
+// catch-up, as ever.
 TEST_P(HiddenPageRunTest, TheProgramStandsStillWhileThePageIsHidden) {
   FakeDevice device;
   device.hidden_from_us = kStartUs + 100'000;
@@ -166,17 +193,14 @@ TEST_P(HiddenPageRunTest, TheProgramStandsStillWhileThePageIsHidden) {
               static_cast<double>(GetParam().lag_us), 10'000);
 }
 
-std::string hidden_case_name(const ::testing::TestParamInfo<HiddenCase>& param_info) {
-  return param_info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Screens, HiddenPageRunTest,
-    ::testing::Values(HiddenCase{"menu", kMenu, false, 2'000'000, 2'600'000},
-                      HiddenCase{"match", kMatch, false, 2'000'000, 2'600'000},
-                      HiddenCase{"menu_and_silent", kMenu, true, 2'480'000, 3'080'000},
-                      HiddenCase{"match_and_silent", kMatch, true, 2'000'000, 2'600'000}),
-    hidden_case_name);
+INSTANTIATE_TEST_SUITE_P(Screens, HiddenPageRunTest,
+                         ::testing::Values(HiddenCase{"menu", kMenu, false, 2'000'000, 2'600'000},
+                                           HiddenCase{"match", kMatch, false, 2'000'000, 2'600'000},
+                                           HiddenCase{"menu_and_silent", kMenu, true, 2'480'000,
+                                                      3'080'000},
+                                           HiddenCase{"match_and_silent", kMatch, true, 2'000'000,
+                                                      3'080'000 - RemoteRun::kCatchUpUs}),
+                         case_name<HiddenCase>);
 
 TEST(RemoteRun, SpendingUntilAKeyEndsAtThePassThatTakesIt) {
   FakeDevice device;

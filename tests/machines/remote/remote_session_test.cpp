@@ -90,7 +90,7 @@ TEST(RemoteSession, PlayerOneStartsTheFirstRunOnceTheLinkIsMeasured) {
     page.now += 20;
   }
   ASSERT_TRUE(session.start_due());
-  EXPECT_GE(page.now, 2000.0) << "started before a second of measuring";
+  EXPECT_GE(page.now, 1000.0 + RemoteSession::kMeasureMs) << "started before the measuring ended";
   const Start start = *session.start_due();
   EXPECT_EQ(start.run, 1u);
   EXPECT_GE(start.delay_us, ClockSync::kLeastDelayUs);
