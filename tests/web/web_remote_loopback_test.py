@@ -15,6 +15,7 @@ few seconds on the way (player 2's at the title, player 1's while player 2 types
 other saying the link is lost, and the two connected again and in step as it shows.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
+import concurrent.futures
 import os
 import re
 import sys
@@ -124,15 +125,20 @@ def game_text(page):
 
 def both_show(pages, name, shown, regions=()):
     """Each page shows it, and both read the same, row for row, as each showed it. The pages are
-    read in turn: a screen may stay a second only (the winner's)."""
+    read at the same time, each in a thread of its own: a screen may stay a second only (the
+    winner's), less than two reads in turn take on a loaded machine."""
     seen = [None] * len(pages)
 
+    def read(index):
+        page = pages[index]
+        page.read_screen(name, LIGHT_GREY, regions)
+        if shown(page):
+            seen[index] = page.rows[1:ROWS]
+
     def all_seen():
-        for index, page in enumerate(pages):
-            if seen[index] is None:
-                page.read_screen(name, LIGHT_GREY, regions)
-                if shown(page):
-                    seen[index] = page.rows[1:ROWS]
+        unseen = [index for index in range(len(pages)) if seen[index] is None]
+        with concurrent.futures.ThreadPoolExecutor(len(unseen)) as pool:
+            list(pool.map(read, unseen))
         return None not in seen
 
     if not wait_until(all_seen, SCREEN_S):
