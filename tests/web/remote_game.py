@@ -5,6 +5,7 @@ times set from its own "Partez !" (its 600 Hz tone in the page's log). The expec
 worked out from the two pages' own logs: each player's time from their own "Partez !" to their
 50th tap, on their own program's clock."""
 
+import concurrent.futures
 import json
 import os
 import time
@@ -200,21 +201,26 @@ class RemoteGame:
 
     # Screens.
     def alike(self, name, shown, timeout_s=SCREEN_S, regions=(), passing=False):
-        """Waits until player 1's device shows what `shown` tells, then until player 2's reads
-        the same, cell for cell (rows 1-24: row 25's free cells may hold the link's state). A
+        """Waits until both devices show what `shown` tells, and player 2's reads the same as
+        player 1's, cell for cell (rows 1-24: row 25's free cells may hold the link's state). A
         `passing` screen, which may be gone before both are read, is only seen on both."""
         one, two = (d.page for d in self.devices)
         prefix = (self.name + "_" if self.name else "") + name
-        if not one.wait_for(prefix + "_1", timeout_s, lambda: shown(one), ink=LIGHT_GREY,
-                            regions=regions):
+        # Each page watched in a thread of its own: a screen may stay a second only (the
+        # winner's), less than two reads in turn take on a loaded machine.
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            watches = [pool.submit(page.wait_for, "%s_%d" % (prefix, number), timeout_s,
+                                   lambda page=page: shown(page), LIGHT_GREY, regions)
+                       for number, page in ((1, one), (2, two))]
+            seen = [watch.result() for watch in watches]
+        if not seen[0]:
             return False
 
         def same():
-            if passing:
-                return shown(two)
             return two.rows[1:25] == one.rows[1:25] and all(
                 two.facts.get("region " + r) == one.facts.get("region " + r) for r in regions)
-        if two.wait_for(prefix + "_2", timeout_s, same, ink=LIGHT_GREY, regions=regions):
+        if seen[1] and (passing or same() or (
+                two.wait_for(prefix + "_2", timeout_s, same, ink=LIGHT_GREY, regions=regions))):
             self.log("ok: %s alike on both screens" % name)
             return True
         one.log("  player 1's screen reads:\n" + one.text())
