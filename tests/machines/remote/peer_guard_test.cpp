@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string_view>
@@ -138,6 +140,24 @@ std::vector<Step> keys_apart(std::uint32_t count, std::int64_t apart_ms) {
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::int64_t stamp_ms = 9'000 + apart_ms * i;
     steps.push_back(ordered(keys(i + 1, stamp_ms, {key(stamp_ms)})));
+  }
+  return steps;
+}
+
+// As a device sends them: each key once on the ordered channel, then again on the other with the
+// keys before it that the heartbeat repeats; the last key on the ordered channel only, last.
+std::vector<Step> keys_on_both_channels(std::uint32_t count, std::int64_t apart_ms) {
+  std::vector<Step> steps;
+  std::vector<StampedKey> sent;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::int64_t stamp_ms = 9'000 + apart_ms * i;
+    sent.push_back(key(stamp_ms));
+    steps.push_back(ordered(keys(i + 1, stamp_ms, {sent.back()})));
+    if (i + 1 == count) break;
+    const auto repeated = std::min<std::size_t>(sent.size(), kRepeatedKeys);
+    const std::vector<StampedKey> last(sent.end() - static_cast<std::ptrdiff_t>(repeated),
+                                       sent.end());
+    steps.push_back(taps(keys(i + 1, stamp_ms, last)));
   }
   return steps;
 }
@@ -332,6 +352,11 @@ INSTANTIATE_TEST_SUITE_P(Streams, PeerGuardTest, ::testing::ValuesIn(kCases),
 const GuardCase kRateCases[] = {
     {"forty_keys_a_second", Before::run, keys_apart(41, 25), taken({key(10'000)})},
     {"a_burst_of_keys", Before::run, keys_apart(41, 24), fault("more than 40 keys a second")},
+    // A burst that no second holds more than 40 of, each key on both channels, repeats and all.
+    {"thirty_keys_in_150_ms_on_both_channels", Before::run, keys_on_both_channels(30, 5),
+     taken({key(9'145)})},
+    {"forty_one_keys_on_both_channels", Before::run, keys_on_both_channels(41, 24),
+     fault("more than 40 keys a second")},
     {"four_hundred_messages_a_second", Before::run, heartbeats_apart(401, 2'500), taken()},
     {"a_burst_of_messages", Before::run, heartbeats_apart(401, 2'490),
      fault("more than 400 messages a second")},
