@@ -3,6 +3,7 @@ built folder on a private port, typed at with key events of the DevTools protoco
 screenshots of the page through the screen reader of the end-to-end tests (the glyph table)."""
 
 import base64
+import concurrent.futures
 import functools
 import gzip
 import http.server
@@ -52,6 +53,14 @@ def window_state(page, state):
     wanted = "hidden" if state == "minimized" else "visible"
     wait_until(lambda: page.script("return document.visibilityState") == wanted, 5)
     page.check("the page " + wanted, wanted, page.script("return document.visibilityState"))
+
+
+def on_each(items, action):
+    """`action(item)` for each item (a page, say) at the same time, each in a thread of its own,
+    as a screen may stay a second only (the winner's), less than reads of two pages in turn take
+    on a loaded machine: what each gave, in the items' order."""
+    with concurrent.futures.ThreadPoolExecutor(max(1, len(items))) as pool:
+        return list(pool.map(action, items))
 
 
 def gzipped_size(site):

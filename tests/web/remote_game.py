@@ -5,13 +5,12 @@ times set from its own "Partez !" (its 600 Hz tone in the page's log). The expec
 worked out from the two pages' own logs: each player's time from their own "Partez !" to their
 50th tap, on their own program's clock."""
 
-import concurrent.futures
 import json
 import os
 import time
 import urllib.parse
 
-from browser_page import CURSOR_MARK, LIGHT_GREY, SKIPPED, wait_until
+from browser_page import CURSOR_MARK, LIGHT_GREY, SKIPPED, on_each, wait_until
 from remote_race import (CONNECTED, FIND_GO, GO_HZ, PLAYER1, PLAYER2, RUN_STARTED,
                          TAPS_TO_WIN, TIMED_MATCH_MS, Race, Tapper, event, tap_times)
 from web_play_test import GAME_OVER, TITLE, TRACKS, match_row
@@ -206,13 +205,9 @@ class RemoteGame:
         `passing` screen, which may be gone before both are read, is only seen on both."""
         one, two = (d.page for d in self.devices)
         prefix = (self.name + "_" if self.name else "") + name
-        # Each page watched in a thread of its own: a screen may stay a second only (the
-        # winner's), less than two reads in turn take on a loaded machine.
-        with concurrent.futures.ThreadPoolExecutor(2) as pool:
-            watches = [pool.submit(page.wait_for, "%s_%d" % (prefix, number), timeout_s,
-                                   lambda page=page: shown(page), LIGHT_GREY, regions)
-                       for number, page in ((1, one), (2, two))]
-            seen = [watch.result() for watch in watches]
+        seen = on_each([one, two], lambda page: page.wait_for(
+            "%s_%d" % (prefix, 1 if page is one else 2), timeout_s, lambda: shown(page),
+            LIGHT_GREY, regions))
         if not seen[0]:
             return False
 

@@ -15,7 +15,6 @@ few seconds on the way (player 2's at the title, player 1's while player 2 types
 other saying the link is lost, and the two connected again and in step as it shows.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
-import concurrent.futures
 import os
 import re
 import sys
@@ -25,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "scripts"))
 from browser_page import (CURSOR_MARK, LIGHT_GREY, SKIPPED, BrowserPage,  # noqa: E402
-                          built_site, verdict, wait_until, window_state)
+                          built_site, on_each, verdict, wait_until, window_state)
 from serve_web import SignallingServer, serve  # noqa: E402
 from web_controls_test import ROWS, covered_cells, picture_rect  # noqa: E402
 from web_gamepad_test import LEGEND, fake_pads, switch_pads  # noqa: E402
@@ -125,8 +124,7 @@ def game_text(page):
 
 def both_show(pages, name, shown, regions=()):
     """Each page shows it, and both read the same, row for row, as each showed it. The pages are
-    read at the same time, each in a thread of its own: a screen may stay a second only (the
-    winner's), less than two reads in turn take on a loaded machine."""
+    read at the same time (`on_each`)."""
     seen = [None] * len(pages)
 
     def read(index):
@@ -136,9 +134,7 @@ def both_show(pages, name, shown, regions=()):
             seen[index] = page.rows[1:ROWS]
 
     def all_seen():
-        unseen = [index for index in range(len(pages)) if seen[index] is None]
-        with concurrent.futures.ThreadPoolExecutor(len(unseen)) as pool:
-            list(pool.map(read, unseen))
+        on_each([index for index in range(len(pages)) if seen[index] is None], read)
         return None not in seen
 
     if not wait_until(all_seen, SCREEN_S):
