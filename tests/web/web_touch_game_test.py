@@ -3,18 +3,22 @@
 options (display 2, by its number, the erase key and Enter), the names (one typed with the
 device's own keyboard as it composes and corrects a word, its Backspace key and the line editor's
 left key, the picture made room for the keyboard and the keyboard brought back by its button; the
-other name kept by Enter alone), a match of 50 taps of player 1, "o", a second match turned to
-landscape half-way that keeps its taps and its state and is won by player 2, "n", and a touch for
-the next run. At every screen, the buttons are the screen's own keys and none covers the picture.
+other name kept by Enter alone), a match of 50 taps of player 1, both players tapping on after
+the win (nothing answers the question until their fingers have rested), "o", a second match
+turned to landscape half-way that keeps its taps and its state and is won by player 2, "n", and
+a touch for the next run. At every screen, the buttons are the screen's own keys and none covers
+the picture.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_page import CURSOR_MARK, run_page_test  # noqa: E402
 from touch_page import (PHONE_LANDSCAPE, PHONE_PORTRAIT, check_clear_of_picture,  # noqa: E402
-                        clip_to_picture, press, save_page, set_device, tap, wait_controls)
+                        clip_to_picture, labels, press, save_page, set_device, tap, touch_down,
+                        touch_up, wait_controls)
 from web_play_test import (GAME_OVER, OPTIONS_ROWS, TITLE, TRACK1, TRACK2, TRACKS,  # noqa: E402
                            match_row, wait_replay_offer)
 
@@ -32,6 +36,12 @@ OPTION_KEYS = ["A", "C"]
 NUMBER_KEYS = ["1", "2", "\u232b", "Entrée"]
 NAME_KEYS = ["Clavier", "\u2190", "\u2192", "\u232b", "Entrée"]
 REPLAY_KEYS = ["o", "n"]
+
+# The pads' second after a match, which the fingers of a match wait as well before the next
+# screen hears them; how long both players tap on after a win.
+DEAF_AFTER_MATCH_S = 1.0
+TAPPING_ON_S = 1.5
+TAPPING_PAUSE_S = 0.03
 
 
 def bar_regions(track, taps):
@@ -155,6 +165,43 @@ def taps_of(page, player, count):
         tap(page, [(in_picture if i % 2 else in_controls)[player - 1]])
 
 
+def tapping_on(page):
+    """Both players tap on after the win for TAPPING_ON_S, both halves at once, by turns on the
+    picture and on the controls under it, where the question's buttons come: whether any button
+    showed meanwhile, and the time just before the last fingers were lifted."""
+    in_picture, in_controls = left_and_right(page)
+    start = time.monotonic()
+    shown = []
+    turn = 0
+    while time.monotonic() - start < TAPPING_ON_S:
+        touch_down(page, in_controls if turn % 2 == 0 else in_picture)
+        last_lift = time.monotonic()
+        touch_up(page)
+        shown += labels(page)
+        turn += 1
+        time.sleep(TAPPING_PAUSE_S)
+    return shown, last_lift
+
+
+def check_tapping_on(page):
+    """The question's buttons stay away from the fingers that hammered to the win until they have
+    rested a second, and none of their taps answers it."""
+    shown, last_lift = tapping_on(page)
+    page.check("tapping on after the win: no button shows under the fingers", [], shown)
+    # A read begun before the last lift's second is out cannot find the buttons yet.
+    while True:
+        read_at = time.monotonic()
+        if read_at >= last_lift + DEAF_AFTER_MATCH_S:
+            break
+        shown += labels(page)
+        time.sleep(0.05)
+    page.check("tapping on after the win: no button until the fingers have rested a second",
+               [], shown)
+    check_keys(page, "game over 1, the fingers rested", REPLAY_KEYS)
+    page.wait_text("game_over1_after_tapping_on", 5, GAME_OVER, ink=BROWN)
+    wait_replay_offer(page, False, timeout_s=0)
+
+
 def first_match(page):
     page.wait_row("match1_go", 8, 22, match_row("Lo", "joueur 2", "go"), ink=BROWN)
     check_keys(page, "match 1", [])
@@ -164,8 +211,8 @@ def first_match(page):
     save_page(page, "phone_portrait_match")
     taps_of(page, 1, 1)
     check_win(page, "match1", 1, 0)
-    page.wait_text("game_over1", 5, GAME_OVER, ink=BROWN)
-    check_keys(page, "game over 1", REPLAY_KEYS)
+    check_tapping_on(page)
+    # A deliberate tap on o plays again.
     press(page, "o")
 
 

@@ -82,6 +82,13 @@
   let lastTouchMs = -Infinity;
   let keyTakenMs = -Infinity;
   let textTyped = TEXT_FLOOR;  // what the text field held when its last change was typed
+  // After a match the fingers that hammered in it must not answer the next screen: every touch
+  // counts for nothing, and the screen's buttons stay away, until no finger has been down for
+  // the program's figure (a pad's presses wait as long).
+  let deaf = false;
+  let deafUntilMs = -Infinity;
+  let deafTimer = 0;
+  let fingersDown = 0;
 
   function type(down, timeStamp) {
     return page.typeKey(down, timeStamp);
@@ -161,7 +168,7 @@
 
   function show() {
     for (const panel of panels) panel.replaceChildren();
-    if (!active) return;
+    if (!active || deaf) return;
     if (screen.entry === 'match') {
       panels[0].appendChild(pad(1));
       panels[1].appendChild(pad(2));
@@ -194,7 +201,32 @@
     show();
   }
 
+  function hearAgain() {
+    deafTimer = 0;
+    if (!deaf || fingersDown > 0) return;  // the last finger lifted sets the time again
+    const leftMs = deafUntilMs - performance.now();
+    if (leftMs > 0) {
+      deafTimer = setTimeout(hearAgain, leftMs);
+      return;
+    }
+    deaf = false;
+    show();
+  }
+
+  // A finger put down or lifted while deaf: the guard runs from the last one.
+  function stayDeaf(fingers) {
+    fingersDown = fingers;
+    if (!deaf) return;
+    deafUntilMs = Math.max(deafUntilMs, performance.now() + page.deafAfterMatchMs());
+    clearTimeout(deafTimer);
+    hearAgain();
+  }
+
   page.onScreenKeys(function (keys) {
+    if (screen.entry === 'match' && keys.entry !== 'match') {
+      deaf = true;
+      stayDeaf(fingersDown);
+    }
     screen = keys;
     if (screen.entry === 'line' && active) {
       // The device's keyboard comes up by itself where the browser lets a page bring it up.
@@ -242,16 +274,23 @@
       touched = true;
       update();
     }
+    stayDeaf(event.touches.length);
     if (pageControl(event.target)) return;
     // The touch is the game's alone: no scrolling, zooming or selecting, and none of the mouse
     // events a browser makes of a touch.
     event.preventDefault();
+    if (deaf) return;
     for (const touch of event.changedTouches) touchedAt(touch, event.timeStamp);
   }, { capture: true, passive: false });
 
+  window.addEventListener('touchcancel', function (event) {
+    stayDeaf(event.touches.length);
+  }, { capture: true, passive: true });
+
   window.addEventListener('touchend', function (event) {
     lastTouchMs = event.timeStamp;
-    if (screen.entry === 'match' || pageControl(event.target)) return;
+    stayDeaf(event.touches.length);
+    if (deaf || screen.entry === 'match' || pageControl(event.target)) return;
     for (const touch of event.changedTouches) {
       const target = touch.target instanceof Element ? touch.target.closest('.touch-key') : null;
       if (target !== null && target.touchKey && target.touchKey.keyboard) showKeyboard();

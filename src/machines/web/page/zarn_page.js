@@ -601,6 +601,10 @@ var Module = (function () {
       grid: function () {
         return machine ? machine.grid : null;
       },
+      // How long after a match the fingers that hammered in it answer nothing: the pads' figure.
+      deafAfterMatchMs: function () {
+        return machine ? machine.deafAfterMatchMs : 0;
+      },
       pressPad: function (player, button, timeStamp) {
         if (!machine) return false;
         speaker.start();
