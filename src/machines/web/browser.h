@@ -40,6 +40,12 @@ void zarn_web_offer_replay(bool shown);
 // screen waits for by its name (web_screen_keys.h), and `count` keys as Unicode code points.
 void zarn_web_screen_keys(const char* entry, const std::uint32_t* keys, int count);
 
+// The program's text rows that changed, for those who cannot see the picture: `cells` holds
+// `columns` Unicode code points a row, every row, read only for the `count` rows listed in
+// `changed_rows` (from 0).
+void zarn_web_screen_text(const std::uint32_t* cells, int columns, const int* changed_rows,
+                          int count);
+
 // Remote play (web_library.js lists the details). One message to the other device: on the
 // reliable ordered channel, or the unreliable unordered one.
 void zarn_web_remote_send(const std::uint8_t* bytes, int length, int reliable);

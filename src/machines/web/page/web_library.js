@@ -130,6 +130,19 @@ mergeInto(LibraryManager.library, {
     Module.zarnPage.screenKeys(UTF8ToString(entry), text);
   },
 
+  // The program's text rows that changed since the last present, each as a string of its
+  // `columns` characters: { row (from 0), text }.
+  zarn_web_screen_text: function (cells, columns, changedRows, count) {
+    var rows = [];
+    for (var i = 0; i < count; i++) {
+      var row = HEAPU32[(changedRows >> 2) + i];
+      var first = (cells >> 2) + row * columns;
+      var codePoints = HEAPU32.subarray(first, first + columns);
+      rows.push({ row: row, text: String.fromCodePoint.apply(null, codePoints) });
+    }
+    Module.zarnPage.screenText(rows);
+  },
+
   // Remote play (remote_link.js, Module.zarnPage.remote). A message to the other device, on the
   // reliable ordered channel or the unreliable one; dropped while there is no link.
   zarn_web_remote_send: function (bytes, length, reliable) {

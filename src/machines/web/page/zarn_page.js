@@ -484,6 +484,22 @@ var Module = (function () {
   const screenKeysListeners = [];
   const startListeners = [];
 
+  // The program's text rows as it writes them, for what offers the screen to those who cannot
+  // see the picture: window.zarnScreenText holds them (trailing blanks trimmed) with a count of
+  // the changes, and each present that changed some tells 'zarn-screen-text' which.
+  const screenText = { rows: [], version: 0 };
+  window.zarnScreenText = screenText;
+  function takeScreenText(changedRows) {
+    for (const changed of changedRows) {
+      while (screenText.rows.length <= changed.row) screenText.rows.push('');
+      screenText.rows[changed.row] = changed.text.trimEnd();
+    }
+    screenText.version++;
+    document.dispatchEvent(new CustomEvent('zarn-screen-text', {
+      detail: { changed: changedRows.map((changed) => changed.row) },
+    }));
+  }
+
   // The link to another device (remote_link.js): what it tells the program, each followed by the
   // program woken, so that it can answer at once. A link up before the program has started is
   // told to it when it starts.
@@ -498,6 +514,7 @@ var Module = (function () {
     zarnPage: {
       attach: function (entryPoints) {
         machine = entryPoints;
+        while (screenText.rows.length < machine.grid.rows) screenText.rows.push('');
         resize();
         if (linkedSeat !== null) toProgram(() => machine.remoteLinked(linkedSeat));
         for (const listener of startListeners) listener();
@@ -554,6 +571,7 @@ var Module = (function () {
       offerReplay: function (shown) {
         replay.hidden = !shown;
       },
+      screenText: takeScreenText,
       screenKeys: function (entry, keys) {
         screenKeys = { entry: entry, keys: keys };
         for (const listener of screenKeysListeners) listener(screenKeys);
