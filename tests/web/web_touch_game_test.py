@@ -19,6 +19,7 @@ from browser_page import CURSOR_MARK, run_page_test  # noqa: E402
 from touch_page import (PHONE_LANDSCAPE, PHONE_PORTRAIT, check_clear_of_picture,  # noqa: E402
                         clip_to_picture, labels, press, save_page, set_device, tap, touch_down,
                         touch_up, wait_controls)
+from web_keys_legend_test import check_legend  # noqa: E402
 from web_play_test import (GAME_OVER, OPTIONS_ROWS, TITLE, TRACK1, TRACK2, TRACKS,  # noqa: E402
                            match_row, wait_replay_offer)
 
@@ -206,6 +207,7 @@ def first_match(page):
     page.wait_row("match1_go", 8, 22, match_row("Lo", "joueur 2", "go"), ink=BROWN)
     check_keys(page, "match 1", [])
     page.check("match 1: the device's keyboard is down", False, text_field_focused(page))
+    check_legend(page, "match 1, a page used by touch alone", None)
     taps_of(page, 1, TAPS_TO_WIN - 1)
     check_bar(page, "match1_49_taps", TRACK1, GREEN, TAPS_TO_WIN - 1)
     save_page(page, "phone_portrait_match")
