@@ -15,10 +15,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_page import CURSOR_MARK, run_page_test  # noqa: E402
+from browser_page import CURSOR_MARK, run_page_test, wait_until  # noqa: E402
 from touch_page import (PHONE_LANDSCAPE, PHONE_PORTRAIT, check_clear_of_picture,  # noqa: E402
-                        clip_to_picture, labels, press, save_page, set_device, tap, touch_down,
-                        touch_up, wait_controls)
+                        clip_to_picture, key_words, labels, press, save_page, set_device, tap,
+                        touch_down, touch_up, wait_controls)
 from web_keys_legend_test import check_legend  # noqa: E402
 from web_play_test import (GAME_OVER, OPTIONS_ROWS, TITLE, TRACK1, TRACK2, TRACKS,  # noqa: E402
                            match_row, wait_replay_offer)
@@ -26,17 +26,24 @@ from web_play_test import (GAME_OVER, OPTIONS_ROWS, TITLE, TRACK1, TRACK2, TRACK
 # Display 2: palette 0 on blue, player 1 green, player 2 red, the text brown.
 BLUE, GREEN, RED, BROWN = 1, 2, 4, 6
 LIGHT_GREY = 7
+ROWS = 25
 TAPS_TO_WIN = 50
 BAR_STEP = 3
 
 # The phone upright with its keyboard up.
 KEYBOARD_UP = (PHONE_PORTRAIT[0], PHONE_PORTRAIT[1] - 336, PHONE_PORTRAIT[2])
 
-MENU_KEYS = ["1", "2"]
-OPTION_KEYS = ["A", "C"]
-NUMBER_KEYS = ["1", "2", "\u232b", "Entrée"]
-NAME_KEYS = ["Clavier", "\u2190", "\u2192", "\u232b", "Entrée"]
-REPLAY_KEYS = ["o", "n"]
+# Each screen's keys: the cap, the word under it that says what it does (the rest of the line
+# that lists the key, or the page's own word for an answer), and the key's name.
+MENU_KEYS = [("1", "Jeu", "1 Jeu"), ("2", "Options", "2 Options")]
+OPTION_KEYS = [("A", "Affichage", "A Affichage"), ("C", "Temps", "C Temps")]
+NUMBER_KEYS = [("1", "", "1"), ("2", "", "2"), ("\u232b", "", "Effacer"),
+               ("Entrée", "", "Entrée")]
+NAME_KEYS = [("Clavier", "", "Clavier"), ("\u2190", "", "Gauche"), ("\u2192", "", "Droite"),
+             ("\u232b", "", "Effacer"), ("Entrée", "", "Entrée")]
+REPLAY_KEYS = [("o", "oui", "o oui"), ("n", "non", "n non")]
+# The rows of the title's and the options' lines: 2 Options, A Affichage, B Niveau.
+OPTIONS_LINE, DISPLAY_LINE, LEVEL_LINE = 8, 11, 12
 
 # The pads' second after a match, which the fingers of a match wait as well before the next
 # screen hears them; how long both players tap on after a win.
@@ -65,8 +72,20 @@ def check_bar(page, name, track, colour, taps):
 
 
 def check_keys(page, name, wanted):
-    page.check(name + ": the screen's keys as buttons", wanted, wait_controls(page, wanted))
+    """The screen's keys as buttons, each saying what it does, named, its word whole."""
+    caps = [cap for cap, _, _ in wanted]
+    page.check(name + ": the screen's keys as buttons", caps, wait_controls(page, caps))
+    said = [[cap, word, named, True] for cap, word, named in wanted]
+    wait_until(lambda: key_words(page) == said, 5)
+    page.check(name + ": what each key does, and its name", said, key_words(page))
     check_clear_of_picture(page, name)
+
+
+def tap_line(page, row):
+    """A tap on the picture's text row `row` (from 1), a third of the way across."""
+    x, y, width, height = page.script(
+        "const p = Module.zarnPage.pictureRect(); return [p.x, p.y, p.width, p.height];")
+    tap(page, [(x + width / 3, y + height * (row - 0.5) / ROWS)])
 
 
 def check_win(page, name, player, taps_of_other):
@@ -82,10 +101,15 @@ def options(page):
     page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
     check_keys(page, "title", MENU_KEYS)
     save_page(page, "phone_portrait_menu")
-    press(page, "2")
+    # The menu's line "2 Options" tapped on the picture.
+    tap_line(page, OPTIONS_LINE)
     page.wait_text("options", 5, "\n".join(OPTIONS_ROWS), ink=LIGHT_GREY)
     check_keys(page, "options", OPTION_KEYS)
-    press(page, "A")
+    # A line whose key the screen does not offer types nothing; "A Affichage" types A.
+    tap_line(page, LEVEL_LINE)
+    time.sleep(0.3)
+    page.wait_text("options_level_line_tapped", 5, "\n".join(OPTIONS_ROWS), ink=LIGHT_GREY)
+    tap_line(page, DISPLAY_LINE)
     page.wait_text("display_question", 5, "\n".join(
         OPTIONS_ROWS + ["Affichage 1 ou bien 2 ?", "? " + CURSOR_MARK]), ink=LIGHT_GREY)
     check_keys(page, "display question", NUMBER_KEYS)

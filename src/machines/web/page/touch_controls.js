@@ -51,6 +51,10 @@
   const BACKSPACE = { label: '\u232b', down: namedKey('Backspace'), title: 'Effacer' };
   const LEFT = { label: '\u2190', down: namedKey('ArrowLeft'), title: 'Gauche' };
   const RIGHT = { label: '\u2192', down: namedKey('ArrowRight'), title: 'Droite' };
+  // The page's words for the answers of a question that lists its keys in brackets, "(o,n)".
+  const ANSWER_WORDS = { o: 'oui', n: 'non' };
+  // The smallest a key's word is made to fit its button, in CSS pixels.
+  const SMALLEST_WORD_PX = 10;
 
   function make(tag, className) {
     const element = document.createElement(tag);
@@ -89,6 +93,7 @@
   let deafUntilMs = -Infinity;
   let deafTimer = 0;
   let fingersDown = 0;
+  let shownWords = '';  // what the buttons say the keys do, to tell when the screen changes it
 
   function type(down, timeStamp) {
     return page.typeKey(down, timeStamp);
@@ -129,16 +134,91 @@
       place(panels[1], width - side, 0, side, height);
     }
     page.resize();
+    fitWords();
   }
 
+  // The screen's text rows as the program wrote them (from 0), once it has written some.
+  function textRows() {
+    return window.zarnScreenText ? window.zarnScreenText.rows : [];
+  }
+
+  // The rows of a screen that lists its keys as lines, each printing its key in the first
+  // column and what it does after it ("1             Jeu"): the row of each key (from 0), the
+  // lowest where a key is printed on several, as a screen is written downwards.
+  function listedRows() {
+    const rows = new Map();
+    if (screen.entry !== 'keys') return rows;
+    textRows().forEach(function (row, index) {
+      const key = row.charAt(0);
+      if (screen.keys.includes(key) && row.charAt(1) === ' ' && row.trim().length > 1) {
+        rows.set(key, index);
+      }
+    });
+    return rows;
+  }
+
+  // What each of the screen's keys does, as the screen says it: the rest of its listed row, or
+  // the page's word for an answer where a question lists the keys in brackets.
+  function keyWords() {
+    const words = new Map();
+    const listed = listedRows();
+    const brackets = '(' + Array.from(screen.keys).join(',') + ')';
+    const asked = screen.entry === 'keys' && textRows().some(function (row) {
+      return row.includes(brackets);
+    });
+    for (const key of screen.keys) {
+      if (listed.has(key)) {
+        words.set(key, textRows()[listed.get(key)].slice(1).trim());
+      } else if (asked && ANSWER_WORDS[key]) {
+        words.set(key, ANSWER_WORDS[key]);
+      }
+    }
+    return words;
+  }
+
+  // The key of the listed row under a point of the picture, if any.
+  function listedKeyAt(x, y) {
+    const grid = page.grid();
+    if (grid === null) return null;
+    const picture = page.pictureRect();
+    if (x < picture.x || x >= picture.x + picture.width || y < picture.y) return null;
+    const row = Math.floor((y - picture.y) / (picture.height / grid.rows));
+    for (const [key, listedRow] of listedRows()) {
+      if (listedRow === row) return key;
+    }
+    return null;
+  }
+
+  // A key's cap, and under it what it does where the screen says it; named for those who
+  // cannot see it.
   function button(key) {
     const element = make('button', 'touch-key');
     element.type = 'button';
-    element.textContent = key.label;
+    const cap = make('span', 'touch-cap');
+    cap.textContent = key.label;
+    element.appendChild(cap);
+    if (key.word) {
+      const word = make('span', 'touch-what');
+      word.textContent = key.word;
+      element.appendChild(word);
+    }
+    element.setAttribute('aria-label', key.word ? key.label + ' ' + key.word :
+                                         key.title || key.label);
     if (key.label.length > 1) element.classList.add('touch-word');
     if (key.title) element.title = key.title;
     element.touchKey = key;
     return element;
+  }
+
+  // Each word on one line in its button, made smaller where it is too long for it.
+  function fitWords() {
+    for (const word of document.querySelectorAll('.touch-what')) {
+      word.style.removeProperty('font-size');
+      if (word.scrollWidth <= word.clientWidth) continue;
+      const px = parseFloat(getComputedStyle(word).fontSize);
+      word.style.fontSize = Math.max(SMALLEST_WORD_PX,
+                                     px * word.clientWidth / word.scrollWidth * 0.98) + 'px';
+    }
   }
 
   function pad(player) {
@@ -149,8 +229,9 @@
 
   // The keys the screen takes, half in each panel.
   function screenButtons() {
+    const words = keyWords();
     const keys = Array.from(screen.keys, function (c) {
-      return { label: c, down: characterKey(c) };
+      return { label: c, down: characterKey(c), word: words.get(c) };
     });
     switch (screen.entry) {
       case 'keys':
@@ -179,7 +260,17 @@
     keys.forEach(function (key, i) {
       panels[i < half ? 0 : 1].appendChild(button(key));
     });
+    shownWords = wordsShown();
+    fitWords();
   }
+
+  function wordsShown() {
+    return Array.from(keyWords()).join('|');
+  }
+
+  document.addEventListener('zarn-screen-text', function () {
+    if (active && !deaf && screen.entry === 'keys' && wordsShown() !== shownWords) show();
+  });
 
   function resetText() {
     text.value = TEXT_FLOOR;
@@ -250,6 +341,12 @@
     if (screen.entry === 'match') {
       const player = touch.clientX < window.innerWidth / 2 ? 0 : 1;
       type(characterKey(screen.keys.charAt(player)), timeStamp);
+      return;
+    }
+    if (touch.target === canvas) {
+      // A tap on a line of the picture that lists a key types it.
+      const listed = listedKeyAt(touch.clientX, touch.clientY);
+      if (listed !== null) type(characterKey(listed), timeStamp);
       return;
     }
     const target = touch.target instanceof Element ? touch.target.closest('.touch-key') : null;
