@@ -42,6 +42,7 @@ NUMBER_KEYS = [("1", "", "1"), ("2", "", "2"), ("\u232b", "", "Effacer"),
 NAME_KEYS = [("Clavier", "", "Clavier"), ("\u2190", "", "Gauche"), ("\u2192", "", "Droite"),
              ("\u232b", "", "Effacer"), ("Entrée", "", "Entrée")]
 REPLAY_KEYS = [("o", "oui", "o oui"), ("n", "non", "n non")]
+REPLAY_KEY = [("Rejouer", "", "Rejouer")]
 # The rows of the title's and the options' lines: 2 Options, A Affichage, B Niveau.
 OPTIONS_LINE, DISPLAY_LINE, LEVEL_LINE = 8, 11, 12
 
@@ -262,7 +263,7 @@ def second_match(page):
     save_page(page, "phone_landscape_menu")
     press(page, "n")
     wait_replay_offer(page, True)
-    page.check("the end: no keys", [], wait_controls(page, []))
+    check_keys(page, "the end: a replay button where the answers stood", REPLAY_KEY)
     # A touch anywhere plays again.
     tap(page, [(page.script("return innerWidth") / 2, 40)])
     wait_replay_offer(page, False)

@@ -51,10 +51,17 @@
   const BACKSPACE = { label: '\u232b', down: namedKey('Backspace'), title: 'Effacer' };
   const LEFT = { label: '\u2190', down: namedKey('ArrowLeft'), title: 'Gauche' };
   const RIGHT = { label: '\u2192', down: namedKey('ArrowRight'), title: 'Droite' };
+  // Between two runs a key plays again: this one, where the question's answers stood.
+  const REPLAY = { label: 'Rejouer', down: namedKey('Enter'), replay: true };
   // The page's words for the answers of a question that lists its keys in brackets, "(o,n)".
   const ANSWER_WORDS = { o: 'oui', n: 'non' };
   // The smallest a key's word is made to fit its button, in CSS pixels.
   const SMALLEST_WORD_PX = 10;
+
+  // The key's button an event's target is on, or null.
+  function keyButton(target) {
+    return target instanceof Element ? target.closest('.touch-key') : null;
+  }
 
   function make(tag, className) {
     const element = document.createElement(tag);
@@ -93,6 +100,7 @@
   let deafUntilMs = -Infinity;
   let deafTimer = 0;
   let fingersDown = 0;
+  let replayOffered = false;
   let shownWords = '';  // what the buttons say the keys do, to tell when the screen changes it
 
   function type(down, timeStamp) {
@@ -243,7 +251,7 @@
       case 'line':
         return [{ label: 'Clavier', keyboard: true }, LEFT, RIGHT, BACKSPACE, ENTER];
       default:
-        return [];
+        return replayOffered ? [REPLAY] : [];
     }
   }
 
@@ -313,6 +321,11 @@
     hearAgain();
   }
 
+  page.onReplayOffer(function (shown) {
+    replayOffered = shown;
+    show();
+  });
+
   page.onScreenKeys(function (keys) {
     if (screen.entry === 'match' && keys.entry !== 'match') {
       deaf = true;
@@ -331,6 +344,8 @@
   // A key of a button; the keyboard's button brings up the device's keyboard instead.
   function press(key, timeStamp) {
     if (key.keyboard) return showKeyboard();
+    // The touch's own pointer-down may have started the run already: its key is not for that.
+    if (key.replay && !replayOffered) return;
     type(key.down, timeStamp);
     if (key === ENTER) resetText();
   }
@@ -349,7 +364,7 @@
       if (listed !== null) type(characterKey(listed), timeStamp);
       return;
     }
-    const target = touch.target instanceof Element ? touch.target.closest('.touch-key') : null;
+    const target = keyButton(touch.target);
     if (target === null || !target.touchKey) return;
     // The device's keyboard comes up for a finger lifted, where every browser allows it.
     if (target.touchKey.keyboard) return;
@@ -389,18 +404,25 @@
     stayDeaf(event.touches.length);
     if (deaf || screen.entry === 'match' || pageControl(event.target)) return;
     for (const touch of event.changedTouches) {
-      const target = touch.target instanceof Element ? touch.target.closest('.touch-key') : null;
+      const target = keyButton(touch.target);
       if (target !== null && target.touchKey && target.touchKey.keyboard) showKeyboard();
     }
   }, { capture: true, passive: true });
 
   // A mouse on the controls (a touch screen that also has one): a click is a key, but for the
-  // click a browser may make of a touch.
+  // click a browser may make of a touch, and for one that ends on another button than it began
+  // on: a press that started a run (Rejouer) brings the next screen's buttons under the pointer.
+  let pressedButton = null;
   for (const panel of panels) {
+    panel.addEventListener('pointerdown', function (event) {
+      pressedButton = keyButton(event.target);
+    });
     panel.addEventListener('click', function (event) {
       if (event.timeStamp - lastTouchMs < COPIED_CLICK_MS) return;
-      const target = event.target instanceof Element ? event.target.closest('.touch-key') : null;
-      if (target !== null && target.touchKey) press(target.touchKey, event.timeStamp);
+      const target = keyButton(event.target);
+      if (target !== null && target === pressedButton && target.touchKey) {
+        press(target.touchKey, event.timeStamp);
+      }
     });
   }
 
