@@ -412,17 +412,21 @@
   // A mouse on the controls (a touch screen that also has one): a click is a key, but for the
   // click a browser may make of a touch, and for one that ends on another button than it began
   // on: a press that started a run (Rejouer) brings the next screen's buttons under the pointer.
+  // A click of no pointer (the keyboard's, assistive technology's) is its button's.
   let pressedButton = null;
   for (const panel of panels) {
     panel.addEventListener('pointerdown', function (event) {
       pressedButton = keyButton(event.target);
     });
     panel.addEventListener('click', function (event) {
+      const pressed = pressedButton;
+      pressedButton = null;
       if (event.timeStamp - lastTouchMs < COPIED_CLICK_MS) return;
       const target = keyButton(event.target);
-      if (target !== null && target === pressedButton && target.touchKey) {
-        press(target.touchKey, event.timeStamp);
+      if (target === null || !target.touchKey || (event.detail !== 0 && target !== pressed)) {
+        return;
       }
+      press(target.touchKey, event.timeStamp);
     });
   }
 
