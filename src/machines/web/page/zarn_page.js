@@ -320,8 +320,8 @@ var Module = (function () {
     replay.style.left = row.x + row.width / 2 + 'px';
     replay.style.bottom = window.innerHeight - (row.y + row.height) + 'px';
     replay.style.maxWidth = row.width + 'px';
-    replay.style.fontSize = Math.min(REPLAY_MOST_PX,
-                                     Math.max(REPLAY_LEAST_PX, row.height * REPLAY_CELL_SHARE)) + 'px';
+    const fontPx = Math.max(REPLAY_LEAST_PX, row.height * REPLAY_CELL_SHARE);
+    replay.style.fontSize = Math.min(REPLAY_MOST_PX, fontPx) + 'px';
   }
 
   // Where the program draws the 4:3 picture, in CSS pixels of the page: the canvas as resize()
