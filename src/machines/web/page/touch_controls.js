@@ -421,11 +421,10 @@
     panel.addEventListener('click', function (event) {
       const pressed = pressedButton;
       pressedButton = null;
-      if (event.timeStamp - lastTouchMs < COPIED_CLICK_MS) return;
+      const pointed = event.detail !== 0;
+      if (pointed && event.timeStamp - lastTouchMs < COPIED_CLICK_MS) return;
       const target = keyButton(event.target);
-      if (target === null || !target.touchKey || (event.detail !== 0 && target !== pressed)) {
-        return;
-      }
+      if (target === null || !target.touchKey || (pointed && target !== pressed)) return;
       press(target.touchKey, event.timeStamp);
     });
   }
