@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -168,6 +169,22 @@ TEST_P(PadVariablesTest, KeepsAVariableOnlyWhereEachPathCanBeTakenAtOnce) {
   std::vector<std::string> lines;
   for (const std::string& line : c.lines) lines.push_back(in_folder(line, folder_));
   EXPECT_EQ(checked.lines, lines);
+}
+
+// A node of the input devices' kind is taken as far as the kernel has a device behind it: this
+// one, made for the test, has none, which only its open can tell.
+TEST(PadVariablesDeviceTest, TriesTheOpenOfANodeOfTheInputDevicesKind) {
+  const std::filesystem::path node =
+      std::filesystem::temp_directory_path() / ("zarn_pad_node_" + std::to_string(getpid()));
+  // The kernel's input devices are major 13; 13:1023 is beyond every number it gives out.
+  if (mknod(node.c_str(), S_IFCHR | 0600, makedev(13, 1023)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here (not root, or a nodev mount)";
+  }
+  const PadVariablesChecked checked = check_pad_variables({.joystick_devices = node.c_str()});
+  std::filesystem::remove(node);
+  EXPECT_FALSE(checked.keep_joystick_devices);
+  EXPECT_EQ(checked.lines, std::vector<std::string>{kDevicesIgnored + node.string() +
+                                                    ": No such device or address"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Variables, PadVariablesTest, ::testing::ValuesIn(kCases),
