@@ -5,8 +5,9 @@ protocol) holds a main landmark, a heading, the canvas named, every button named
 text rows in order and the live region saying what changed, and no name field where no name is
 typed; axe-core (from node_modules, injected into the page) finds no violation there. The live
 region follows the program's text within 100 ms of the present that drew it, tells a name as it
-is typed and says nothing while the bars grow. On a phone, the name field is in the tree
-at a name prompt only. The page lets the browser zoom.
+is typed, says nothing while the bars grow, and tells the page's offer to play again once the
+program has ended. Remote play's panel, open, has no violation either. On a phone, the name
+field is in the tree at a name prompt only. The page lets the browser zoom.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -204,6 +205,18 @@ def check_quiet_match(page):
                [n["text"] for n in log["news"] if go < n["at"] < winner])
 
 
+def check_panel(page):
+    """Remote play's panel, open, and closed again."""
+    page.script("document.getElementById('remote').click()")
+    opened = page.check("remote play's panel opened", False,
+                        page.script("return document.getElementById('remote-panel').hidden"))
+    if opened:
+        check_axe(page, "remote play's panel")
+        page.check("remote play's panel named", ["Jouer à distance"],
+                   Tree(page).named("dialog"))
+    page.script("document.getElementById('remote-close').click()")
+
+
 def desktop(page):
     with open(AXE, encoding="utf-8") as f:
         page.script(f.read())
@@ -213,6 +226,7 @@ def desktop(page):
 
     if wait_screen(page, "title", "THE ZARN"):
         inspect(page, "title", "THE ZARN")
+    check_panel(page)
     page.type_text("1")
     if wait_screen(page, "name prompt", "joueur 1 entre ton nom"):
         inspect(page, "name prompt", "joueur 1 entre ton nom (joueur 1 si return)")
@@ -229,6 +243,10 @@ def desktop(page):
         inspect(page, "winner", "Winner")
     if wait_screen(page, "replay question", "continue ? (o,n)"):
         inspect(page, "replay question", "continue ? (o,n)")
+    page.type_text("n")
+    offer = page.script("return document.getElementById('replay').textContent")
+    page.check("the offer to play again told", True, wait_until(lambda: offer in page.script(
+        "return document.getElementById('screen-news').textContent"), 5, 0.01))
     check_follows(page, ["joueur 1 entre ton nom", "Attention", "Prêt ?", "Partez !", "Winner",
                          "continue ? (o,n)"])
     check_quiet_match(page)

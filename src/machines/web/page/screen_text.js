@@ -1,14 +1,16 @@
 // The game's screen for players who cannot see the picture (index.html): the program's text
 // rows as it writes them (window.zarnScreenText, zarn_page.js) offered in order, hidden from
 // sight, and a polite live region that says what changed: the words of each row that changed,
-// with a row the program wrapped at its last column joined to the next again. Fed by the
-// program's own changes ('zarn-screen-text'), never by polling; the bars are pixels, not text,
+// with a row the program wrapped at its last column joined to the next again, and the page's
+// offer to play again once the program has ended. Fed by the program's own changes
+// ('zarn-screen-text') and the offer's showing, never by polling; the bars are pixels, not text,
 // so a match says nothing until its winner.
 'use strict';
 
 (function () {
   const rowsBlock = document.getElementById('screen-rows');
   const news = document.getElementById('screen-news');
+  const replay = document.getElementById('replay');
   // What changes this soon after the last thing told is told with what follows it, once the
   // time is up: a screen drawn over a few frames, keys typed in one burst, are told once. Short,
   // for the program's own changes come far apart (the countdown's steps half a second) and each
@@ -18,6 +20,7 @@
   const lines = [];   // the block's element for each row
   const told = [];    // each row's text as the live region last told it
   const untold = new Set();  // the rows that changed since
+  let pageWords = '';  // the page's own words to tell after the rows' (the offer to play again)
   let toldAtMs = -Infinity;
   let tellTimer = 0;
 
@@ -66,9 +69,22 @@
       if (words !== null) changes.push({ row: row, text: words.text, first: words.first });
     }
     untold.clear();
-    if (changes.length === 0) return;
+    const grid = Module.zarnPage.grid();
+    const text = [spoken(changes, grid ? grid.columns : 0), pageWords].join(' ').trim();
+    pageWords = '';
+    if (text === '') return;
     toldAtMs = performance.now();
-    news.textContent = spoken(changes, Module.zarnPage.grid().columns).replace(/\s+/g, ' ');
+    news.textContent = text.replace(/\s+/g, ' ');
+  }
+
+  function tellSoon() {
+    if (tellTimer !== 0) return;
+    const waitMs = toldAtMs + TOLD_GAP_MS - performance.now();
+    if (waitMs <= 0) {
+      tell();
+    } else {
+      tellTimer = setTimeout(tell, waitMs);
+    }
   }
 
   function showRow(row, text) {
@@ -89,12 +105,13 @@
       showRow(row, rows[row]);
       untold.add(row);
     }
-    if (tellTimer !== 0) return;
-    const waitMs = toldAtMs + TOLD_GAP_MS - performance.now();
-    if (waitMs <= 0) {
-      tell();
-    } else {
-      tellTimer = setTimeout(tell, waitMs);
-    }
+    tellSoon();
   });
+
+  // The program has ended: the page's offer to play again is told as it shows.
+  new MutationObserver(function () {
+    if (replay.hidden) return;
+    pageWords = replay.textContent;
+    tellSoon();
+  }).observe(replay, { attributes: true, attributeFilter: ['hidden'] });
 })();
