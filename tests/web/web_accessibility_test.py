@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """The page for players who cannot see it, in headless Chromium: at the title, a name prompt, the
 countdown, the winner and the replay question, the accessibility tree (read through the DevTools
-protocol) holds a main landmark, a heading, the canvas named, every button named, the screen's
-text rows in order and the live region saying what changed, and no name field where no name is
-typed; axe-core (from node_modules, injected into the page) finds no violation there. The live
-region follows the program's text within 100 ms of the present that drew it, tells a name as it
-is typed, says nothing while the bars grow, and tells the page's offer to play again once the
-program has ended. Remote play's panel, open, has no violation either. On a phone, the name
-field is in the tree at a name prompt only. The page lets the browser zoom.
+protocol) holds a main landmark, a heading, the canvas named (an application, which has the
+focus: a screen reader passes it the keys), every button named, the screen's text rows in order
+and the live region saying what changed, and no name field where no name is typed; axe-core
+(from node_modules, injected into the page) finds no violation there. The live region follows
+the program's text within 100 ms of the present that drew it, tells a name as it is typed, says
+nothing while the bars grow, and tells the page's offer to play again once the program has
+ended. Remote play's panel, open, has no violation either. On a phone, the name field is in the
+tree at a name prompt only. The page lets the browser zoom.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -137,7 +138,10 @@ def check_tree(page, name, phrase, name_field_expected=False):
     tree = tree_telling(page, phrase)
     page.check(name + ": a main landmark", 1, len(tree.named("main")))
     page.check(name + ": the heading", [HEADING], tree.named("heading"))
-    page.check(name + ": the canvas named", [CANVAS_NAME], tree.named("image"))
+    page.check(name + ": the canvas named, an application", [CANVAS_NAME],
+               tree.named("application"))
+    page.check(name + ": the canvas has the focus", "screen",
+               page.script("return document.activeElement.id"))
     buttons = tree.named("button")
     page.check(name + ": every button named", [], [b for b in buttons if not b.strip()])
     rows = tree.region("Texte de l'écran")
