@@ -1,14 +1,14 @@
 #!/usr/bin/python3
 """The page for players who cannot see it, in headless Chromium: at the title, a name prompt, the
 countdown, the winner and the replay question, the accessibility tree (read through the DevTools
-protocol) holds a main landmark, a heading, the canvas named (an application, which has the
-focus: a screen reader passes it the keys), every button named, the screen's text rows in order
-and the live region saying what changed, and no name field where no name is typed; axe-core
-(from node_modules, injected into the page) finds no violation there. The live region follows
-the program's text within 100 ms of the present that drew it, tells a name as it is typed, says
-nothing while the bars grow, and tells the page's offer to play again once the program has
-ended. Remote play's panel, open, has no violation either. On a phone, the name field is in the
-tree at a name prompt only. The page lets the browser zoom.
+protocol) holds a main landmark, a heading, the canvas named (an application, which has the focus: a
+screen reader passes it the keys), every button named, the screen's text rows in order and the live
+region saying what changed, and no name field where no name is typed; axe-core (from node_modules,
+injected into the page) finds no violation there. The live region follows the program's text within
+100 ms of the present that drew it, tells a name as it is typed, says nothing while the bars grow,
+tells the page's offer to play again once the program has ended, and a number entry's report. Remote
+play's panel, open, has no violation either. On a phone, the name field is in the tree at a name
+prompt only. The page lets the browser zoom.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -55,6 +55,11 @@ axe.run(document, { resultTypes: ['violations'] }).then(
 
 def collapsed(text):
     return re.sub(r"\s+", " ", text).strip()
+
+
+def news(page):
+    """What the live region says now."""
+    return page.script("return document.getElementById('screen-news').textContent")
 
 
 def screen_shows(page, phrase):
@@ -235,8 +240,7 @@ def desktop(page):
     if wait_screen(page, "name prompt", "joueur 1 entre ton nom"):
         inspect(page, "name prompt", "joueur 1 entre ton nom (joueur 1 si return)")
     page.type_text("Ann")
-    page.check("the name typed told", True, wait_until(lambda: "Ann" in page.script(
-        "return document.getElementById('screen-news').textContent"), 2, 0.01))
+    page.check("the name typed told", True, wait_until(lambda: "Ann" in news(page), 2, 0.01))
     page.enter()
     page.type_text("Bob")
     page.enter()
@@ -249,10 +253,18 @@ def desktop(page):
         inspect(page, "replay question", "continue ? (o,n)")
     page.type_text("n")
     offer = page.script("return document.getElementById('replay').textContent")
-    page.check("the offer to play again told", True, wait_until(lambda: offer in page.script(
-        "return document.getElementById('screen-news').textContent"), 5, 0.01))
+    page.check("the offer to play again told", True,
+               wait_until(lambda: offer in news(page), 5, 0.01))
+    # A new run, and a number entry refused: its report is told too.
+    page.type_text("x")
+    if wait_screen(page, "title again", "Options"):
+        page.type_text("2Aabc")
+        page.enter()
+        if wait_screen(page, "a number refused", "Redo from start"):
+            page.check("the report told", True,
+                       wait_until(lambda: "Redo from start" in news(page), 1, 0.01))
     check_follows(page, ["joueur 1 entre ton nom", "Attention", "Prêt ?", "Partez !", "Winner",
-                         "continue ? (o,n)"])
+                         "continue ? (o,n)", "Redo from start"])
     check_quiet_match(page)
 
 
