@@ -8,7 +8,8 @@ injected into the page) finds no violation there. The live region follows the pr
 100 ms of the present that drew it, tells a name as it is typed, says nothing while the bars grow,
 tells the page's offer to play again once the program has ended, and a number entry's report. Remote
 play's panel, open, has no violation either. On a phone, the name field is in the tree at a name
-prompt only. The page lets the browser zoom.
+prompt only, and axe finds no violation at the title and that prompt. The page lets the browser
+zoom.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -226,9 +227,13 @@ def check_panel(page):
     page.script("document.getElementById('remote-close').click()")
 
 
-def desktop(page):
+def inject_axe(page):
     with open(AXE, encoding="utf-8") as f:
         page.script(f.read())
+
+
+def desktop(page):
+    inject_axe(page)
     page.check("the page lets the browser zoom", "width=device-width, initial-scale=1, "
                "interactive-widget=resizes-content",
                page.script("return document.querySelector('meta[name=viewport]').content"))
@@ -273,14 +278,17 @@ def before_desktop(page):
 
 
 def phone(page):
+    inject_axe(page)
     if wait_screen(page, "phone title", "THE ZARN"):
         page.check("phone title: the name field out of the tree", False,
                    NAME_FIELD in Tree(page).named("textbox"))
+        check_axe(page, "phone title")
     page.type_text("1")
     if wait_screen(page, "phone name prompt", "joueur 1 entre ton nom"):
         wait_until(lambda: NAME_FIELD in Tree(page).named("textbox"), 2)
         page.check("phone name prompt: the name field in the tree", True,
                    NAME_FIELD in Tree(page).named("textbox"))
+        check_axe(page, "phone name prompt")
 
 
 def main():
