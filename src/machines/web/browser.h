@@ -22,9 +22,10 @@ void zarn_web_sleep(double ms);
 void zarn_web_wait_for_page();
 // Hands the page the machine that its key, click, resize and frame callbacks are for, the
 // values of zarn_web_key_down that tell it to keep a key from the browser or to switch to full
-// screen, and the text grid over the picture, where the page's own controls find its cells.
+// screen, the text grid over the picture, where the page's own controls find its cells, and how
+// long after a match the touches that hammered in it answer nothing (as a pad's presses).
 void zarn_web_attach(void* machine, int key_taken, int key_fullscreen_toggle, int grid_columns,
-                     int grid_rows);
+                     int grid_rows, double deaf_after_match_ms);
 // Asks for one call of zarn_web_present at the next display refresh.
 void zarn_web_request_frame();
 // Shows `width` x `height` RGBA pixels on the page's canvas, their top left at (x, y).

@@ -23,7 +23,8 @@ constexpr int kPiecePixels = 1 << 18;
 
 WebPage::WebPage() {
   zarn_web_attach(this, static_cast<int>(KeyOutcome::taken),
-                  static_cast<int>(KeyOutcome::fullscreen_toggle), pc::kTextColumns, pc::kTextRows);
+                  static_cast<int>(KeyOutcome::fullscreen_toggle), pc::kTextColumns, pc::kTextRows,
+                  keys::PadKeys::kDeafAfterMatchMs);
 }
 
 void WebPage::play(const ProgramMain& program) {

@@ -32,12 +32,14 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The program hands over the numbers the page acts on: what became of a key-down, and the
-  // text grid's columns and rows.
-  zarn_web_attach: function (page, keyTaken, keyFullscreenToggle, gridColumns, gridRows) {
+  // The program hands over the numbers the page acts on: what became of a key-down, the text
+  // grid's columns and rows, and how long after a match its touches answer nothing.
+  zarn_web_attach: function (page, keyTaken, keyFullscreenToggle, gridColumns, gridRows,
+                             deafAfterMatchMs) {
     Module.zarnPage.attach({
       keyOutcome: { taken: keyTaken, fullscreenToggle: keyFullscreenToggle },
       grid: { columns: gridColumns, rows: gridRows },
+      deafAfterMatchMs: deafAfterMatchMs,
       keyDown: function (event) {
         // The program may be asleep with its stack unwound: strings go through the heap, not
         // ccall, which would wait for the program to finish.
