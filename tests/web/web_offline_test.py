@@ -28,7 +28,7 @@ SITE_VERSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".
                             "site_version.py")
 KEPT_WITHIN_S = 15
 ICON_SIZES = {"icons/zarn-32.png": 32, "icons/zarn-180.png": 180, "icons/zarn-192.png": 192,
-              "icons/zarn-512.png": 512}
+              "icons/zarn-512.png": 512, "icons/zarn-maskable-512.png": 512}
 
 # The page's service worker once it controls the page, and the builds its caches keep.
 KEPT = """
@@ -60,12 +60,15 @@ def check_installable(page, site):
     manifest = page.driver.execute_cdp_cmd("Page.getAppManifest", {})
     page.check("the manifest read without errors", [], manifest.get("errors"))
     data = json.loads(manifest.get("data") or "{}")
+    # Installed, the page turns with the phone, as in a tab.
     page.check("the manifest: name, display, orientation",
-               ("THE ZARN", "fullscreen", "landscape"),
+               ("THE ZARN", "fullscreen", "any"),
                (data.get("name"), data.get("display"), data.get("orientation")))
-    icons = {icon["src"]: icon["sizes"] for icon in data.get("icons", [])}
-    page.check("the manifest's icons", {"icons/zarn-192.png": "192x192",
-                                        "icons/zarn-512.png": "512x512"}, icons)
+    icons = {icon["src"].split("?v=")[0]: (icon["sizes"], icon.get("purpose", "any"))
+             for icon in data.get("icons", [])}
+    page.check("the manifest's icons, one for a home screen's mask",
+               {"icons/zarn-192.png": ("192x192", "any"), "icons/zarn-512.png": ("512x512", "any"),
+                "icons/zarn-maskable-512.png": ("512x512", "maskable")}, icons)
     page.check("nothing keeps the page from being installed", [],
                page.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
                .get("installabilityErrors"))
