@@ -19,6 +19,8 @@ const STATE_CACHE = 'zarn-pages';
 // nothing must not keep the game from starting.
 const UPDATE_WAIT_MS = 3000;
 
+const PAGE = 'index.html';
+
 function siteUrl(name) {
   return new URL(name, self.registration.scope).href;
 }
@@ -28,7 +30,7 @@ function siteFile(request) {
   const url = new URL(request.url);
   const scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
-  const name = url.pathname.slice(scope.pathname.length) || 'index.html';
+  const name = url.pathname.slice(scope.pathname.length) || PAGE;
   return Object.prototype.hasOwnProperty.call(SITE.files, name) ? name : null;
 }
 
@@ -40,7 +42,6 @@ async function digestOf(bytes) {
   return hex(await self.crypto.subtle.digest('SHA-256', bytes));
 }
 
-const PAGE = 'index.html';
 // Each build's cache also keeps its listing (SITE's line), under this name, which no site file
 // has: a build kept by another worker is checked against its own list.
 const LISTING = 'zarn-build.json';
@@ -117,38 +118,49 @@ async function listingOf(version, cache) {
   return kept ? kept.json().catch(() => null) : null;
 }
 
-// The kept files found whole since this worker started, as 'version/name'.
+// The kept files found whole since this worker started, as 'version/name'. A check costs a few
+// milliseconds a file, a tenth of a start from the kept files: once a worker's life is enough.
 const whole = new Set();
 
 // A file of a kept build, checked against its hash the first time this worker serves it: a
-// broken one (a disk's fault, a file cut short) is fetched again and kept in its place. With no
-// network it is a network error (the page says which file it could not load), never the
-// broken bytes.
+// broken or missing one (a disk's fault, a file cut short) is fetched again and kept in its
+// place. With no network it is a network error (the page says which file it could not load),
+// never the broken bytes.
 async function fromBuild(version, name, pageUrl) {
   const cache = await buildCache(version);
-  const kept = cache && await cache.match(siteUrl(name));
-  if (!kept) return null;
+  if (!cache) return null;
+  const kept = await cache.match(siteUrl(name));
   const key = version + '/' + name;
-  if (whole.has(key)) return kept;
+  if (kept && whole.has(key)) return kept;
   // A build kept with no listing (by an older worker) is served as it is.
   const site = await listingOf(version, cache);
   const listed = site && site.files[name];
-  if (!listed || listed === await digestOf(await kept.clone().arrayBuffer())) {
-    whole.add(key);
-    return kept;
+  if (!listed) return kept || null;
+  if (kept) {
+    const bytes = await kept.arrayBuffer();
+    if (listed === await digestOf(bytes)) {
+      whole.add(key);
+      return new Response(bytes, { status: 200, headers: kept.headers });
+    }
+    console.warn('zarn: the kept ' + name + ' is broken; it is fetched again');
   }
-  console.warn('zarn: the kept ' + name + ' is broken; it is fetched again');
-  await cache.delete(siteUrl(name));
   const file = await fetchListed(site, name, pageUrl);
   await cache.put(siteUrl(name), keptResponse(file)).catch(() => {});
   whole.add(key);
   return keptResponse(file);
 }
 
-// The builds but those named go, and with them the marks of which build is the newest.
+// A build goes, its files first, one by one: a cache deleted whole keeps its room on the disk
+// while any handle on it lives, and a full disk needs the room at once.
+async function removeBuild(name) {
+  const cache = await caches.open(name);
+  await Promise.all((await cache.keys()).map((request) => cache.delete(request)));
+  await caches.delete(name);
+}
+
 async function removeBuilds(keep) {
   for (const name of await caches.keys()) {
-    if (name.startsWith(BUILD_PREFIX) && !keep.has(name)) await caches.delete(name);
+    if (name.startsWith(BUILD_PREFIX) && !keep.has(name)) await removeBuild(name);
   }
 }
 
@@ -233,7 +245,7 @@ async function keepBuild(site, pageUrl) {
     }
     for (const [file] of files) whole.add(site.version + '/' + file);
   } catch (error) {
-    if ((await readState('newest')) !== site.version) await caches.delete(name);
+    if ((await readState('newest')) !== site.version) await removeBuild(name);
     throw error;
   }
 }
@@ -261,16 +273,21 @@ function withoutFragment(url) {
 const CANNOT_START = '\u00a0: le jeu ne peut pas démarrer.';
 
 // The page in place of a kept page found broken with no network to fetch it again: the sentence
-// that says so, in the loading sign's colours.
+// that says so, standing where the picture would, in the loading sign's look (the page's own
+// style sheet is the broken file).
+const BROKEN_STYLE = 'html,body{margin:0;height:100%;background:#000}' +
+  '#status{position:fixed;inset:0;margin:auto;box-sizing:border-box;' +
+  'width:min(100vw,133.33vh);height:min(75vw,100vh);--cell:calc(min(75vw,100vh)/25);' +
+  'padding:calc(var(--cell)*11) calc(min(100vw,133.33vh)/20) 0;background:#0000aa;' +
+  'color:#aaaaaa;font:calc(var(--cell)*0.9)/var(--cell) monospace}';
+
 function brokenPage(name) {
   const sentence = 'Le fichier ' + name + ' gardé pour jouer hors ligne est abîmé, et le réseau ' +
     'ne répond pas' + CANNOT_START;
   return new Response('<!doctype html><html lang="fr"><meta charset="utf-8">' +
     '<meta name="viewport" content="width=device-width, initial-scale=1">' +
-    '<title>THE ZARN</title><body style="margin:0;background:#000">' +
-    '<main id="status" role="alert" style="margin:auto;padding:2em;max-width:40em;' +
-    'background:#0000aa;color:#aaaaaa;font:1.2em/1.5 monospace">' +
-    '<p id="status-text">' + sentence + '</p></main>', {
+    '<title>THE ZARN</title><style>' + BROKEN_STYLE + '</style>' +
+    '<main id="status" role="alert"><p id="status-text">' + sentence + '</p></main>', {
     headers: { 'Content-Type': 'text/html; charset=utf-8' },
   });
 }
