@@ -119,7 +119,11 @@ def damaged_file(page, server, site, build, case):
     set_network(page, server, True)
     page.driver.refresh()
     page.wait_text(name + "_mended_title", 10, TITLE, ink=LIGHT_GREY)
-    page.check(name + ": with the network, the file kept whole again", file_digest(site, file),
+    # Kept as the worker answers the page; the browser may make the write seen a little later.
+    good = file_digest(site, file)
+    wait_until(lambda: page.driver.execute_async_script(KEPT_DIGEST, build, file) == good,
+               SAID_WITHIN_S)
+    page.check(name + ": with the network, the file kept whole again", good,
                page.driver.execute_async_script(KEPT_DIGEST, build, file))
 
 

@@ -145,7 +145,9 @@ async function fromBuild(version, name, pageUrl) {
     console.warn('zarn: the kept ' + name + ' is broken; it is fetched again');
   }
   const file = await fetchListed(site, name, pageUrl);
-  await cache.put(siteUrl(name), keptResponse(file)).catch(() => {});
+  await cache.put(siteUrl(name), keptResponse(file)).catch((error) => {
+    console.warn('zarn: ' + name + ' is served but not kept again (' + error + ')');
+  });
   whole.add(key);
   return keptResponse(file);
 }
