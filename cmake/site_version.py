@@ -27,6 +27,9 @@ PAGE = "index.html"
 # An attribute of the page naming a file, with the hash it carried last time if any.
 REFERENCE = re.compile(r'((?:src|href|data-[a-z]+)=")([^"?#]+)(?:\?v=[0-9a-f]*)?(")')
 REFERENCE_HASH_DIGITS = 12
+# A file's size as the browser decodes it, after the attribute naming the file: data-NAME="FILE"
+# data-NAME-bytes="SIZE", for a loading bar where the server compresses the file.
+DECODED_SIZE = re.compile(r'(data-([a-z]+)="([^"?#]+)[^"]*"\s+data-\2-bytes=")[0-9]*(")')
 
 
 def site_files(site):
@@ -57,6 +60,16 @@ def with_file_hashes(page, digests):
     return REFERENCE.sub(versioned, page)
 
 
+def with_file_sizes(page, site):
+    """The page with the size of each file it gives one for filled in."""
+    def sized(match):
+        path = os.path.join(site, match.group(3))
+        if not os.path.isfile(path):
+            return match.group(0)
+        return "%s%d%s" % (match.group(1), os.path.getsize(path), match.group(4))
+    return DECODED_SIZE.sub(sized, page)
+
+
 def filled_in(worker_text, site_line):
     lines = worker_text.split("\n")
     marked = [i for i, line in enumerate(lines) if line.startswith(MARK)]
@@ -75,7 +88,7 @@ def main():
     for name in site_files(site):
         files[name] = hashlib.sha256(read(site, name)).hexdigest()
     if PAGE in files:
-        page = with_file_hashes(read(site, PAGE).decode(), files).encode()
+        page = with_file_hashes(with_file_sizes(read(site, PAGE).decode(), site), files).encode()
         files[PAGE] = hashlib.sha256(page).hexdigest()
     listing = "".join("%s %s\n" % (digest, name) for name, digest in files.items())
     # The worker's own code counts too, all but the line filled in here.
