@@ -148,6 +148,8 @@
   }
 
   if (typeof Module === 'undefined' || !Module.zarnPage) return fileFailed('zarn_page.js');
+  placeSign();
+  window.addEventListener('resize', placeSign);
   // A touch screen without its keys could show the game, never play it.
   if (window.matchMedia('(pointer: coarse)').matches && trouble.broken('touch_controls.js')) {
     return trouble.fileFailed('touch_controls.js', null,
@@ -172,8 +174,6 @@
     if (!started) programTrouble(event.reason);
   });
 
-  placeSign();
-  window.addEventListener('resize', placeSign);
   // A room's link wants remote play from the start.
   if (location.hash) loadLater();
   watchStart(Module.zarnPage);
