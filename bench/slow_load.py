@@ -3,9 +3,10 @@
 latency 562.5 ms, 180 KB/s down, 84 KB/s up, the processor slowed four times, as Chromium's
 DevTools throttle a "Slow 4G" phone. For each server (one sending every file as it is, one
 gzipping as static hosts do): the time from navigation to the frame of the title on a first
-visit (a browser of its own, nothing kept), the bytes the server sent for that visit once the
-page's files are kept (the service worker's downloads included), and the time to the title again
-from the kept files.
+visit (a browser of its own, nothing kept), the bytes the page had received by then (its own
+count: the server writes each file at once, the throttling is the browser's) and the bytes the
+server sent once the page's files are kept (the service worker's downloads included), and the
+time to the title again from the kept files.
 Usage: slow_load.py SITE_DIR SCREEN_READER [OUTPUT_DIR] [RUNS]"""
 
 import os
@@ -53,23 +54,34 @@ def throttle(page):
     page.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": CPU_SLOWDOWN})
 
 
-def title_ms(page, name):
-    """The page's time of the frame that showed the title, read back from the screen to be it,
-    or None when the title did not come."""
-    frames = "return Module.zarnPage.timings.frames.length"
+def first_frame(page):
+    """Waits for the page's first picture: how many it had shown then, or None."""
     if not wait_until(lambda: page.script("return typeof Module === 'object' && "
                                           "Module.zarnPage !== undefined && "
                                           "Module.zarnPage.timings.frames.length > 0"),
                       TITLE_WITHIN_S, 0.2):
         return None
-    shown = page.script(frames)
+    return page.script("return Module.zarnPage.timings.frames.length")
+
+
+def title_ms(page, name, shown):
+    """The page's time of the frame that showed the title, the `shown`th, read back from the
+    screen to be it, or None when the title did not come."""
+    if shown is None:
+        return None
     # The title is the picture that stays: later frames are the same screen drawn again.
     time.sleep(1.0)
     page.read_screen(name, ink=LIGHT_GREY)
     if page.rows[TITLE_ROW] != TITLE:
         return None
-    timings = page.script("return Module.zarnPage.timings.frames")
-    return timings[shown - 1]
+    return page.script("return Module.zarnPage.timings.frames")[shown - 1]
+
+
+# What the page had received by a time of its clock, headers included, as it counts them.
+RECEIVED_BY = """const by = arguments[0];
+return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+  .filter((entry) => entry.responseEnd <= by)
+  .reduce((sum, entry) => sum + entry.transferSize, 0);"""
 
 
 def wait_quiet(server):
@@ -83,7 +95,7 @@ def wait_quiet(server):
 
 def one_visit(site, screen_reader, output, compress, run):
     """A first visit and a second one in a browser of their own: the two times to the title
-    (ms, or None) and the bytes the first sent."""
+    (ms, or None), the bytes sent by the first's title and in all."""
     served = _Served(site, compress)
     name = "%s_%d" % ("gzip" if compress else "plain", run)
     try:
@@ -91,12 +103,13 @@ def one_visit(site, screen_reader, output, compress, run):
                          server=served) as page:
             throttle(page)
             page.open()
-            first = title_ms(page, "first")
+            first = title_ms(page, "first", first_frame(page))
+            by_title = page.script(RECEIVED_BY, first) if first is not None else 0
             page.script("return navigator.serviceWorker.ready.then(() => true)")
             sent = wait_quiet(served.server)
             page.open()
-            again = title_ms(page, "again")
-        return first, again, sent
+            again = title_ms(page, "again", first_frame(page))
+        return first, again, by_title, sent
     finally:
         served.close()
 
@@ -115,14 +128,15 @@ def figures(site, screen_reader, output, runs=RUNS):
         visits = [one_visit(site, screen_reader, output, compress, run) for run in range(runs)]
         server = "a gzipping server" if compress else "a plain server"
         goal = "<= %d ms" % GOAL_MS if compress else ""
-        missed = sum(1 for first, again, _ in visits if first is None or again is None)
+        missed = sum(1 for visit in visits if visit[0] is None or visit[1] is None)
         rows.append(("Slow 4G, CPU / %d, %s: first visit to the title, median (range)"
                      % (CPU_SLOWDOWN, server),
                      spread([v[0] for v in visits if v[0] is not None]), goal))
         rows.append(("  a second visit, from the kept files", spread(
             [v[1] for v in visits if v[1] is not None]), ""))
-        rows.append(("  bytes the first visit transferred, files kept",
-                     "%d KB" % round(statistics.median(v[2] for v in visits) / 1024), ""))
+        rows.append(("  bytes the first visit transferred, by the title / files kept",
+                     "%d / %d KB" % (round(statistics.median(v[2] for v in visits) / 1024),
+                                     round(statistics.median(v[3] for v in visits) / 1024)), ""))
         if missed:
             rows.append(("  visits where the title did not come", "%d of %d" % (missed, runs),
                          "none"))
