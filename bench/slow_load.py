@@ -2,8 +2,8 @@
 """The page's load on a slow mobile network, as a new player opening it from a link has it:
 latency 562.5 ms, 180 KB/s down, 84 KB/s up, the processor slowed four times, as Chromium's
 DevTools throttle a "Slow 4G" phone. For each server (one sending every file as it is, one
-gzipping as static hosts do): the time from navigation to the frame of the title on a first
-visit (a browser of its own, nothing kept), the bytes the page had received by then (its own
+gzipping as static hosts do): the time from navigation to the loading sign's first paint and to
+the frame of the title on a first visit (a browser of its own, nothing kept), the bytes the page had received by then (its own
 count: the server writes each file at once, the throttling is the browser's) and the bytes the
 server sent once the page's files are kept (the service worker's downloads included), and the
 time to the title again from the kept files.
@@ -77,6 +77,8 @@ def title_ms(page, name, shown):
     return page.script("return Module.zarnPage.timings.frames")[shown - 1]
 
 
+SIGN_PAINTED = """const paint = performance.getEntriesByName('first-contentful-paint')[0];
+return paint ? paint.startTime : null;"""
 # What the page had received by a time of its clock, headers included, as it counts them.
 RECEIVED_BY = """const by = arguments[0];
 return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
@@ -105,11 +107,12 @@ def one_visit(site, screen_reader, output, compress, run):
             page.open()
             first = title_ms(page, "first", first_frame(page))
             by_title = page.script(RECEIVED_BY, first) if first is not None else 0
+            sign = page.script(SIGN_PAINTED)
             page.script("return navigator.serviceWorker.ready.then(() => true)")
             sent = wait_quiet(served.server)
             page.open()
             again = title_ms(page, "again", first_frame(page))
-        return first, again, by_title, sent
+        return first, again, by_title, sent, sign
     finally:
         served.close()
 
@@ -132,6 +135,8 @@ def figures(site, screen_reader, output, runs=RUNS):
         rows.append(("Slow 4G, CPU / %d, %s: first visit to the title, median (range)"
                      % (CPU_SLOWDOWN, server),
                      spread([v[0] for v in visits if v[0] is not None]), goal))
+        rows.append(("  the loading sign painted", spread(
+            [v[4] for v in visits if v[4] is not None]), ""))
         rows.append(("  a second visit, from the kept files", spread(
             [v[1] for v in visits if v[1] is not None]), ""))
         rows.append(("  bytes the first visit transferred, by the title / files kept",

@@ -1,7 +1,9 @@
-// Loads the program (zarn.js, zarn.wasm) under a sign that it is loading, and says on the page,
-// in one sentence, what went wrong where it cannot start or stops: a file missing or broken,
-// no WebAssembly, a page opened as a file, a program that fails. Once the program runs, the
-// page's files are kept for visits with no network (service_worker.js).
+// Loads the program (zarn.js, zarn.wasm) under a sign that it is loading, placed where the
+// picture will be, and says on the page, in one sentence (index.html's zarnTrouble), what went
+// wrong where it cannot start or stops: a file missing or broken, no WebAssembly, a page opened
+// as a file, a program that fails, a touch screen without its controls. Once zarn.wasm has come,
+// remote play is loaded; once the program shows its first picture, the page's files are kept
+// for visits with no network (service_worker.js).
 'use strict';
 
 (function () {
@@ -61,6 +63,8 @@
         if (length > 0) statusFill.style.width = Math.min(100, 100 * received / length) + '%';
         controller.enqueue(chunk);
       },
+      // All of the program has come: the rest of the page no longer holds it back.
+      flush: loadLater,
     }));
   }
 
@@ -107,7 +111,6 @@
       page.putPicture = putPicture;
       if (!trouble.said()) status.hidden = true;
       window.removeEventListener('resize', placeSign);
-      loadLater();
       keepForVisitsOffline();
       return putPicture.apply(this, arguments);
     };
@@ -160,13 +163,18 @@
                'désactivé)' + trouble.CANNOT_START);
   }
 
+  // The page's scripts that run after this one (the pads, the controls, remote play) have troubles
+  // of their own, never the program's.
+  const runBefore = new Set(Array.from(document.scripts, (script) => script.src));
   window.addEventListener('error', function (event) {
     // Before the start any error is the start's; after it, only the program's.
     const fromProgram = /\/zarn\.js(\?|$)/.test(event.filename || '');
+    const fromWasm = event.error instanceof WebAssembly.RuntimeError;
+    if (event.filename && !fromProgram && !fromWasm && !runBefore.has(event.filename)) return;
     if (!started && fromProgram && event.error instanceof SyntaxError) {
       return fileFailed('zarn.js');
     }
-    if (!started || fromProgram || event.error instanceof WebAssembly.RuntimeError) {
+    if (!started || fromProgram || fromWasm) {
       programTrouble(event.error || event.message);
     }
   });
