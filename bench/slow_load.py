@@ -3,10 +3,10 @@
 latency 562.5 ms, 180 KB/s down, 84 KB/s up, the processor slowed four times, as Chromium's
 DevTools throttle a "Slow 4G" phone. For each server (one sending every file as it is, one
 gzipping as static hosts do): the time from navigation to the loading sign's first paint and to
-the frame of the title on a first visit (a browser of its own, nothing kept), the bytes the page had received by then (its own
-count: the server writes each file at once, the throttling is the browser's) and the bytes the
-server sent once the page's files are kept (the service worker's downloads included), and the
-time to the title again from the kept files.
+the frame of the title on a first visit (a browser of its own, nothing kept), the bytes the page
+had received by then (its own count: the server writes each file at once, the throttling is the
+browser's) and the bytes the server sent once the page's files are kept (the service worker's
+downloads included), and the time to the title again from the kept files.
 Usage: slow_load.py SITE_DIR SCREEN_READER [OUTPUT_DIR] [RUNS]"""
 
 import os
