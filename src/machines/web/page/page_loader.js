@@ -1,9 +1,9 @@
 // Loads the program (zarn.js, zarn.wasm) under a sign that it is loading, placed where the
 // picture will be, and says on the page, in one sentence (index.html's zarnTrouble), what went
 // wrong where it cannot start or stops: a file missing or broken, no WebAssembly, a page opened
-// as a file, a program that fails, a touch screen without its controls. Once zarn.wasm has come,
-// remote play is loaded; once the program shows its first picture, the page's files are kept
-// for visits with no network (service_worker.js).
+// as a file, a program that fails, a touch screen without its controls. Once the page's scripts
+// have run, remote play is loaded; once the program shows its first picture, the page's files
+// are kept for visits with no network (service_worker.js).
 'use strict';
 
 (function () {
@@ -63,8 +63,6 @@
         if (length > 0) statusFill.style.width = Math.min(100, 100 * received / length) + '%';
         controller.enqueue(chunk);
       },
-      // All of the program has come: the rest of the page no longer holds it back.
-      flush: loadLater,
     }));
   }
 
@@ -188,6 +186,11 @@
   const program = loadProgram();
   program.catch(failed);
   Module.onAbort = programTrouble;
+  // Remote play is asked for once the page's scripts have run, before the page's load ends: on
+  // a slow network its bytes come after the program's, a round trip later. The program may start
+  // before the pads' and the controls' scripts have run (they hear of it when they do).
+  if (document.readyState !== 'loading') loadLater();
+  else document.addEventListener('DOMContentLoaded', loadLater, { once: true });
   Module.instantiateWasm = function (imports, receiveInstance) {
     program.then(function (compiled) {
       return WebAssembly.instantiate(compiled, imports);
