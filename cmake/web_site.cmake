@@ -33,7 +33,7 @@ add_custom_command(OUTPUT "${zarn_site_dir}/index.html"
 set(zarn_page_files "${zarn_site_dir}/index.html")
 
 # Its scripts and its manifest, as they are.
-foreach(page_file zarn_page.js touch_controls.js page_loader.js page_controls.js
+foreach(page_file zarn_page.js screen_text.js touch_controls.js page_loader.js page_controls.js
                   page_legend.js game_pads.js remote_link.js remote_rooms.js remote_serverless.js remote_panel.js
                   remote_panel.css manifest.json zarn-site.json)
   add_custom_command(OUTPUT "${zarn_site_dir}/${page_file}"
@@ -74,14 +74,17 @@ ExternalProject_Add(zarn_icon_tool
 # Built before the page's own sources, so the two builds never share the machine's jobs.
 add_dependencies(zarn_base zarn_icon_tool)
 
+# The home screen's shape cuts a maskable icon: its own size, the picture in the safe zone.
 set(zarn_web_icon_sizes 32 180 192 512)
-set(zarn_web_icons "")
+set(zarn_web_maskable_size 512)
+set(zarn_web_icons "${zarn_site_dir}/icons/zarn-maskable-${zarn_web_maskable_size}.png")
 foreach(size IN LISTS zarn_web_icon_sizes)
   list(APPEND zarn_web_icons "${zarn_site_dir}/icons/zarn-${size}.png")
 endforeach()
 add_custom_command(OUTPUT ${zarn_web_icons}
   COMMAND ${CMAKE_COMMAND} -E make_directory "${zarn_site_dir}/icons"
   COMMAND "${zarn_make_icons}" "${zarn_site_dir}/icons" ${zarn_web_icon_sizes}
+  COMMAND "${zarn_make_icons}" --maskable "${zarn_site_dir}/icons" ${zarn_web_maskable_size}
   DEPENDS zarn_icon_tool "${zarn_make_icons}"
   COMMENT "Drawing the page's icons from the game's screen"
   VERBATIM)

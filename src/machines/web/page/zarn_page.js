@@ -534,6 +534,9 @@ var Module = (function () {
     zarnPage: {
       attach: function (entryPoints) {
         machine = entryPoints;
+        // The game has the keys: a screen reader passes them all to the canvas, an application,
+        // once it has the focus, and reads the live region meanwhile.
+        if (document.activeElement === document.body) canvas.focus({ preventScroll: true });
         while (screenText.rows.length < machine.grid.rows) screenText.rows.push('');
         resize();
         if (linkedSeat !== null) toProgram(() => machine.remoteLinked(linkedSeat));
