@@ -30,6 +30,9 @@ MANIFEST = "manifest.json"
 # An attribute of the page naming a file, with the hash it carried last time if any.
 REFERENCE = re.compile(r'((?:src|href|data-[a-z]+)=")([^"?#]+)(?:\?v=[0-9a-f]*)?(")')
 REFERENCE_HASH_DIGITS = 12
+# A file's size as the browser decodes it, after the attribute naming the file: data-NAME="FILE"
+# data-NAME-bytes="SIZE", for a loading bar where the server compresses the file.
+DECODED_SIZE = re.compile(r'(data-([a-z]+)="([^"?#]+)[^"]*"\s+data-\2-bytes=")[0-9]*(")')
 
 
 def site_files(site):
@@ -58,6 +61,16 @@ def with_file_hashes(page, digests):
         return "%s%s?v=%s%s" % (match.group(1), name, digests[name][:REFERENCE_HASH_DIGITS],
                                 match.group(3))
     return REFERENCE.sub(versioned, page)
+
+
+def with_file_sizes(page, site):
+    """The page with the size of each file it gives one for filled in."""
+    def sized(match):
+        path = os.path.join(site, match.group(3))
+        if not os.path.isfile(path):
+            return match.group(0)
+        return "%s%d%s" % (match.group(1), os.path.getsize(path), match.group(4))
+    return DECODED_SIZE.sub(sized, page)
 
 
 def with_icon_hashes(manifest, digests):
@@ -92,7 +105,8 @@ def main():
         rewritten[MANIFEST] = with_icon_hashes(read(site, MANIFEST).decode(), files).encode()
         files[MANIFEST] = hashlib.sha256(rewritten[MANIFEST]).hexdigest()
     if PAGE in files:
-        rewritten[PAGE] = with_file_hashes(read(site, PAGE).decode(), files).encode()
+        rewritten[PAGE] = with_file_hashes(with_file_sizes(read(site, PAGE).decode(), site),
+                                           files).encode()
         files[PAGE] = hashlib.sha256(rewritten[PAGE]).hexdigest()
     listing = "".join("%s %s\n" % (digest, name) for name, digest in files.items())
     # The worker's own code counts too, all but the line filled in here.

@@ -7,7 +7,8 @@ rewritten; the same files give
 the same page and worker, run after run; a change of any one file, of the worker's own code, or
 a new file, gives a new version, where the site's configuration (zarn-site.json, which its host
 edits) is in no listing and changes none; a site past the size limit fails, its worker left as it
-was; a worker without its one marked line fails."""
+was; a worker without its one marked line fails; the page's decoded size of a file it names
+(data-NAME-bytes after data-NAME) filled in, run after run."""
 
 import hashlib
 import json
@@ -139,6 +140,15 @@ def checks():
           (result.returncode, worker_of(big)))
     check("past the size limit: the message says so", True,
           "more than its limit" in result.stderr)
+
+    sized = make_site(dict(FILES, **{
+        "index.html": b'<script src="l.js" data-wasm="zarn.wasm" data-wasm-bytes="0">',
+        "l.js": b"", "zarn.wasm": bytes(1234)}))
+    for time in ("first", "second"):
+        run(sized)
+        with open(os.path.join(sized, "index.html"), "rb") as f:
+            check("the file's size in the page, run a %s time" % time, True,
+                  b'data-wasm-bytes="1234">' in f.read())
 
     unmarked = make_site(FILES, worker="self.x = 1;\n")
     check("a worker without its marked line fails", True, run(unmarked).returncode != 0)

@@ -640,9 +640,11 @@ var Module = (function () {
       started: function () {
         return machine !== null;
       },
-      // `listener()` once the program has started, for what needs its text grid.
+      // `listener()` once the program has started (at once if it has), for what needs its
+      // text grid.
       onStart: function (listener) {
         startListeners.push(listener);
+        if (machine !== null) listener();
       },
       // The picture's text grid, { columns, rows }, once the program has started; else null.
       grid: function () {
