@@ -8,6 +8,7 @@
 #include "machines/sdl/sdl_error.h"
 #include "machines/sdl/window_area.h"
 #include "machines/sdl/window_fill.h"
+#include "machines/sdl/window_frame_x11.h"
 
 namespace zarn::machines::sdl {
 
@@ -37,6 +38,7 @@ Presenter::Presenter(const window::WindowPlacement& placement, const window::Win
           (placement.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
   if (window_ == nullptr) throw SdlError("cannot open the window");
   set_icon(icon);
+  if (!placement.position && !placement.fullscreen) fit_in_frame();
   window::WindowPosition asked;
   SDL_GetWindowPosition(window_, &asked.x, &asked.y);
   SDL_ShowWindow(window_);
@@ -179,24 +181,44 @@ void Presenter::toggle_fullscreen() {
   restore_normal_size_ = false;
 }
 
+void Presenter::fit_in_frame() {
+  // Centred windows open on the first screen.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  window::WindowPlacement wanted;
+  wanted.width = normal_.width;
+  wanted.height = normal_.height;
+  window::WindowPosition centred;
+  SDL_GetWindowPosition(window_, &centred.x, &centred.y);
+  const window::WindowPlacement opening = window::framed_opening(
+      wanted, centred, {usable.x, usable.y, usable.w, usable.h}, ask_frame_extents(window_));
+  if (opening == wanted) return;
+  if (opening.width != wanted.width || opening.height != wanted.height) {
+    SDL_SetWindowSize(window_, opening.width, opening.height);
+  }
+  if (opening.position) SDL_SetWindowPosition(window_, opening.position->x, opening.position->y);
+  normal_ = {opening.width, opening.height, opening.position};
+  normal_before_ = normal_;
+}
+
 void Presenter::learn_frame_offset(window::WindowPosition asked) {
   // The window manager's placing of the new window comes with the events of its showing.
   SDL_PumpEvents();
-  window::WindowPosition placed;
-  SDL_GetWindowPosition(window_, &placed.x, &placed.y);
-  const window::WindowPosition offset{placed.x - asked.x, placed.y - asked.y};
-  // Farther than any frame: a window manager that put the window where it chose.
-  if (std::abs(offset.x) <= kWidestFrame && std::abs(offset.y) <= kWidestFrame) {
-    frame_offset_ = offset;
-  }
+  const std::optional<window::WindowPosition> placed = window_origin(window_);
+  if (!placed) return;  // a display server that puts the window where it was asked to
+  frame_offset_ = window::frame_offset(asked, *placed, frame_extents(window_));
+  normal_.position = *placed;
 }
 
 Presenter::NormalWindow Presenter::current_window() const {
   NormalWindow now;
   SDL_GetWindowSize(window_, &now.width, &now.height);
-  window::WindowPosition position;
-  SDL_GetWindowPosition(window_, &position.x, &position.y);
-  now.position = position;
+  now.position = window_origin(window_);
+  if (!now.position) {
+    window::WindowPosition position;
+    SDL_GetWindowPosition(window_, &position.x, &position.y);
+    now.position = position;
+  }
   return now;
 }
 

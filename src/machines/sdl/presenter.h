@@ -55,7 +55,11 @@ class Presenter {
     int height = window::kDefaultWindowHeight;
     std::optional<window::WindowPosition> position;
   };
+  // The window as the display server has it (SDL's place can be the one it asked for).
   NormalWindow current_window() const;
+  // Before it shows, a centred window made to fit the first screen's work area in the frame its
+  // window manager will put around it.
+  void fit_in_frame();
   // Where the window manager put the new window against the place asked for (`asked`).
   void learn_frame_offset(window::WindowPosition asked);
   // Asks the display server for the window again when it may have changed; true when it did.
@@ -85,11 +89,8 @@ class Presenter {
   // would), and maximises it again.
   bool restore_normal_size_ = false;
   bool maximized_before_fullscreen_ = false;
-  // How far from the place asked for the window manager puts a window: nothing where it takes
-  // the place for the window's own, the width of its frame and title bar where it takes it for
-  // the frame's, as X11 has it. Taken off the place remembered, so that the next run's window
-  // is where this one was and not lower by a title bar each run.
-  static constexpr int kWidestFrame = 64;
+  // How far from the place asked for the window manager puts a window (window::frame_offset),
+  // taken off the place remembered.
   window::WindowPosition frame_offset_;
 };
 
