@@ -202,7 +202,8 @@ void Presenter::fit_in_frame() {
 }
 
 void Presenter::learn_frame_offset(window::WindowPosition asked) {
-  // The window manager's placing of the new window comes with the events of its showing.
+  // SDL hears of the window manager's placing with the events of its showing, but may keep the
+  // place it asked for: the X server is asked.
   SDL_PumpEvents();
   const std::optional<window::WindowPosition> placed = window_origin(window_);
   if (!placed) return;  // a display server that puts the window where it was asked to
