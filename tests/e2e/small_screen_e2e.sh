@@ -25,13 +25,11 @@ window_rect() {
     sed -n 's/^ *\(Absolute upper-left [XY]\|Width\|Height\): *//p' | paste -sd ' ' -
 }
 
-# The window with the frame its window manager put around it, "X Y WIDTH HEIGHT". evilwm's is a
-# border that may lie a pixel off the screen, where it takes the place asked for as the window's
-# own: its window is the one to be on the screen.
+# The window with the frame its window manager put around it, "X Y WIDTH HEIGHT".
 framed_rect() {
   local x y width height left=0 right=0 top=0 bottom=0
   read -r x y width height < <(window_rect)
-  if [[ "$MANAGER" == jwm ]]; then
+  if [[ "$MANAGER" != none ]]; then
     read -r left right top bottom < <(xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS |
       sed -n 's/^.* = //p' | tr -d ,)
   fi
@@ -59,11 +57,19 @@ desktop_close_game "first start"
 desktop_start_remembering "$state"
 desktop_wait_window_size "$FIRST_WINDOW"
 e2e_check_eq "second start: where the first was" "$first_place" "$(framed_rect)"
-desktop_move_window 20 10
+# Its frame to the left edge's 20th column on the same rows: on the screen, where no window
+# manager moves it. xdotool's move is the frame's under jwm, the window's under evilwm.
+read -r _ first_y _ <<<"$first_place"
+if [[ "$MANAGER" == evilwm ]]; then
+  desktop_move_window 21 "$((first_y + 1))"
+else
+  desktop_move_window 20 "$first_y"
+fi
 # shellcheck disable=SC2317  # run by e2e_wait_until
 moved() { [[ "$(framed_rect)" != "$first_place" ]]; }
 e2e_wait_until 10 "the window moved" moved
 moved_place=$(framed_rect)
+e2e_check_eq "moved" "20 $first_y" "$(cut -d ' ' -f 1-2 <<<"$moved_place")"
 desktop_close_game "second start"
 
 desktop_start_remembering "$state"

@@ -62,6 +62,8 @@ class Presenter {
   void fit_in_frame();
   // Where the window manager put the new window against the place asked for (`asked`).
   void learn_frame_offset(window::WindowPosition asked);
+  // The offset learned, or for a window that started in full screen its frame's now.
+  window::WindowPosition frame_offset(bool fullscreen) const;
   // Asks the display server for the window again when it may have changed; true when it did.
   bool refresh_window_area(const SDL_Surface& surface);
 
@@ -90,8 +92,8 @@ class Presenter {
   bool restore_normal_size_ = false;
   bool maximized_before_fullscreen_ = false;
   // How far from the place asked for the window manager puts a window (window::frame_offset),
-  // taken off the place remembered.
-  window::WindowPosition frame_offset_;
+  // taken off the place remembered; learned as the window shows, unless it starts in full screen.
+  std::optional<window::WindowPosition> frame_offset_;
 };
 
 }  // namespace zarn::machines::sdl

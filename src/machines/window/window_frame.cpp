@@ -7,14 +7,6 @@ namespace zarn::machines::window {
 
 namespace {
 
-bool inside(const DesktopRect& rect, const DesktopRect& area) {
-  return rect.x >= area.x && rect.y >= area.y &&
-         static_cast<long long>(rect.x) + rect.width <=
-             static_cast<long long>(area.x) + area.width &&
-         static_cast<long long>(rect.y) + rect.height <=
-             static_cast<long long>(area.y) + area.height;
-}
-
 // Where `size` is centred in `area`, never above or left of it, where the title bar is.
 int centred_in(int area_start, int area_size, int size) {
   return area_start + std::max(0, (area_size - size) / 2);
@@ -31,15 +23,13 @@ WindowPosition frame_offset(WindowPosition asked, WindowPosition placed,
   return {};
 }
 
-WindowPlacement framed_opening(const WindowPlacement& wanted, WindowPosition centred,
-                               const DesktopRect& work_area, const FrameExtents& frame) {
+WindowPlacement framed_opening(const WindowPlacement& wanted, const DesktopRect& work_area,
+                               const FrameExtents& frame) {
   const int frame_width = frame.left + frame.right;
   const int frame_height = frame.top + frame.bottom;
-  const DesktopRect framed{centred.x, centred.y, wanted.width + frame_width,
-                           wanted.height + frame_height};
-  if (inside(framed, work_area)) return wanted;
   WindowPlacement opening = wanted;
-  if (framed.width > work_area.width || framed.height > work_area.height) {
+  if (wanted.width + frame_width > work_area.width ||
+      wanted.height + frame_height > work_area.height) {
     const WindowPlacement fitted = fitted_window(work_area, frame_width, frame_height);
     opening.width = fitted.width;
     opening.height = fitted.height;

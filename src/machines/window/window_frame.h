@@ -26,10 +26,11 @@ inline constexpr int kWidestFrame = 64;
 // without a frame's widths, a move as small as a frame, else nothing.
 WindowPosition frame_offset(WindowPosition asked, WindowPosition placed, const FrameExtents& frame);
 
-// The window that opens unplaced: `wanted`, centred by SDL at `centred` on the screen of
-// `work_area`, where it fits there in its frame; else fitted so that it does, its frame's top
-// left asked for at the place that centres the framed window in the work area.
-WindowPlacement framed_opening(const WindowPlacement& wanted, WindowPosition centred,
-                               const DesktopRect& work_area, const FrameExtents& frame);
+// The window that opens unplaced in `work_area` with `frame` around it: `wanted`'s size where it
+// fits there in its frame, else the largest that does (window::fitted_window), at the place that
+// centres the frame in the work area. The place is the frame's top left, which is where X11 has
+// a window manager put it.
+WindowPlacement framed_opening(const WindowPlacement& wanted, const DesktopRect& work_area,
+                               const FrameExtents& frame);
 
 }  // namespace zarn::machines::window

@@ -52,7 +52,6 @@ INSTANTIATE_TEST_SUITE_P(Offsets, FrameOffsetTest, ::testing::ValuesIn(kOffsets)
 struct OpeningCase {
   std::string name;
   WindowPlacement wanted;
-  WindowPosition centred;
   DesktopRect work_area;
   FrameExtents frame;
   WindowPlacement opening;
@@ -71,54 +70,49 @@ WindowPlacement sized(int width, int height, std::optional<WindowPosition> posit
 }
 
 const OpeningCase kOpenings[] = {
-    {"no frame, fitting", sized(960, 720), {160, 152}, {0, 0, 1280, 1024}, {}, sized(960, 720)},
-    {"a border, fitting",
+    {"no frame",
      sized(960, 720),
-     {160, 152},
+     {0, 0, 1280, 1024},
+     {},
+     sized(960, 720, WindowPosition{160, 152})},
+    {"a border",
+     sized(960, 720),
      {0, 0, 1280, 1024},
      kBorder,
-     sized(960, 720)},
-    {"a title bar, fitting",
+     sized(960, 720, WindowPosition{159, 151})},
+    {"a title bar",
      sized(960, 720),
-     {160, 152},
      {0, 0, 1280, 1024},
      kTitled,
-     sized(960, 720)},
+     sized(960, 720, WindowPosition{155, 138})},
     {"filling the screen without a frame",
      sized(800, 600),
-     {112, 0},
      {0, 0, 1024, 600},
      {},
-     sized(800, 600)},
+     sized(800, 600, WindowPosition{112, 0})},
     // 1024x600 less the frame's 10x28: 190 blocks of 4x3, the frame's 770x598 centred.
     {"a title bar on a small screen",
      sized(800, 600),
-     {112, 0},
      {0, 0, 1024, 600},
      kTitled,
      sized(760, 570, WindowPosition{127, 1})},
     {"a border on a small screen",
      sized(800, 600),
-     {112, 0},
      {0, 0, 1024, 600},
      kBorder,
      sized(796, 597, WindowPosition{113, 0})},
-    // Centred on the screen, the frame would reach under a panel along its bottom.
-    {"under a panel",
+    {"a panel along the bottom",
      sized(960, 720),
-     {32, 24},
      {0, 0, 1024, 760},
      kTitled,
      sized(960, 720, WindowPosition{27, 6})},
     {"a work area off the screen's corner",
      sized(640, 480),
-     {100, 60},
      {1920, 56, 1280, 1024},
      kTitled,
      sized(640, 480, WindowPosition{2235, 314})},
     {"a work area smaller than the canvas",
      sized(800, 600),
-     {0, 0},
      {0, 0, 300, 180},
      kTitled,
      sized(320, 200, WindowPosition{0, 0})},
@@ -128,7 +122,7 @@ class FramedOpeningTest : public ::testing::TestWithParam<OpeningCase> {};
 
 TEST_P(FramedOpeningTest, FitsTheWorkAreaInItsFrame) {
   const OpeningCase& c = GetParam();
-  EXPECT_EQ(framed_opening(c.wanted, c.centred, c.work_area, c.frame), c.opening);
+  EXPECT_EQ(framed_opening(c.wanted, c.work_area, c.frame), c.opening);
 }
 
 INSTANTIATE_TEST_SUITE_P(Openings, FramedOpeningTest, ::testing::ValuesIn(kOpenings),
