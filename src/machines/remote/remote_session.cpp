@@ -10,7 +10,7 @@ namespace zarn::machines::remote {
 
 namespace {
 
-constexpr double kMeasurePingMs = 20;
+constexpr double kMeasurePingMs = 10;
 // Heartbeats: every 25 ms while a match is on, every 50 ms while the program works, none while it
 // waits for a key with nothing due (the page sleeps there). A device that needs the other's
 // promise asks with its own: see on_keys.

@@ -57,7 +57,7 @@ enum class RemoteEvent : std::uint8_t {
 };
 
 // One device's side of a game between two: from the moment both channels are open to the
-// moment the other is gone. It measures the link (player 1 learns the delay from 0.3 s of
+// moment the other is gone. It measures the link (player 1 learns the delay from 0.2 s of
 // pings, both the clock offset, continuously), starts the runs (player 1's device, on both),
 // carries their keys both ways and watches the other device. Alone again, the page goes on as
 // before.
@@ -65,7 +65,7 @@ class RemoteSession final : public RunDevice {
  public:
   // Player 1's device learns the delay from this much of pings before it starts the first run;
   // the clock offset is estimated on from the pings after.
-  static constexpr double kMeasureMs = 300;
+  static constexpr double kMeasureMs = 200;
   // Pings keep the clock offset fresh: twice a second while the game goes on, every 2 s once a
   // screen has waited kQuietAfterMs for a key with nothing typed (quiet). A connected link with
   // nothing on it costs the browsers nothing to speak of; each datagram costs them far more
