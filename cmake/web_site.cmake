@@ -24,7 +24,7 @@ target_link_options(zarn_web PRIVATE
 # The page itself, its scripts and its manifest, as they are.
 set(zarn_page_files "")
 foreach(page_file index.html zarn_page.js touch_controls.js touch_controls.css page_loader.js page_controls.js
-                  game_pads.js remote_link.js remote_rooms.js remote_serverless.js remote_panel.js
+                  page_legend.js game_pads.js remote_link.js remote_rooms.js remote_serverless.js remote_panel.js
                   remote_panel.css manifest.json zarn-site.json)
   add_custom_command(OUTPUT "${zarn_site_dir}/${page_file}"
     COMMAND ${CMAKE_COMMAND} -E copy "${zarn_page_dir}/${page_file}" "${zarn_site_dir}/${page_file}"

@@ -26,6 +26,11 @@ inline constexpr std::array<char32_t, 128> kCp437HighCodePoints = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// The character a code page 437 code stands for; ASCII is itself.
+constexpr char32_t cp437_code_point(std::uint8_t code) {
+  return code < 0x80 ? char32_t{code} : kCp437HighCodePoints[code - 0x80];
+}
+
 // The code page 437 code of a character; ASCII maps to itself, anything else not in the
 // code page has none.
 constexpr std::optional<std::uint8_t> cp437_from_code_point(char32_t code_point) {

@@ -8,6 +8,7 @@
 
 #include "pc/canvas.h"
 #include "pc/palette.h"
+#include "pc/text_cells.h"
 
 namespace zarn::pc {
 
@@ -25,6 +26,7 @@ inline constexpr CanvasRows kAllCanvasRows{0, kCanvasHeight};
 // Everything the display shows at one moment.
 struct Frame {
   Canvas canvas;
+  TextCells text;
   ColourSetting colours;
   VideoMode mode = VideoMode::start_up_text;
 };
@@ -50,6 +52,13 @@ class VideoMemory {
   decltype(auto) draw(Drawing&& drawing) {
     ChangeGuard guard(*this);
     return std::forward<Drawing>(drawing)(frame_.canvas);
+  }
+
+  // A drawing that writes characters: it gets the canvas and the text cells.
+  template <class Drawing>
+  decltype(auto) draw_text(Drawing&& drawing) {
+    ChangeGuard guard(*this);
+    return std::forward<Drawing>(drawing)(frame_.canvas, frame_.text);
   }
 
   void set_colours(ColourSetting colours) {

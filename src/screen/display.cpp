@@ -22,7 +22,7 @@ void Screen::set_display_mode(const errors::CallSite& where) {
   if (four_colour_mode_) return;
   if (!colour_display_) errors::raise_error(errors::kIllegalFunctionCall, where);
   four_colour_mode_ = true;
-  video_.draw([](pc::Canvas& canvas) { canvas.pixels.fill(kFillColour); });
+  blank_all();
   video_.set_colours(kFourColourModeColours);
   video_.set_mode(pc::VideoMode::four_colour);
   cursor_ = {};
@@ -39,8 +39,15 @@ void Screen::set_colours(std::int16_t background, std::int16_t palette,
                       static_cast<std::uint8_t>(palette % 2), reduced_background >= 8});
 }
 
+void Screen::blank_all() {
+  video_.draw_text([](pc::Canvas& canvas, pc::TextCells& text) {
+    canvas.pixels.fill(kFillColour);
+    text.blank_rows(1, kRows);
+  });
+}
+
 void Screen::clear_screen() {
-  video_.draw([](pc::Canvas& canvas) { canvas.pixels.fill(kFillColour); });
+  blank_all();
   cursor_ = {};
   if (key_bar_) draw_key_bar();
 }

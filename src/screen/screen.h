@@ -78,6 +78,8 @@ class Screen {
 
  private:
   void draw_key_bar();
+  // Every pixel paper, every cell blank.
+  void blank_all();
   void ring_bell() const;
 
   pc::VideoMemory& video_;

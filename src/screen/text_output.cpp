@@ -30,7 +30,8 @@ void Screen::ring_bell() const {
 
 void Screen::draw_glyph(int row, int column, std::uint8_t code) {
   const Glyph& glyph = kGlyphs[code];
-  video_.draw([&](pc::Canvas& canvas) {
+  video_.draw_text([&](pc::Canvas& canvas, pc::TextCells& text) {
+    text.at(row, column) = code;
     for (int line = 0; line < kGlyphSize; ++line) {
       std::uint8_t* pixel = canvas.row(cell_y(row) + line) + cell_x(column);
       const std::uint8_t bits = glyph[static_cast<std::size_t>(line)];
@@ -52,11 +53,13 @@ void Screen::xor_cell(int row, int column, bool lower_half_only) {
 }
 
 void Screen::scroll_window() {
-  video_.draw([](pc::Canvas& canvas) {
+  video_.draw_text([](pc::Canvas& canvas, pc::TextCells& text) {
     constexpr int kRowBytes = pc::kCanvasWidth * kCellSize;
     std::memmove(canvas.row(0), canvas.row(kCellSize),
                  static_cast<std::size_t>(kRowBytes * (kWindowRows - 1)));
     std::memset(canvas.row(cell_y(kWindowRows)), kFillColour, kRowBytes);
+    std::memmove(text.row(1), text.row(2), static_cast<std::size_t>(kColumns * (kWindowRows - 1)));
+    text.blank_rows(kWindowRows, kWindowRows);
   });
 }
 
@@ -93,9 +96,10 @@ void Screen::write_character(std::uint8_t code) {
       cursor_ = {};
       return;
     case control::kClearWindow:
-      video_.draw([](pc::Canvas& canvas) {
+      video_.draw_text([](pc::Canvas& canvas, pc::TextCells& text) {
         std::memset(canvas.row(0), kFillColour,
                     static_cast<std::size_t>(pc::kCanvasWidth * kCellSize * kWindowRows));
+        text.blank_rows(1, kWindowRows);
       });
       cursor_ = {};
       return;

@@ -95,6 +95,18 @@ void zarn_web_screen_keys(const char* entry, const std::uint32_t* keys, int coun
   zarn::machines::web::fake().screen_keys.push_back({entry, code_points});
 }
 
+void zarn_web_screen_text(const std::uint32_t* cells, int columns, const int* changed_rows,
+                          int count) {
+  zarn::machines::web::FakeBrowser::ScreenTextCall call;
+  for (int i = 0; i < count; ++i) {
+    const int row = changed_rows[i];
+    call.rows.push_back(row);
+    const std::uint32_t* first = cells + static_cast<std::ptrdiff_t>(row) * columns;
+    call.texts.emplace_back(first, first + columns);
+  }
+  zarn::machines::web::fake().screen_texts.push_back(std::move(call));
+}
+
 void zarn_web_remote_send(const std::uint8_t* bytes, int length, int reliable) {
   zarn::machines::web::fake().remote_sent.emplace_back(
       std::vector<std::uint8_t>(bytes, bytes + length), reliable != 0);

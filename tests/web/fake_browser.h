@@ -37,6 +37,12 @@ class FakeBrowser {
     friend bool operator==(const ScreenKeysCall&, const ScreenKeysCall&) = default;
   };
   std::vector<ScreenKeysCall> screen_keys;
+  // The text rows handed over, each present's: the changed rows (from 0) and their texts.
+  struct ScreenTextCall {
+    std::vector<int> rows;
+    std::vector<std::u32string> texts;
+  };
+  std::vector<ScreenTextCall> screen_texts;
   // The speaker changes handed over, as (ms, Hz), and the times they were withdrawn from.
   std::vector<std::pair<double, double>> speaker_changes;
   std::vector<double> speaker_withdrawals_ms;

@@ -19,18 +19,29 @@ CANVAS_RECT = """const canvas = document.getElementById('screen');
   const box = canvas.getBoundingClientRect();
   return [box.x, box.y, box.width, box.height];"""
 
-# Every control of the page that shows, with its box: [what, label, x, y, width, height]; the
-# page's own buttons (sound, pads, full screen) by their ids.
+# Every control of the page that shows, with its box: [what, label, x, y, width, height]; a touch
+# key by its cap, the page's own buttons (sound, pads, full screen) by their ids.
 CONTROLS = """const shown = [];
   for (const element of document.querySelectorAll(
       '.touch-key, .touch-pad, #controls:not([hidden]) button')) {
     const box = element.getBoundingClientRect();
+    const cap = element.querySelector('.touch-cap');
     if (box.width > 0 && box.height > 0) {
-      shown.push([element.className || element.id, element.className ? element.textContent :
-                  element.id, box.x, box.y, box.width, box.height]);
+      shown.push([element.className || element.id,
+                  cap ? cap.textContent : element.className ? element.textContent : element.id,
+                  box.x, box.y, box.width, box.height]);
     }
   }
   return shown;"""
+
+# Each touch key shown: [its cap, the word under it ('' for none), its name for assistive
+# technology, whether the word fits its button whole].
+KEY_WORDS = """return Array.from(document.querySelectorAll('.touch-key'), (key) => {
+    const word = key.querySelector('.touch-what');
+    return [key.querySelector('.touch-cap').textContent, word ? word.textContent : '',
+            key.getAttribute('aria-label'),
+            word === null || word.scrollWidth <= word.clientWidth];
+  });"""
 
 
 def set_device(page, device, touch=True):
@@ -83,6 +94,10 @@ def tap(page, points):
 
 def controls(page):
     return page.script(CONTROLS)
+
+
+def key_words(page):
+    return page.script(KEY_WORDS)
 
 
 def labels(page):

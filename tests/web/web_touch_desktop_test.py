@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The touch controls on a computer: none on a desktop viewport with no coarse pointer and no touch,
 through the menu, the names and a click, the picture filling the viewport as before; the first
-touch brings them up beside the picture, and the keyboard still plays beside them.
+touch brings them up beside the picture, a click of no pointer on one of them is its key, and the
+keyboard still plays beside them.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -48,7 +49,10 @@ def play(page):
     page.check("after the first touch: the controls", True, page.script(TOUCH_MODE))
     check_clear_of_picture(page, "after the first touch")
     clip_to_picture(page)
-    page.enter()
+    # A click of no pointer (the keyboard's on a focused button, assistive technology's) is its
+    # button's: Entrée keeps player 2's name.
+    page.script("for (const key of document.querySelectorAll('.touch-key'))"
+                "  if (key.querySelector('.touch-cap').textContent === 'Entrée') key.click();")
     page.wait_row("match_go", 8, 22, "    Bob       Partez !       joueur 2", ink=LIGHT_GREY)
     page.type_text(" " * 50)
     page.wait_row("winner", 5, 23, " " * 4 + "Winner", ink=LIGHT_GREY)

@@ -3,35 +3,54 @@
 options (display 2, by its number, the erase key and Enter), the names (one typed with the
 device's own keyboard as it composes and corrects a word, its Backspace key and the line editor's
 left key, the picture made room for the keyboard and the keyboard brought back by its button; the
-other name kept by Enter alone), a match of 50 taps of player 1, "o", a second match turned to
-landscape half-way that keeps its taps and its state and is won by player 2, "n", and a touch for
-the next run. At every screen, the buttons are the screen's own keys and none covers the picture.
+other name kept by Enter alone), a match of 50 taps of player 1, both players tapping on after
+the win (nothing answers the question until their fingers have rested), "o", a second match
+turned to landscape half-way that keeps its taps and its state and is won by player 2, "n", and
+a touch for the next run. At every screen, the buttons are the screen's own keys and none covers
+the picture.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_page import CURSOR_MARK, run_page_test  # noqa: E402
+from browser_page import CURSOR_MARK, run_page_test, wait_until  # noqa: E402
 from touch_page import (PHONE_LANDSCAPE, PHONE_PORTRAIT, check_clear_of_picture,  # noqa: E402
-                        clip_to_picture, press, save_page, set_device, tap, wait_controls)
+                        clip_to_picture, key_words, labels, press, save_page, set_device, tap,
+                        touch_down, touch_up, wait_controls)
+from web_keys_legend_test import check_legend  # noqa: E402
 from web_play_test import (GAME_OVER, OPTIONS_ROWS, TITLE, TRACK1, TRACK2, TRACKS,  # noqa: E402
                            match_row, wait_replay_offer)
 
 # Display 2: palette 0 on blue, player 1 green, player 2 red, the text brown.
 BLUE, GREEN, RED, BROWN = 1, 2, 4, 6
 LIGHT_GREY = 7
+ROWS = 25
 TAPS_TO_WIN = 50
 BAR_STEP = 3
 
 # The phone upright with its keyboard up.
 KEYBOARD_UP = (PHONE_PORTRAIT[0], PHONE_PORTRAIT[1] - 336, PHONE_PORTRAIT[2])
 
-MENU_KEYS = ["1", "2"]
-OPTION_KEYS = ["A", "C"]
-NUMBER_KEYS = ["1", "2", "\u232b", "Entrée"]
-NAME_KEYS = ["Clavier", "\u2190", "\u2192", "\u232b", "Entrée"]
-REPLAY_KEYS = ["o", "n"]
+# Each screen's keys: the cap, the word under it that says what it does (the rest of the line
+# that lists the key, or the page's own word for an answer), and the key's name.
+MENU_KEYS = [("1", "Jeu", "1 Jeu"), ("2", "Options", "2 Options")]
+OPTION_KEYS = [("A", "Affichage", "A Affichage"), ("C", "Temps", "C Temps")]
+NUMBER_KEYS = [("1", "", "1"), ("2", "", "2"), ("\u232b", "", "Effacer"),
+               ("Entrée", "", "Entrée")]
+NAME_KEYS = [("Clavier", "", "Clavier"), ("\u2190", "", "Gauche"), ("\u2192", "", "Droite"),
+             ("\u232b", "", "Effacer"), ("Entrée", "", "Entrée")]
+REPLAY_KEYS = [("o", "oui", "o oui"), ("n", "non", "n non")]
+REPLAY_KEY = [("Rejouer", "", "Rejouer")]
+# The rows of the title's and the options' lines: 2 Options, A Affichage, B Niveau.
+OPTIONS_LINE, DISPLAY_LINE, LEVEL_LINE = 8, 11, 12
+
+# The pads' second after a match, which the fingers of a match wait as well before the next
+# screen hears them; how long both players tap on after a win.
+DEAF_AFTER_MATCH_S = 1.0
+TAPPING_ON_S = 1.5
+TAPPING_PAUSE_S = 0.03
 
 
 def bar_regions(track, taps):
@@ -54,8 +73,20 @@ def check_bar(page, name, track, colour, taps):
 
 
 def check_keys(page, name, wanted):
-    page.check(name + ": the screen's keys as buttons", wanted, wait_controls(page, wanted))
+    """The screen's keys as buttons, each saying what it does, named, its word whole."""
+    caps = [cap for cap, _, _ in wanted]
+    page.check(name + ": the screen's keys as buttons", caps, wait_controls(page, caps))
+    said = [[cap, word, named, True] for cap, word, named in wanted]
+    wait_until(lambda: key_words(page) == said, 5)
+    page.check(name + ": what each key does, and its name", said, key_words(page))
     check_clear_of_picture(page, name)
+
+
+def tap_line(page, row):
+    """A tap on the picture's text row `row` (from 1), a third of the way across."""
+    x, y, width, height = page.script(
+        "const p = Module.zarnPage.pictureRect(); return [p.x, p.y, p.width, p.height];")
+    tap(page, [(x + width / 3, y + height * (row - 0.5) / ROWS)])
 
 
 def check_win(page, name, player, taps_of_other):
@@ -71,10 +102,15 @@ def options(page):
     page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
     check_keys(page, "title", MENU_KEYS)
     save_page(page, "phone_portrait_menu")
-    press(page, "2")
+    # The menu's line "2 Options" tapped on the picture.
+    tap_line(page, OPTIONS_LINE)
     page.wait_text("options", 5, "\n".join(OPTIONS_ROWS), ink=LIGHT_GREY)
     check_keys(page, "options", OPTION_KEYS)
-    press(page, "A")
+    # A line whose key the screen does not offer types nothing; "A Affichage" types A.
+    tap_line(page, LEVEL_LINE)
+    time.sleep(0.3)
+    page.wait_text("options_level_line_tapped", 5, "\n".join(OPTIONS_ROWS), ink=LIGHT_GREY)
+    tap_line(page, DISPLAY_LINE)
     page.wait_text("display_question", 5, "\n".join(
         OPTIONS_ROWS + ["Affichage 1 ou bien 2 ?", "? " + CURSOR_MARK]), ink=LIGHT_GREY)
     check_keys(page, "display question", NUMBER_KEYS)
@@ -155,17 +191,55 @@ def taps_of(page, player, count):
         tap(page, [(in_picture if i % 2 else in_controls)[player - 1]])
 
 
+def tapping_on(page):
+    """Both players tap on after the win for TAPPING_ON_S, both halves at once, by turns on the
+    picture and on the controls under it, where the question's buttons come: whether any button
+    showed meanwhile, and the time just before the last fingers were lifted."""
+    in_picture, in_controls = left_and_right(page)
+    start = time.monotonic()
+    shown = []
+    turn = 0
+    while time.monotonic() - start < TAPPING_ON_S:
+        touch_down(page, in_controls if turn % 2 == 0 else in_picture)
+        last_lift = time.monotonic()
+        touch_up(page)
+        shown += labels(page)
+        turn += 1
+        time.sleep(TAPPING_PAUSE_S)
+    return shown, last_lift
+
+
+def check_tapping_on(page):
+    """The question's buttons stay away from the fingers that hammered to the win until they have
+    rested a second, and none of their taps answers it."""
+    shown, last_lift = tapping_on(page)
+    page.check("tapping on after the win: no button shows under the fingers", [], shown)
+    # A read begun before the last lift's second is out cannot find the buttons yet.
+    while True:
+        read_at = time.monotonic()
+        if read_at >= last_lift + DEAF_AFTER_MATCH_S:
+            break
+        shown += labels(page)
+        time.sleep(0.05)
+    page.check("tapping on after the win: no button until the fingers have rested a second",
+               [], shown)
+    check_keys(page, "game over 1, the fingers rested", REPLAY_KEYS)
+    page.wait_text("game_over1_after_tapping_on", 5, GAME_OVER, ink=BROWN)
+    wait_replay_offer(page, False, timeout_s=0)
+
+
 def first_match(page):
     page.wait_row("match1_go", 8, 22, match_row("Lo", "joueur 2", "go"), ink=BROWN)
     check_keys(page, "match 1", [])
     page.check("match 1: the device's keyboard is down", False, text_field_focused(page))
+    check_legend(page, "match 1, a page used by touch alone", None)
     taps_of(page, 1, TAPS_TO_WIN - 1)
     check_bar(page, "match1_49_taps", TRACK1, GREEN, TAPS_TO_WIN - 1)
     save_page(page, "phone_portrait_match")
     taps_of(page, 1, 1)
     check_win(page, "match1", 1, 0)
-    page.wait_text("game_over1", 5, GAME_OVER, ink=BROWN)
-    check_keys(page, "game over 1", REPLAY_KEYS)
+    check_tapping_on(page)
+    # A deliberate tap on o plays again.
     press(page, "o")
 
 
@@ -189,7 +263,7 @@ def second_match(page):
     save_page(page, "phone_landscape_menu")
     press(page, "n")
     wait_replay_offer(page, True)
-    page.check("the end: no keys", [], wait_controls(page, []))
+    check_keys(page, "the end: a replay button where the answers stood", REPLAY_KEY)
     # A touch anywhere plays again.
     tap(page, [(page.script("return innerWidth") / 2, 40)])
     wait_replay_offer(page, False)

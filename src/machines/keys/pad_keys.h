@@ -51,7 +51,7 @@ struct PadKeystrokes {
 class PadKeys {
  public:
   // Long enough for a player who hammered to the win to see the question and stop; short
-  // enough that a deliberate answer is not missed.
+  // enough that a deliberate answer is not missed. The page's touches of a match follow it.
   static constexpr double kDeafAfterMatchMs = 1000;
 
   // As the program enters a screen, at `now_ms` on the front end's clock.

@@ -22,9 +22,10 @@ void zarn_web_sleep(double ms);
 void zarn_web_wait_for_page();
 // Hands the page the machine that its key, click, resize and frame callbacks are for, the
 // values of zarn_web_key_down that tell it to keep a key from the browser or to switch to full
-// screen, and the text grid over the picture, where the page's own controls find its cells.
+// screen, the text grid over the picture, where the page's own controls find its cells, and how
+// long after a match the touches that hammered in it answer nothing (as a pad's presses).
 void zarn_web_attach(void* machine, int key_taken, int key_fullscreen_toggle, int grid_columns,
-                     int grid_rows);
+                     int grid_rows, double deaf_after_match_ms);
 // Asks for one call of zarn_web_present at the next display refresh.
 void zarn_web_request_frame();
 // Shows `width` x `height` RGBA pixels on the page's canvas, their top left at (x, y).
@@ -38,6 +39,12 @@ void zarn_web_offer_replay(bool shown);
 // The keys of the screen the program is entering, for the page's touch controls: what the
 // screen waits for by its name (web_screen_keys.h), and `count` keys as Unicode code points.
 void zarn_web_screen_keys(const char* entry, const std::uint32_t* keys, int count);
+
+// The program's text rows that changed, for those who cannot see the picture: `cells` holds
+// `columns` Unicode code points a row, every row, read only for the `count` rows listed in
+// `changed_rows` (from 0).
+void zarn_web_screen_text(const std::uint32_t* cells, int columns, const int* changed_rows,
+                          int count);
 
 // Remote play (web_library.js lists the details). One message to the other device: on the
 // reliable ordered channel, or the unreliable unordered one.

@@ -23,7 +23,8 @@ constexpr int kPiecePixels = 1 << 18;
 
 WebPage::WebPage() {
   zarn_web_attach(this, static_cast<int>(KeyOutcome::taken),
-                  static_cast<int>(KeyOutcome::fullscreen_toggle), pc::kTextColumns, pc::kTextRows);
+                  static_cast<int>(KeyOutcome::fullscreen_toggle), pc::kTextColumns, pc::kTextRows,
+                  keys::PadKeys::kDeafAfterMatchMs);
 }
 
 void WebPage::play(const ProgramMain& program) {
@@ -159,6 +160,7 @@ void WebPage::take_frame() {
 
 void WebPage::present() {
   take_frame();
+  screen_text_.hand_changes_to_page(frame_.text);
   const picture::PictureRect output{0, 0, scaler_.output_width(), scaler_.output_height()};
   if (output.width <= 0 || output.height <= 0 || changed_.count == 0) return;
   // A tap changes a few canvas rows: scaling and sending only the strip that shows them is what

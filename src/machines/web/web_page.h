@@ -11,6 +11,7 @@
 #include "machines/web/browser_session_page.h"
 #include "machines/web/web_key_translation.h"
 #include "machines/web/web_machine.h"
+#include "machines/web/web_screen_text.h"
 #include "pc/video_memory.h"
 
 namespace zarn::machines::web {
@@ -68,7 +69,8 @@ class WebPage {
   keys::PadPlayers pad_players_;  // kept across runs, as the pads stay plugged in
   // The canvas rows of frame_ that the canvas does not show yet: all of them after a resize.
   pc::CanvasRows changed_ = pc::kAllCanvasRows;
-  pc::Frame frame_;  // the last frame taken, kept on screen after the run ends
+  pc::Frame frame_;             // the last frame taken, kept on screen after the run ends
+  ScreenTextRows screen_text_;  // the text rows of frame_ as the page has them
   picture::PictureScaler scaler_;
   std::vector<std::uint32_t> pixels_;  // the piece of a strip being sent
 };

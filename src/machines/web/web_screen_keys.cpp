@@ -31,8 +31,7 @@ void hand_screen_keys_to_page(const pc::ScreenKeys& keys) {
   std::array<std::uint32_t, pc::ScreenKeys::kMostKeys> code_points{};
   std::size_t count = 0;
   for (const char c : keys.keys()) {
-    const auto code = static_cast<std::uint8_t>(c);
-    code_points[count++] = code < 0x80 ? code : pc::kCp437HighCodePoints[code - 0x80];
+    code_points[count++] = pc::cp437_code_point(static_cast<std::uint8_t>(c));
   }
   zarn_web_screen_keys(entry_name(keys.entry()), code_points.data(), static_cast<int>(count));
 }

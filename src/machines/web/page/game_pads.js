@@ -10,22 +10,14 @@
 // press, so that a press is drawn in the frame that finds it; otherwise (a menu nobody has
 // touched for a few seconds) ten times a second on a timer, as an animation frame asked for
 // every refresh makes the browser produce a frame each time. A short legend of the buttons shows
-// while a pad is connected, off the picture's text.
+// while a pad is connected, in the page's legend (page_legend.js).
 'use strict';
 
 (function () {
   const page = Module.zarnPage;
-  const legend = document.getElementById('pad-legend');
   const legendKeys = document.getElementById('pad-legend-keys');
   const legendWake = document.getElementById('pad-legend-wake');
   const button = document.getElementById('pads');
-  const root = document.documentElement;
-  // Over the picture the legend takes the bottom row's cells up to the page's buttons, where
-  // the game writes no character; in a margin below the picture, a band this high.
-  // Over the picture's bottom row, the legend's share of it beside the page's other lines.
-  const BOTTOM_ROW_SHARE = 2;
-  const BAND_PX = 26;
-  const GAP_PX = 6;
   // The pads read by frames for this long after a press, and between, at this pace.
   const PLAYED_MS = 3000;
   const RESTING_MS = 100;
@@ -47,28 +39,10 @@
     return Array.from(gamepad.buttons, function (padButton) { return padButton.pressed; });
   }
 
-  // The legend in its box on one line.
-  function place(left, top, width, height, fontPx) {
-    page.fitLine(legend, left, top, width, height, fontPx);
-  }
-
-  function layOut() {
+  function showLegend() {
     const waking = on && pads.size === 0 && wakeTimer !== 0;
-    legend.hidden = pads.size === 0 && !waking;
-    legendKeys.hidden = pads.size === 0;
-    legendWake.hidden = !waking;
-    const picture = page.pictureRect();
-    const below = window.innerHeight - (picture.y + picture.height);
-    if (legend.hidden || (below >= BAND_PX + GAP_PX && !root.classList.contains('zarn-touch'))) {
-      page.shareBottomRow('pads', 0);
-      if (legend.hidden) return;
-      place(picture.x + GAP_PX, picture.y + picture.height + GAP_PX / 2,
-            Math.min(picture.width, window.innerWidth) - 2 * GAP_PX, BAND_PX, 14);
-      return;
-    }
-    page.shareBottomRow('pads', BOTTOM_ROW_SHARE, function (box) {
-      place(box.x, box.y, box.width, box.height, Math.max(6, box.height * 0.7));
-    });
+    page.legend.show(legendKeys, pads.size > 0);
+    page.legend.show(legendWake, waking);
   }
 
   // A pad's player, asked of the program once it runs.
@@ -119,7 +93,7 @@
     // The press that made the browser show the pad is down already: it types nothing.
     pads.set(gamepad.index, { identity: identity, player: null, down: buttonsDown(gamepad) });
     seat(pads.get(gamepad.index));
-    layOut();
+    showLegend();
     poll();
   }
 
@@ -132,7 +106,7 @@
     if (!pad) return;
     if (pad.player !== null && pad.player >= 0) page.padDisconnected(pad.player);
     pads.delete(event.gamepad.index);
-    layOut();
+    showLegend();
   }
 
   function showOn() {
@@ -154,7 +128,7 @@
         if (gamepad && gamepad.connected) add(gamepad);
       }
       if (byPlayer) {
-        wakeTimer = setTimeout(function () { wakeTimer = 0; layOut(); }, WAKE_SHOWN_MS);
+        wakeTimer = setTimeout(function () { wakeTimer = 0; showLegend(); }, WAKE_SHOWN_MS);
       }
     } else {
       // With no listener left the browser stops reading its gamepads.
@@ -165,7 +139,7 @@
       }
       pads.clear();
     }
-    layOut();
+    showLegend();
   }
 
   if (typeof navigator.getGamepads !== 'function') {
@@ -182,12 +156,7 @@
   page.onScreenKeys(function (keys) {
     inMatch = keys.entry === 'match';
   });
-  window.addEventListener('resize', function () { setTimeout(layOut, 0); });
-  new MutationObserver(layOut).observe(root, {
-    attributes: true, attributeFilter: ['class', 'data-touch-layout'],
-  });
-  page.onStart(layOut);
   showOn();
   switchOn(page.storedChoice(STORAGE_KEY) === 'on', false);
-  layOut();
+  showLegend();
 })();

@@ -51,6 +51,17 @@
   const BACKSPACE = { label: '\u232b', down: namedKey('Backspace'), title: 'Effacer' };
   const LEFT = { label: '\u2190', down: namedKey('ArrowLeft'), title: 'Gauche' };
   const RIGHT = { label: '\u2192', down: namedKey('ArrowRight'), title: 'Droite' };
+  // Between two runs a key plays again: this one, where the question's answers stood.
+  const REPLAY = { label: 'Rejouer', down: namedKey('Enter'), replay: true };
+  // The page's words for the answers of a question that lists its keys in brackets, "(o,n)".
+  const ANSWER_WORDS = { o: 'oui', n: 'non' };
+  // The smallest a key's word is made to fit its button, in CSS pixels.
+  const SMALLEST_WORD_PX = 10;
+
+  // The key's button an event's target is on, or null.
+  function keyButton(target) {
+    return target instanceof Element ? target.closest('.touch-key') : null;
+  }
 
   function make(tag, className) {
     const element = document.createElement(tag);
@@ -82,6 +93,15 @@
   let lastTouchMs = -Infinity;
   let keyTakenMs = -Infinity;
   let textTyped = TEXT_FLOOR;  // what the text field held when its last change was typed
+  // After a match the fingers that hammered in it must not answer the next screen: every touch
+  // counts for nothing, and the screen's buttons stay away, until no finger has been down for
+  // the program's figure (a pad's presses wait as long).
+  let deaf = false;
+  let deafUntilMs = -Infinity;
+  let deafTimer = 0;
+  let fingersDown = 0;
+  let replayOffered = false;
+  let shownWords = '';  // what the buttons say the keys do, to tell when the screen changes it
 
   function type(down, timeStamp) {
     return page.typeKey(down, timeStamp);
@@ -122,16 +142,91 @@
       place(panels[1], width - side, 0, side, height);
     }
     page.resize();
+    fitWords();
   }
 
+  // The screen's text rows as the program wrote them (from 0), once it has written some.
+  function textRows() {
+    return window.zarnScreenText ? window.zarnScreenText.rows : [];
+  }
+
+  // The rows of a screen that lists its keys as lines, each printing its key in the first
+  // column and what it does after it ("1             Jeu"): the row of each key (from 0), the
+  // lowest where a key is printed on several, as a screen is written downwards.
+  function listedRows() {
+    const rows = new Map();
+    if (screen.entry !== 'keys') return rows;
+    textRows().forEach(function (row, index) {
+      const key = row.charAt(0);
+      if (screen.keys.includes(key) && row.charAt(1) === ' ' && row.trim().length > 1) {
+        rows.set(key, index);
+      }
+    });
+    return rows;
+  }
+
+  // What each of the screen's keys does, as the screen says it: the rest of its listed row, or
+  // the page's word for an answer where a question lists the keys in brackets.
+  function keyWords() {
+    const words = new Map();
+    const listed = listedRows();
+    const brackets = '(' + Array.from(screen.keys).join(',') + ')';
+    const asked = screen.entry === 'keys' && textRows().some(function (row) {
+      return row.includes(brackets);
+    });
+    for (const key of screen.keys) {
+      if (listed.has(key)) {
+        words.set(key, textRows()[listed.get(key)].slice(1).trim());
+      } else if (asked && ANSWER_WORDS[key]) {
+        words.set(key, ANSWER_WORDS[key]);
+      }
+    }
+    return words;
+  }
+
+  // The key of the listed row under a point of the picture, if any.
+  function listedKeyAt(x, y) {
+    const grid = page.grid();
+    if (grid === null) return null;
+    const picture = page.pictureRect();
+    if (x < picture.x || x >= picture.x + picture.width || y < picture.y) return null;
+    const row = Math.floor((y - picture.y) / (picture.height / grid.rows));
+    for (const [key, listedRow] of listedRows()) {
+      if (listedRow === row) return key;
+    }
+    return null;
+  }
+
+  // A key's cap, and under it what it does where the screen says it; named for those who
+  // cannot see it.
   function button(key) {
     const element = make('button', 'touch-key');
     element.type = 'button';
-    element.textContent = key.label;
+    const cap = make('span', 'touch-cap');
+    cap.textContent = key.label;
+    element.appendChild(cap);
+    if (key.word) {
+      const word = make('span', 'touch-what');
+      word.textContent = key.word;
+      element.appendChild(word);
+    }
+    element.setAttribute('aria-label', key.word ? key.label + ' ' + key.word :
+                                         key.title || key.label);
     if (key.label.length > 1) element.classList.add('touch-word');
     if (key.title) element.title = key.title;
     element.touchKey = key;
     return element;
+  }
+
+  // Each word on one line in its button, made smaller where it is too long for it.
+  function fitWords() {
+    for (const word of document.querySelectorAll('.touch-what')) {
+      word.style.removeProperty('font-size');
+      if (word.scrollWidth <= word.clientWidth) continue;
+      const px = parseFloat(getComputedStyle(word).fontSize);
+      word.style.fontSize = Math.max(SMALLEST_WORD_PX,
+                                     px * word.clientWidth / word.scrollWidth * 0.98) + 'px';
+    }
   }
 
   function pad(player) {
@@ -142,8 +237,9 @@
 
   // The keys the screen takes, half in each panel.
   function screenButtons() {
+    const words = keyWords();
     const keys = Array.from(screen.keys, function (c) {
-      return { label: c, down: characterKey(c) };
+      return { label: c, down: characterKey(c), word: words.get(c) };
     });
     switch (screen.entry) {
       case 'keys':
@@ -155,13 +251,13 @@
       case 'line':
         return [{ label: 'Clavier', keyboard: true }, LEFT, RIGHT, BACKSPACE, ENTER];
       default:
-        return [];
+        return replayOffered ? [REPLAY] : [];
     }
   }
 
   function show() {
     for (const panel of panels) panel.replaceChildren();
-    if (!active) return;
+    if (!active || deaf) return;
     if (screen.entry === 'match') {
       panels[0].appendChild(pad(1));
       panels[1].appendChild(pad(2));
@@ -172,7 +268,17 @@
     keys.forEach(function (key, i) {
       panels[i < half ? 0 : 1].appendChild(button(key));
     });
+    shownWords = wordsShown();
+    fitWords();
   }
+
+  function wordsShown() {
+    return Array.from(keyWords()).join('|');
+  }
+
+  document.addEventListener('zarn-screen-text', function () {
+    if (active && !deaf && screen.entry === 'keys' && wordsShown() !== shownWords) show();
+  });
 
   function resetText() {
     text.value = TEXT_FLOOR;
@@ -194,7 +300,37 @@
     show();
   }
 
+  function hearAgain() {
+    deafTimer = 0;
+    if (!deaf || fingersDown > 0) return;  // the last finger lifted sets the time again
+    const leftMs = deafUntilMs - performance.now();
+    if (leftMs > 0) {
+      deafTimer = setTimeout(hearAgain, leftMs);
+      return;
+    }
+    deaf = false;
+    show();
+  }
+
+  // A finger put down or lifted while deaf: the guard runs from the last one.
+  function stayDeaf(fingers) {
+    fingersDown = fingers;
+    if (!deaf) return;
+    deafUntilMs = Math.max(deafUntilMs, performance.now() + page.deafAfterMatchMs());
+    clearTimeout(deafTimer);
+    hearAgain();
+  }
+
+  page.onReplayOffer(function (shown) {
+    replayOffered = shown;
+    show();
+  });
+
   page.onScreenKeys(function (keys) {
+    if (screen.entry === 'match' && keys.entry !== 'match') {
+      deaf = true;
+      stayDeaf(fingersDown);
+    }
     screen = keys;
     if (screen.entry === 'line' && active) {
       // The device's keyboard comes up by itself where the browser lets a page bring it up.
@@ -208,6 +344,8 @@
   // A key of a button; the keyboard's button brings up the device's keyboard instead.
   function press(key, timeStamp) {
     if (key.keyboard) return showKeyboard();
+    // The touch's own pointer-down may have started the run already: its key is not for that.
+    if (key.replay && !replayOffered) return;
     type(key.down, timeStamp);
     if (key === ENTER) resetText();
   }
@@ -220,7 +358,13 @@
       type(characterKey(screen.keys.charAt(player)), timeStamp);
       return;
     }
-    const target = touch.target instanceof Element ? touch.target.closest('.touch-key') : null;
+    if (touch.target === canvas) {
+      // A tap on a line of the picture that lists a key types it.
+      const listed = listedKeyAt(touch.clientX, touch.clientY);
+      if (listed !== null) type(characterKey(listed), timeStamp);
+      return;
+    }
+    const target = keyButton(touch.target);
     if (target === null || !target.touchKey) return;
     // The device's keyboard comes up for a finger lifted, where every browser allows it.
     if (target.touchKey.keyboard) return;
@@ -242,29 +386,46 @@
       touched = true;
       update();
     }
+    stayDeaf(event.touches.length);
     if (pageControl(event.target)) return;
     // The touch is the game's alone: no scrolling, zooming or selecting, and none of the mouse
     // events a browser makes of a touch.
     event.preventDefault();
+    if (deaf) return;
     for (const touch of event.changedTouches) touchedAt(touch, event.timeStamp);
   }, { capture: true, passive: false });
 
+  window.addEventListener('touchcancel', function (event) {
+    stayDeaf(event.touches.length);
+  }, { capture: true, passive: true });
+
   window.addEventListener('touchend', function (event) {
     lastTouchMs = event.timeStamp;
-    if (screen.entry === 'match' || pageControl(event.target)) return;
+    stayDeaf(event.touches.length);
+    if (deaf || screen.entry === 'match' || pageControl(event.target)) return;
     for (const touch of event.changedTouches) {
-      const target = touch.target instanceof Element ? touch.target.closest('.touch-key') : null;
+      const target = keyButton(touch.target);
       if (target !== null && target.touchKey && target.touchKey.keyboard) showKeyboard();
     }
   }, { capture: true, passive: true });
 
   // A mouse on the controls (a touch screen that also has one): a click is a key, but for the
-  // click a browser may make of a touch.
+  // click a browser may make of a touch, and for one that ends on another button than it began
+  // on: a press that started a run (Rejouer) brings the next screen's buttons under the pointer.
+  // A click of no pointer (the keyboard's, assistive technology's) is its button's.
+  let pressedButton = null;
   for (const panel of panels) {
+    panel.addEventListener('pointerdown', function (event) {
+      pressedButton = keyButton(event.target);
+    });
     panel.addEventListener('click', function (event) {
-      if (event.timeStamp - lastTouchMs < COPIED_CLICK_MS) return;
-      const target = event.target instanceof Element ? event.target.closest('.touch-key') : null;
-      if (target !== null && target.touchKey) press(target.touchKey, event.timeStamp);
+      const pressed = pressedButton;
+      pressedButton = null;
+      const pointed = event.detail !== 0;
+      if (pointed && event.timeStamp - lastTouchMs < COPIED_CLICK_MS) return;
+      const target = keyButton(event.target);
+      if (target === null || !target.touchKey || (pointed && target !== pressed)) return;
+      press(target.touchKey, event.timeStamp);
     });
   }
 

@@ -32,12 +32,14 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The program hands over the numbers the page acts on: what became of a key-down, and the
-  // text grid's columns and rows.
-  zarn_web_attach: function (page, keyTaken, keyFullscreenToggle, gridColumns, gridRows) {
+  // The program hands over the numbers the page acts on: what became of a key-down, the text
+  // grid's columns and rows, and how long after a match its touches answer nothing.
+  zarn_web_attach: function (page, keyTaken, keyFullscreenToggle, gridColumns, gridRows,
+                             deafAfterMatchMs) {
     Module.zarnPage.attach({
       keyOutcome: { taken: keyTaken, fullscreenToggle: keyFullscreenToggle },
       grid: { columns: gridColumns, rows: gridRows },
+      deafAfterMatchMs: deafAfterMatchMs,
       keyDown: function (event) {
         // The program may be asleep with its stack unwound: strings go through the heap, not
         // ccall, which would wait for the program to finish.
@@ -126,6 +128,19 @@ mergeInto(LibraryManager.library, {
     var text = '';
     for (var i = 0; i < count; i++) text += String.fromCodePoint(HEAPU32[(keys >> 2) + i]);
     Module.zarnPage.screenKeys(UTF8ToString(entry), text);
+  },
+
+  // The program's text rows that changed since the last present, each as a string of its
+  // `columns` characters: { row (from 0), text }.
+  zarn_web_screen_text: function (cells, columns, changedRows, count) {
+    var rows = [];
+    for (var i = 0; i < count; i++) {
+      var row = HEAPU32[(changedRows >> 2) + i];
+      var first = (cells >> 2) + row * columns;
+      var codePoints = HEAPU32.subarray(first, first + columns);
+      rows.push({ row: row, text: String.fromCodePoint.apply(null, codePoints) });
+    }
+    Module.zarnPage.screenText(rows);
   },
 
   // Remote play (remote_link.js, Module.zarnPage.remote). A message to the other device, on the

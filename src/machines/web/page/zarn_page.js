@@ -18,6 +18,10 @@ var Module = (function () {
   const MAX_CANVAS_SIDE = 4096;
   // How long the notice that the game plays silent stays.
   const NOTICE_MS = 6000;
+  // The offer to play again: its letters against the picture's cells, and their bounds.
+  const REPLAY_CELL_SHARE = 0.6;
+  const REPLAY_LEAST_PX = 14;
+  const REPLAY_MOST_PX = 24;
 
   // The page's clock, in milliseconds: performance.now() but for the time the page spent hidden,
   // which does not pass for the game (its pauses, a timed match, the tones it has queued).
@@ -302,6 +306,22 @@ var Module = (function () {
     if (canvas.width !== size.width) canvas.width = size.width;
     if (canvas.height !== size.height) canvas.height = size.height;
     if (machine) machine.resize(size.width, size.height);
+    placeReplay();
+  }
+
+  // The offer to play again stands over the picture's lower rows, which the game's last screen
+  // leaves empty, above the bottom row that the page's lines and buttons share: as wide as the
+  // picture but a cell each side, on one line, or two on a narrow one.
+  const replayListeners = [];
+  function placeReplay() {
+    if (replay.hidden || !machine) return;
+    const grid = machine.grid;
+    const row = cellsRect(grid.rows - 1, 2, grid.columns - 2);
+    replay.style.left = row.x + row.width / 2 + 'px';
+    replay.style.bottom = window.innerHeight - (row.y + row.height) + 'px';
+    replay.style.maxWidth = row.width + 'px';
+    const fontPx = Math.max(REPLAY_LEAST_PX, row.height * REPLAY_CELL_SHARE);
+    replay.style.fontSize = Math.min(REPLAY_MOST_PX, fontPx) + 'px';
   }
 
   // Where the program draws the 4:3 picture, in CSS pixels of the page: the canvas as resize()
@@ -484,6 +504,22 @@ var Module = (function () {
   const screenKeysListeners = [];
   const startListeners = [];
 
+  // The program's text rows as it writes them, for what offers the screen to those who cannot
+  // see the picture: window.zarnScreenText holds them (trailing blanks trimmed) with a count of
+  // the changes, and each present that changed some tells 'zarn-screen-text' which.
+  const screenText = { rows: [], version: 0 };
+  window.zarnScreenText = screenText;
+  function takeScreenText(changedRows) {
+    for (const changed of changedRows) {
+      while (screenText.rows.length <= changed.row) screenText.rows.push('');
+      screenText.rows[changed.row] = changed.text.trimEnd();
+    }
+    screenText.version++;
+    document.dispatchEvent(new CustomEvent('zarn-screen-text', {
+      detail: { changed: changedRows.map((changed) => changed.row) },
+    }));
+  }
+
   // The link to another device (remote_link.js): what it tells the program, each followed by the
   // program woken, so that it can answer at once. A link up before the program has started is
   // told to it when it starts.
@@ -498,6 +534,7 @@ var Module = (function () {
     zarnPage: {
       attach: function (entryPoints) {
         machine = entryPoints;
+        while (screenText.rows.length < machine.grid.rows) screenText.rows.push('');
         resize();
         if (linkedSeat !== null) toProgram(() => machine.remoteLinked(linkedSeat));
         for (const listener of startListeners) listener();
@@ -553,7 +590,14 @@ var Module = (function () {
       },
       offerReplay: function (shown) {
         replay.hidden = !shown;
+        placeReplay();
+        for (const listener of replayListeners) listener(shown);
       },
+      // `listener(shown)` whenever the offer to play again shows or goes.
+      onReplayOffer: function (listener) {
+        replayListeners.push(listener);
+      },
+      screenText: takeScreenText,
       screenKeys: function (entry, keys) {
         screenKeys = { entry: entry, keys: keys };
         for (const listener of screenKeysListeners) listener(screenKeys);
@@ -600,6 +644,10 @@ var Module = (function () {
       // The picture's text grid, { columns, rows }, once the program has started; else null.
       grid: function () {
         return machine ? machine.grid : null;
+      },
+      // How long after a match the fingers that hammered in it answer nothing: the pads' figure.
+      deafAfterMatchMs: function () {
+        return machine ? machine.deafAfterMatchMs : 0;
       },
       pressPad: function (player, button, timeStamp) {
         if (!machine) return false;
