@@ -61,10 +61,12 @@
     return config;
   }
 
+  // A page opened on a room's link asked for the configuration already (index.html).
+  const early = window.zarnRoomStart;
   let configLoad = null;
   function loadConfig() {
     if (configLoad === null) {
-      configLoad = fetch('zarn-site.json', { cache: 'no-store' })
+      configLoad = (early ? early.config : fetch('zarn-site.json', { cache: 'no-store' }))
         .then((response) => {
           if (!response.ok) throw new Error('HTTP ' + response.status);
           return response.text();
