@@ -296,7 +296,10 @@ void RemoteSession::end_run() {
 void RemoteSession::take_turn(std::int64_t us) {
   serve();
   if (run_ending()) throw pc::ShutdownRequested{};
-  page_.sleep_ms(ms_of(us));
+  // A quiet turn ends when the next ping is due.
+  page_.sleep_ms(
+      quiet() ? std::min(ms_of(us), std::max(1.0, last_ping_ms_ + kQuietPingMs - running_ms()))
+              : ms_of(us));
   serve();
   if (run_ending()) throw pc::ShutdownRequested{};
 }

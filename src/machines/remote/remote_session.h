@@ -115,6 +115,7 @@ class RemoteSession final : public RunDevice {
   void peer_fault(std::string_view reason) override;
   void key_entered(Seat seat, std::int64_t v_us) override;
   void stalled_for(std::int64_t us) override;
+  bool quiet() const override { return quiet_ && state_ == State::linked; }
 
   // The page plays a tone of the run at `v_ns`, heard at `page_ms`.
   void tone_started(double hz, std::int64_t v_ns, double page_ms);

@@ -412,9 +412,11 @@ std::optional<std::int64_t> lost_shown(const SimDevice& device, std::int64_t fro
   return std::nullopt;
 }
 
-// What the observation adds to a rule's time: a message's longest way, and a page's turn.
+// What the observation adds to a rule's time: a message's longest way, and a page's turn (at a
+// quiet screen, up to a second).
 constexpr std::int64_t kLongestWayUs = 50 * kMs;
 constexpr std::int64_t kIdleTurnUs = 250 * kMs;
+constexpr std::int64_t kQuietTurnUs = 1000 * kMs;
 
 TEST(TwoDevicesTest, ALinkCutInAMatchIsLostThenEachPlaysOnAlone) {
   Game game;
@@ -511,7 +513,7 @@ TEST_P(QuietCutTest, IsLostOnlyPastTheQuietRuleAndThePlayGoesOn) {
   const auto period_us = static_cast<std::int64_t>(RemoteSession::kQuietPingMs * kMs);
   // The last ping or pong heard came up to a ping's period before the cut.
   EXPECT_GT(*lost - devices.held_from_us(), rule_us - period_us - kIdleTurnUs);
-  EXPECT_LE(*lost - devices.held_from_us(), rule_us + kLongestWayUs + kIdleTurnUs);
+  EXPECT_LE(*lost - devices.held_from_us(), rule_us + kLongestWayUs + kQuietTurnUs);
   const auto& states = devices.one().states;
   EXPECT_NE(std::find(std::find(states.begin(), states.end(), 3), states.end(), 1), states.end())
       << "connected again";
