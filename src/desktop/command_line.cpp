@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/shell_quoted.h"
 #include "base/utf8.h"
-#include "desktop/quoted_argument.h"
 
 namespace zarn::desktop {
 
@@ -96,7 +96,7 @@ StartRequest read_command_line(std::span<const char* const> arguments, const std
       const std::size_t equals = name.find('=');
       option = long_option(name.substr(0, equals));
       if (!option) {
-        request.reply = refusal("unrecognized option " + quoted_argument(argument));
+        request.reply = refusal("unrecognized option " + base::shell_quoted(argument));
         return request;
       }
       if (equals != std::string_view::npos) {
@@ -113,13 +113,13 @@ StartRequest read_command_line(std::span<const char* const> arguments, const std
         base::next_code_point(letters, at);
         if (letters.substr(start, at - start) != "h") {
           request.reply =
-              refusal("invalid option -- " + quoted_argument(letters.substr(start, at - start)));
+              refusal("invalid option -- " + base::shell_quoted(letters.substr(start, at - start)));
           return request;
         }
       }
       option = Option::help;
     } else {
-      request.reply = refusal("extra operand " + quoted_argument(argument));
+      request.reply = refusal("extra operand " + base::shell_quoted(argument));
       return request;
     }
     switch (*option) {

@@ -1,4 +1,4 @@
-#include "desktop/quoted_argument.h"
+#include "base/shell_quoted.h"
 
 #include <array>
 #include <cstddef>
@@ -6,7 +6,7 @@
 
 #include "base/utf8.h"
 
-namespace zarn::desktop {
+namespace zarn::base {
 
 namespace {
 
@@ -21,7 +21,7 @@ bool acts_on_the_terminal(char32_t c) {
 // The length of the printable character at `at`, or 0 where the byte there has to be escaped.
 std::size_t printable_length(std::string_view text, std::size_t at) {
   std::size_t end = at;
-  const std::optional<char32_t> c = base::next_code_point(text, end);
+  const std::optional<char32_t> c = next_code_point(text, end);
   if (!c || acts_on_the_terminal(*c)) return 0;
   return end - at;
 }
@@ -53,12 +53,12 @@ bool fits_double_quotes(std::string_view text) {
 
 }  // namespace
 
-std::string quoted_argument(std::string_view argument) {
-  const bool escapes = needs_escapes(argument);
-  if (!escapes && argument.find('\'') == std::string_view::npos) {
-    return "'" + std::string(argument) + "'";
+std::string shell_quoted(std::string_view text) {
+  const bool escapes = needs_escapes(text);
+  if (!escapes && text.find('\'') == std::string_view::npos) {
+    return "'" + std::string(text) + "'";
   }
-  if (!escapes && fits_double_quotes(argument)) return "\"" + std::string(argument) + "\"";
+  if (!escapes && fits_double_quotes(text)) return "\"" + std::string(text) + "\"";
   // Runs of printable characters in single quotes, each single quote as \', each run of bytes
   // to escape in one $'...'.
   enum class Part { none, quoted, escaped };
@@ -70,20 +70,20 @@ std::string quoted_argument(std::string_view argument) {
     quoted += opening;
     part = next;
   };
-  for (std::size_t at = 0; at < argument.size();) {
-    const std::size_t length = printable_length(argument, at);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = printable_length(text, at);
     if (length == 0) {
       enter(Part::escaped, "$'");
-      quoted += escaped(static_cast<unsigned char>(argument[at]));
+      quoted += escaped(static_cast<unsigned char>(text[at]));
       ++at;
-    } else if (argument[at] == '\'') {
+    } else if (text[at] == '\'') {
       if (part != Part::none) quoted += '\'';
       quoted += "\\'";
       part = Part::none;
       ++at;
     } else {
       enter(Part::quoted, "'");
-      quoted.append(argument.substr(at, length));
+      quoted.append(text.substr(at, length));
       at += length;
     }
   }
@@ -91,4 +91,4 @@ std::string quoted_argument(std::string_view argument) {
   return quoted;
 }
 
-}  // namespace zarn::desktop
+}  // namespace zarn::base

@@ -1,4 +1,4 @@
-#include "desktop/quoted_argument.h"
+#include "base/shell_quoted.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "support/test_names.h"
 
-namespace zarn::desktop {
+namespace zarn::base {
 namespace {
 
 struct QuoteCase {
@@ -54,15 +54,15 @@ const QuoteCase kQuotes[] = {
     {"a quote first, then a newline", "'\n", "\\'$'\\n'"},
 };
 
-class QuotedArgumentTest : public ::testing::TestWithParam<QuoteCase> {};
+class ShellQuotedTest : public ::testing::TestWithParam<QuoteCase> {};
 
-TEST_P(QuotedArgumentTest, QuotesAsTheShellReadsIt) {
+TEST_P(ShellQuotedTest, QuotesAsTheShellReadsIt) {
   const QuoteCase& c = GetParam();
-  EXPECT_EQ(quoted_argument(c.argument), c.quoted);
+  EXPECT_EQ(shell_quoted(c.argument), c.quoted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, QuotedArgumentTest, ::testing::ValuesIn(kQuotes),
+INSTANTIATE_TEST_SUITE_P(Arguments, ShellQuotedTest, ::testing::ValuesIn(kQuotes),
                          zarn::testing::PrintedName());
 
 }  // namespace
-}  // namespace zarn::desktop
+}  // namespace zarn::base
