@@ -7,7 +7,8 @@ same with the pads off and with them on and a pad connected (the menu, the brows
 reading thread alone, a press to the frame that shows it; the browser's gamepads stood in for,
 as no device is plugged in), the same on a phone played by touch (the
 menu with its touch controls shown, a touch to the frame that shows it), and the site's gzipped
-size.
+size; last, the load on a slow mobile network (slow_load.py): the time to the title on a first
+visit and from the kept files, and the bytes a first visit transfers.
 The browser's own work is measured first, on a blank page once its start-up work is over: idle,
 and with the same taps typed through the DevTools protocol as in the match, which is what the
 harness costs whatever the page, and with the touches of the phone's match. The page's own
@@ -25,6 +26,7 @@ from browser_page import LIGHT_GREY, BrowserPage, gzipped_size  # noqa: E402
 from web_gamepad_test import FAKE_PADS, switch_pads  # noqa: E402
 from touch_page import (PHONE_PORTRAIT, centre_of, press, set_desktop, set_device,  # noqa: E402
                         tap)
+from slow_load import figures as slow_network_figures  # noqa: E402
 
 CPU_WINDOW_S = 10.0
 MENU_WINDOWS = 3
@@ -383,6 +385,7 @@ def main():
         touch_part(page, results)
     results.append(("the site gzipped, icons and service worker included",
                     "%d KB" % round(gzipped_size(site) / 1024), "< 400 KB"))
+    results += slow_network_figures(site, screen_reader, os.path.join(output, "slow_network"))
     for what, value, goal in results:
         print("%-64s %-20s %s" % (what, value, goal))
     return 0

@@ -21,9 +21,19 @@ target_link_options(zarn_web PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_zarn_web_key_down','_zarn_web_pointer_down','_zarn_web_pad_connected','_zarn_web_pad_disconnected','_zarn_web_pad_pressed','_zarn_web_present','_zarn_web_resize','_zarn_web_remote_linked','_zarn_web_remote_received','_zarn_web_remote_unlinked','_malloc','_free']"
   "--js-library=${zarn_page_dir}/web_library.js")
 
-# The page itself, its scripts and its manifest, as they are.
-set(zarn_page_files "")
-foreach(page_file index.html zarn_page.js touch_controls.js touch_controls.css page_loader.js page_controls.js
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# The page, with the style sheets it marks written into it (cmake/inline_styles.py).
+set(zarn_inlined_styles "${zarn_page_dir}/touch_controls.css")
+add_custom_command(OUTPUT "${zarn_site_dir}/index.html"
+  COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/cmake/inline_styles.py"
+          "${zarn_page_dir}/index.html" "${zarn_site_dir}/index.html"
+  DEPENDS "${zarn_page_dir}/index.html" ${zarn_inlined_styles} "${CMAKE_SOURCE_DIR}/cmake/inline_styles.py"
+  VERBATIM)
+set(zarn_page_files "${zarn_site_dir}/index.html")
+
+# Its scripts and its manifest, as they are.
+foreach(page_file zarn_page.js screen_text.js touch_controls.js page_loader.js page_controls.js
                   page_legend.js game_pads.js remote_link.js remote_rooms.js remote_serverless.js remote_panel.js
                   remote_panel.css manifest.json zarn-site.json)
   add_custom_command(OUTPUT "${zarn_site_dir}/${page_file}"
@@ -64,21 +74,23 @@ ExternalProject_Add(zarn_icon_tool
 # Built before the page's own sources, so the two builds never share the machine's jobs.
 add_dependencies(zarn_base zarn_icon_tool)
 
+# The home screen's shape cuts a maskable icon: its own size, the picture in the safe zone.
 set(zarn_web_icon_sizes 32 180 192 512)
-set(zarn_web_icons "")
+set(zarn_web_maskable_size 512)
+set(zarn_web_icons "${zarn_site_dir}/icons/zarn-maskable-${zarn_web_maskable_size}.png")
 foreach(size IN LISTS zarn_web_icon_sizes)
   list(APPEND zarn_web_icons "${zarn_site_dir}/icons/zarn-${size}.png")
 endforeach()
 add_custom_command(OUTPUT ${zarn_web_icons}
   COMMAND ${CMAKE_COMMAND} -E make_directory "${zarn_site_dir}/icons"
   COMMAND "${zarn_make_icons}" "${zarn_site_dir}/icons" ${zarn_web_icon_sizes}
+  COMMAND "${zarn_make_icons}" --maskable "${zarn_site_dir}/icons" ${zarn_web_maskable_size}
   DEPENDS zarn_icon_tool "${zarn_make_icons}"
   COMMENT "Drawing the page's icons from the game's screen"
   VERBATIM)
 
 # Last, the service worker: the list of the site's files and the version that names its cache,
 # both from the files as built; the step fails where the site gzipped passes its size limit.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(zarn_worker "${zarn_site_dir}/service_worker.js")
 add_custom_command(OUTPUT "${zarn_worker}"
   COMMAND ${CMAKE_COMMAND} -E copy "${zarn_page_dir}/service_worker.js" "${zarn_worker}"

@@ -64,6 +64,7 @@ test_packages=(
   # The browser the web page's tests play it in, and the sandbox helper it needs as a user where
   # user namespaces are not allowed (a chroot, many containers).
   chromium chromium-sandbox chromium-driver python3-selenium
+  python3-wsproto # the tests' own DevTools connection, which sees what a service worker fetches
   # The network lab of the two-device tests (tests/net): namespaces joined by VDE switches and a
   # wirefilter that delays and loses (the kernel has no netem), cut by nftables.
   iproute2 vde2 nftables

@@ -91,11 +91,32 @@ class SignallingServer:
 GZIPPED = (".html", ".js", ".css", ".json", ".wasm")
 
 
+class _CountedOutput:
+    """A response's output, its bytes added to the server's count of what it sent."""
+
+    def __init__(self, output, server):
+        self.output = output
+        self.server = server
+
+    def write(self, data):
+        with self.server.count_lock:
+            self.server.bytes_sent += len(data)
+        return self.output.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self.output, name)
+
+
 class _Handler(http.server.SimpleHTTPRequestHandler):
-    def __init__(self, *args, config, quiet, **kwargs):
+    def __init__(self, *args, config, quiet, compress, **kwargs):
         self.config = config
         self.quiet = quiet
+        self.compress = compress
         super().__init__(*args, **kwargs)
+
+    def setup(self):
+        super().setup()
+        self.wfile = _CountedOutput(self.wfile, self.server)
 
     def log_message(self, *args):
         if not self.quiet:
@@ -116,7 +137,7 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
             return self._send(json.dumps(self.config, indent=2).encode(), "application/json",
                               [("Cache-Control", "no-store")])
         path = self.translate_path(self.path)
-        if (not path.endswith(GZIPPED) or not os.path.isfile(path) or
+        if (not self.compress or not path.endswith(GZIPPED) or not os.path.isfile(path) or
                 "gzip" not in self.headers.get("Accept-Encoding", "")):
             return super().do_GET()
         with open(path, "rb") as f:
@@ -125,11 +146,15 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
                    [("Content-Encoding", "gzip"), ("Vary", "Accept-Encoding")])
 
 
-def serve(site, config, host="127.0.0.1", port=0, quiet=True):
-    """A server of `site` on its own thread, answering zarn-site.json with `config`; its
-    shutdown() stops it."""
-    handler = functools.partial(_Handler, directory=site, config=config, quiet=quiet)
+def serve(site, config, host="127.0.0.1", port=0, quiet=True, compress=True):
+    """A server of `site` on its own thread, answering zarn-site.json with `config` (and with
+    `compress` false, sending every file as it is); its shutdown() stops it, its bytes_sent
+    counts what it sent, headers included."""
+    handler = functools.partial(_Handler, directory=site, config=config, quiet=quiet,
+                                compress=compress)
     server = http.server.ThreadingHTTPServer((host, port), handler)
+    server.bytes_sent = 0
+    server.count_lock = threading.Lock()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -14,8 +15,9 @@ namespace zarn::pc {
 // Boxes are pixels only; a cell nothing was written in holds a blank.
 struct TextCells {
   static constexpr std::uint8_t kBlank = ' ';
+  static constexpr std::size_t kCount = std::size_t{kTextColumns} * kTextRows;
 
-  std::array<std::uint8_t, kTextColumns* kTextRows> codes = blank_codes();
+  std::array<std::uint8_t, kCount> codes = blank_codes();
 
   // Row and column from 1, as the program counts them.
   std::uint8_t& at(int row, int column) { return codes[index(row, column)]; }
@@ -33,8 +35,8 @@ struct TextCells {
   friend bool operator==(const TextCells&, const TextCells&) = default;
 
  private:
-  static constexpr std::array<std::uint8_t, kTextColumns * kTextRows> blank_codes() {
-    std::array<std::uint8_t, kTextColumns * kTextRows> blank{};
+  static constexpr std::array<std::uint8_t, kCount> blank_codes() {
+    std::array<std::uint8_t, kCount> blank{};
     blank.fill(kBlank);
     return blank;
   }

@@ -35,8 +35,7 @@ void append_utf8(std::string& out, char32_t code_point) {
 char32_t code_point_of(std::uint8_t code) {
   if (code < 0x20) return kCp437LowCodePoints[code];
   if (code == 0x7F) return kUnreadableCell;
-  if (code < 0x80) return code;
-  return pc::kCp437HighCodePoints[static_cast<std::size_t>(code - 0x80)];
+  return pc::cp437_code_point(code);
 }
 
 }  // namespace

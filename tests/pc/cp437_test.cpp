@@ -12,5 +12,14 @@ TEST(Cp437Test, MapsEveryHighCodeBack) {
   EXPECT_EQ(cp437_from_code_point(U'€'), std::nullopt);
 }
 
+TEST(Cp437Test, EveryCodeStandsForTheCharacterThatMapsBackToIt) {
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    EXPECT_EQ(cp437_from_code_point(cp437_code_point(byte)), byte) << code;
+  }
+  EXPECT_EQ(cp437_code_point('A'), U'A');
+  EXPECT_EQ(cp437_code_point(0x82), U'é');
+}
+
 }  // namespace
 }  // namespace zarn::pc

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tools/icon/match_picture.h"
 
 namespace zarn::icon {
@@ -65,6 +67,58 @@ TEST(IconImageTest, TheRegionIsSquareAtFourByThree) {
   EXPECT_EQ(kIconRegion.width * 5, kIconRegion.height * 6);
   EXPECT_LE(kIconRegion.x + kIconRegion.width, pc::kCanvasWidth);
   EXPECT_LE(kIconRegion.y + kIconRegion.height, pc::kCanvasHeight);
+}
+
+TEST(IconImageTest, TheMaskableInnerSquareIsTheLargestInTheSafeZone) {
+  const struct {
+    int size;
+    int inner;
+  } cases[] = {{512, 289}, {192, 108}, {100, 56}, {10, 5}};
+  for (const auto& c : cases) {
+    const int inner = maskable_inner_size(c.size);
+    EXPECT_EQ(inner, c.inner) << c.size;
+    // Half the square's diagonal within the zone's radius, one pixel more past it.
+    const double radius = 0.4 * c.size;
+    EXPECT_LE(inner * std::sqrt(2.0) / 2, radius) << c.size;
+    EXPECT_GT((inner + 1) * std::sqrt(2.0) / 2, radius) << c.size;
+  }
+}
+
+TEST(IconImageTest, CentredOnPutsThePictureInTheMiddleOfTheBackground) {
+  const pc::Rgb grey = rgb_of(PcColour::light_grey);
+  const pc::Rgb blue = rgb_of(PcColour::blue);
+  const RgbImage picture{2, 2, {grey, grey, grey, grey}};
+  const RgbImage icon = centred_on(picture, 6, blue);
+  ASSERT_EQ(icon.width, 6);
+  ASSERT_EQ(icon.height, 6);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 2 && x < 4 && y >= 2 && y < 4;
+      EXPECT_EQ(icon.at(x, y), inside ? grey : blue) << x << ", " << y;
+    }
+  }
+}
+
+TEST(IconImageTest, TheMaskableIconKeepsTheMatchInTheSafeZone) {
+  const pc::Frame frame = match_in_progress();
+  const int size = 192;
+  const int inner = maskable_inner_size(size);
+  const RgbImage icon = centred_on(scaled_region(frame, kIconRegion, inner, inner), size,
+                                   rgb_of(frame.colours.background));
+  const double centre = size / 2.0;
+  int outside_zone = 0;
+  int inked = 0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const bool background = icon.at(x, y) == rgb_of(PcColour::blue);
+      inked += background ? 0 : 1;
+      if (std::hypot(x + 0.5 - centre, y + 0.5 - centre) > 0.4 * size && !background) {
+        ++outside_zone;
+      }
+    }
+  }
+  EXPECT_EQ(outside_zone, 0) << "no pixel of the match outside the safe zone";
+  EXPECT_GT(inked, inner * inner / 20) << "the match drawn";
 }
 
 TEST(MatchPictureTest, ShowsBothBarsPartlyFilledInTheStartColours) {

@@ -1,8 +1,10 @@
 """The built web page served on a private port, with the faults a real host can have: a file
-that answers 404, one cut short, one held back part-way for a while. It can be stopped and
-started again on the same port (the same origin, for the page's service worker)."""
+that answers 404, one cut short, one held back part-way for a while, gzipped or not as it is
+sent. It can be stopped and started again on the same port (the same origin, for the page's
+service worker)."""
 
 import functools
+import gzip
 import http.server
 import os
 import threading
@@ -24,6 +26,8 @@ class _FaultyHandler(http.server.SimpleHTTPRequestHandler):
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(self._name()))
         self.send_header("Content-Length", str(length))
+        if self.site_server.gzipped:
+            self.send_header("Content-Encoding", "gzip")
         self.end_headers()
         if self.command == "HEAD":
             return
@@ -43,6 +47,8 @@ class _FaultyHandler(http.server.SimpleHTTPRequestHandler):
             return False
         with open(os.path.join(server.site, name), "rb") as f:
             body = f.read()
+        if server.gzipped:
+            body = gzip.compress(body, 6)
         half = len(body) // 2
         if name in server.truncated:
             self._send_part(body[:half], half)
@@ -61,10 +67,12 @@ class _FaultyHandler(http.server.SimpleHTTPRequestHandler):
 
 class SiteServer:
     """Serves `site` at 127.0.0.1: `missing` files answer 404, `truncated` ones send their first
-    half only, and `held` sends its first half, then the rest after `hold_s` seconds."""
+    half only, and `held` sends its first half, then the rest after `hold_s` seconds; with
+    `gzipped`, those two send halves of the file gzipped, as a server that compresses does."""
 
-    def __init__(self, site, missing=(), truncated=(), held=None, hold_s=0.0):
+    def __init__(self, site, missing=(), truncated=(), held=None, hold_s=0.0, gzipped=False):
         self.site = site
+        self.gzipped = gzipped
         self.missing = set(missing)
         self.truncated = set(truncated)
         self.held = held

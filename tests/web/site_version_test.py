@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """The build's listing of the web site for its service worker (cmake/site_version.py), on small
 sites made here: the page's names of site files followed by their hashes; the worker's marked
-line filled in with every other file (a sub-folder's too) and its SHA-256; the same files give
+line filled in with every other file (a sub-folder's too) and its SHA-256, and the digits of a
+hash the names carry; the manifest's icons named with their hashes, the manifest listed as
+rewritten; the same files give
 the same page and worker, run after run; a change of any one file, of the worker's own code, or
 a new file, gives a new version, where the site's configuration (zarn-site.json, which its host
 edits) is in no listing and changes none; a site past the size limit fails, its worker left as it
-was; a worker without its one marked line fails."""
+was; a worker without its one marked line fails; the page's decoded size of a file it names
+(data-NAME-bytes after data-NAME) filled in, run after run."""
 
 import hashlib
 import json
@@ -92,6 +95,28 @@ def checks():
     with open(os.path.join(site, "index.html"), "rb") as f:
         check("run again on the same files: the same page", page, f.read())
 
+    check("the digits of a hash the page's names carry, for the worker", 12,
+          listed(site)["hashDigits"])
+
+    manifest = json.dumps({"icons": [{"src": "icons/zarn-32.png", "sizes": "32x32"}]}).encode()
+    named = make_site(dict(FILES, **{"manifest.json": manifest,
+                                     "index.html": b'<link rel="manifest" href="manifest.json">'}))
+    run(named)
+    with open(os.path.join(named, "manifest.json"), "rb") as f:
+        rewritten = f.read()
+    with open(os.path.join(named, "index.html"), "rb") as f:
+        named_page = f.read()
+    check("the manifest's icons named with their hashes",
+          ["icons/zarn-32.png?v=%s" % short["icons/zarn-32.png"]],
+          [icon["src"] for icon in json.loads(rewritten)["icons"]])
+    digest = hashlib.sha256(rewritten).hexdigest()
+    check("the manifest listed and named by the page as rewritten",
+          (digest, b'<link rel="manifest" href="manifest.json?v=%s">' % digest[:12].encode()),
+          (listed(named)["files"]["manifest.json"], named_page))
+    run(named)
+    with open(os.path.join(named, "manifest.json"), "rb") as f:
+        check("run again: the same manifest", rewritten, f.read())
+
     base = listed(site)["version"]
     changes = [
         ("a file changed", dict(FILES, **{"zarn.js": b"var b;"}), WORKER),
@@ -115,6 +140,15 @@ def checks():
           (result.returncode, worker_of(big)))
     check("past the size limit: the message says so", True,
           "more than its limit" in result.stderr)
+
+    sized = make_site(dict(FILES, **{
+        "index.html": b'<script src="l.js" data-wasm="zarn.wasm" data-wasm-bytes="0">',
+        "l.js": b"", "zarn.wasm": bytes(1234)}))
+    for time in ("first", "second"):
+        run(sized)
+        with open(os.path.join(sized, "index.html"), "rb") as f:
+            check("the file's size in the page, run a %s time" % time, True,
+                  b'data-wasm-bytes="1234">' in f.read())
 
     unmarked = make_site(FILES, worker="self.x = 1;\n")
     check("a worker without its marked line fails", True, run(unmarked).returncode != 0)

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""The game's web page where it cannot start, in headless Chromium: each of zarn.wasm, zarn.js and
-zarn_page.js answering 404, zarn.wasm and zarn.js cut short, a browser without WebAssembly, a
-program that fails as it starts, and the page opened as a file: the page says so in its one
-sentence, in place of the loading sign, and nothing else. Then a server that holds zarn.wasm back
-for 3 s half-way through: the loading sign stands over the picture's place the whole time, its
-bar at the half that has come, and the title follows.
+"""The game's web page where it cannot start, in headless Chromium: each of zarn.wasm, zarn.js,
+zarn_page.js and page_loader.js answering 404, each but zarn_page.js cut short, a browser without
+WebAssembly, a program that fails as it starts, and the page opened as a file: the page says so
+in its one sentence, in place of the loading sign, and nothing else. touch_controls.js missing or
+cut short: on a phone, the sentence that the game cannot be played by touch; on a computer, the
+game plays. Then a server that holds zarn.wasm back for 3 s half-way through, sending it as it is
+and gzipped: the loading sign stands over the picture's place the whole time, its bar at the half
+that has come, and the title follows; the same on a phone held upright and a tablet held
+sideways, where the touch controls move the picture, and the sign keeps off the page's buttons.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -15,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_page import (LIGHT_GREY, SKIPPED, BrowserPage, built_site, verdict,  # noqa: E402
                           wait_until)
 from site_server import SiteServer  # noqa: E402
+from touch_page import PHONE_PORTRAIT, TABLET_LANDSCAPE, set_desktop, set_device  # noqa: E402
 from web_play_test import TITLE  # noqa: E402
 
 CANNOT_START = "\u00a0: le jeu ne peut pas démarrer."
@@ -50,11 +54,23 @@ CASES = [
      "Le fichier zarn.wasm est abîmé (incomplet ou altéré)" + CANNOT_START),
     ("truncated_js", {"truncated": ["zarn.js"]}, None,
      "Le fichier zarn.js est abîmé (incomplet ou altéré)" + CANNOT_START),
+    ("missing_loader", {"missing": ["page_loader.js"]}, None,
+     "Le fichier page_loader.js manque sur le serveur (erreur 404)" + CANNOT_START),
+    ("truncated_loader", {"truncated": ["page_loader.js"]}, None,
+     "Le fichier page_loader.js est abîmé (incomplet ou altéré)" + CANNOT_START),
     ("no_webassembly", {}, NO_WEBASSEMBLY,
      "Ce navigateur n'exécute pas WebAssembly (trop ancien, ou WebAssembly y est désactivé)"
      + CANNOT_START),
     ("failing_start", {}, FAILING_MAIN,
      "Le programme n'a pas pu démarrer (RuntimeError: unreachable)."),
+]
+NOT_BY_TOUCH = "\u00a0: le jeu ne peut pas se jouer au toucher."
+# On a phone, the touch controls' file missing or cut short.
+TOUCH_CASES = [
+    ("missing_touch", {"missing": ["touch_controls.js"]},
+     "Le fichier touch_controls.js manque sur le serveur (erreur 404)" + NOT_BY_TOUCH),
+    ("truncated_touch", {"truncated": ["touch_controls.js"]},
+     "Le fichier touch_controls.js est abîmé (incomplet ou altéré)" + NOT_BY_TOUCH),
 ]
 SERVE_FOLDER = ("Ouverte comme un fichier, la page ne peut pas charger le jeu\u00a0: servez son "
                 "dossier (make serve-web, ou python3 -m http.server dans le dossier) puis ouvrez "
@@ -72,6 +88,12 @@ return {shown: !status.hidden && box.width > 0, role: status.getAttribute('role'
         filled: bar.width > 0 ? fill.width / bar.width : null,
         colour: getComputedStyle(status).backgroundColor};
 """
+PICTURE = """const box = Module.zarnPage.pictureRect();
+return [box.x, box.y, box.width, box.height];"""
+# The page's own buttons that show, by their boxes.
+BUTTONS = """return Array.from(document.querySelectorAll('#controls:not([hidden]) button'),
+  (button) => { const box = button.getBoundingClientRect();
+                return [box.x, box.y, box.width, box.height]; });"""
 
 
 def status(page):
@@ -83,16 +105,20 @@ def said(page):
     return shown["role"] == "alert" and shown["shown"]
 
 
-def check_sentence(page, name, sentence):
+def rounded(box):
+    return [round(v) for v in box]
+
+
+def check_sentence(page, name, sentence, picture=(0, 0, 960, 720)):
+    """The sentence said where the picture would be: on the test's desktop, the whole viewport."""
     wait_until(lambda: said(page), SAID_WITHIN_S)
     shown = status(page)
     with open(os.path.join(page.output_dir, name + ".png"), "wb") as shot:
         shot.write(page.screenshot_png())
     page.check(name + ": the page says what is wrong", (True, "alert", sentence),
                (shown["shown"], shown["role"], shown["text"]))
-    # The same place as the picture: the largest 4:3 rectangle, centred.
-    page.check(name + ": the sentence stands where the picture would", [0, 0, 960, 720],
-               [round(v) for v in shown["box"]])
+    page.check(name + ": the sentence stands where the picture would", list(picture),
+               rounded(shown["box"]))
 
 
 def run_case(page, name, faults, before, sentence):
@@ -116,32 +142,66 @@ def from_file(page):
     check_sentence(page, "from_file", SERVE_FOLDER)
 
 
-def held_back(page):
-    """zarn.wasm half sent, then held for HOLD_S: the sign shows, its bar half full, and the
-    title comes once the rest has arrived."""
-    server = SiteServer(page.site_dir, held="zarn.wasm", hold_s=HOLD_S).start()
+def touch_faults(page):
+    """touch_controls.js missing or cut short: said on a phone, where the picture would stand
+    with no touch controls to move it; on the desktop the game plays."""
+    for name, faults, sentence in TOUCH_CASES:
+        server = SiteServer(page.site_dir, **faults).start()
+        try:
+            set_device(page, PHONE_PORTRAIT)
+            page.driver.get(server.url)
+            wait_until(lambda: said(page), SAID_WITHIN_S)
+            check_sentence(page, name, sentence, rounded(page.script(PICTURE)))
+            set_desktop(page)
+            page.driver.get(server.url)
+            page.wait_text(name + "_desktop_title", 10, TITLE, ink=LIGHT_GREY)
+            page.check(name + ": on a computer, nothing said", False, said(page))
+        finally:
+            set_desktop(page)
+            server.stop()
+
+
+def held_back(page, name="held back", gzipped=False, device=None):
+    """zarn.wasm half sent, then held for HOLD_S: the sign shows, its bar half full (of the
+    decoded bytes, where the server gzips it), and the title comes once the rest has arrived.
+    On a `device`, the sign stands where the picture then appears and keeps off the page's
+    buttons."""
+    server = SiteServer(page.site_dir, held="zarn.wasm", hold_s=HOLD_S, gzipped=gzipped).start()
+    if device is not None:
+        set_device(page, device)
     try:
         started = time.monotonic()
-        page.driver.get(server.url)
+        # Not waiting for the page's load, which waits for zarn.wasm.
+        page.driver.execute_cdp_cmd("Page.navigate", {"url": server.url})
         readings = []
         while time.monotonic() - started < HOLD_S - 0.5:
             readings.append(status(page))
             time.sleep(0.25)
-        with open(os.path.join(page.output_dir, "held_back.png"), "wb") as shot:
+        shot_name = name.replace(" ", "_").replace(",", "")
+        with open(os.path.join(page.output_dir, shot_name + ".png"), "wb") as shot:
             shot.write(page.screenshot_png())
-        page.check("held back: the loading sign shown all along", True,
+        page.check(name + ": the loading sign shown all along", True,
                    len(readings) > 4 and all(r["shown"] and r["role"] == "status" and
                                              r["text"].startswith("Chargement")
                                              for r in readings))
-        page.check("held back: the sign in the game's blue over the picture's place",
-                   ("rgb(0, 0, 170)", [0, 0, 960, 720]),
-                   (readings[-1]["colour"], [round(v) for v in readings[-1]["box"]]))
+        page.check(name + ": the sign in the game's blue", "rgb(0, 0, 170)",
+                   readings[-1]["colour"])
         filled = readings[-1]["filled"]
-        page.check("held back: the bar shows the half that came", True,
+        page.check(name + ": the bar shows the half that came", True,
                    filled is not None and 0.4 <= filled <= 0.6)
-        page.wait_text("held_back_title", 10, TITLE, ink=LIGHT_GREY)
-        page.check("held back: the sign gone with the title", False, status(page)["shown"])
+        page.wait_text(shot_name + "_title", 10, TITLE, ink=LIGHT_GREY)
+        page.check(name + ": the sign gone with the title", False, status(page)["shown"])
+        picture = rounded(page.script(PICTURE))
+        page.check(name + ": the sign stood where the picture came", picture,
+                   rounded(readings[-1]["box"]))
+        if device is not None:
+            x, y, width, height = readings[-1]["box"]
+            covered = [b for b in page.script(BUTTONS) if b[0] < x + width and x < b[0] + b[2]
+                       and b[1] < y + height and y < b[1] + b[3]]
+            page.check(name + ": no button of the page over the sign", [], covered)
     finally:
+        if device is not None:
+            set_desktop(page)
         server.stop()
 
 
@@ -153,8 +213,12 @@ def main():
     with page:
         for case in CASES:
             run_case(page, *case)
+        touch_faults(page)
         from_file(page)
         held_back(page)
+        held_back(page, "held back, gzipped", gzipped=True)
+        held_back(page, "held back on a phone upright", device=PHONE_PORTRAIT)
+        held_back(page, "held back on a tablet sideways", device=TABLET_LANDSCAPE)
     return verdict(page)
 
 

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The game's web page installable and kept for visits with no network, in headless Chromium, on
-a copy of the built site: the manifest (name, full screen, landscape, the icons) and the tab's
-icon, nothing missing for an installation; opened once, then reloaded with the network cut (the
+a copy of the built site: the manifest (name, full screen, any orientation, the icons, one of them
+for a home screen's mask) and the tab's icon, nothing missing for an installation; a first visit
+that fetches each file of the site once, the worker's own fetches, seen through the browser's
+DevTools endpoint, included; opened once, then reloaded with the network cut (the
 DevTools protocol's offline mode and the server stopped), the title shows and a match plays.
 Then the copy rebuilt with a changed file (its service worker listed again by the build's own
 script): one reload with the network runs the new build, and the old build's files are gone.
@@ -21,6 +23,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_page import (CURSOR_MARK, LIGHT_GREY, SKIPPED, BrowserPage, built_site,  # noqa: E402
                           verdict, wait_until)
+from devtools_session import Browser  # noqa: E402
 from site_server import SiteServer  # noqa: E402
 from web_play_test import TITLE, TRACKS, check_win, match_row  # noqa: E402
 
@@ -28,7 +31,7 @@ SITE_VERSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".
                             "site_version.py")
 KEPT_WITHIN_S = 15
 ICON_SIZES = {"icons/zarn-32.png": 32, "icons/zarn-180.png": 180, "icons/zarn-192.png": 192,
-              "icons/zarn-512.png": 512}
+              "icons/zarn-512.png": 512, "icons/zarn-maskable-512.png": 512}
 
 # The page's service worker once it controls the page, and the builds its caches keep.
 KEPT = """
@@ -60,12 +63,15 @@ def check_installable(page, site):
     manifest = page.driver.execute_cdp_cmd("Page.getAppManifest", {})
     page.check("the manifest read without errors", [], manifest.get("errors"))
     data = json.loads(manifest.get("data") or "{}")
+    # Installed, the page turns with the phone, as in a tab.
     page.check("the manifest: name, display, orientation",
-               ("THE ZARN", "fullscreen", "landscape"),
+               ("THE ZARN", "fullscreen", "any"),
                (data.get("name"), data.get("display"), data.get("orientation")))
-    icons = {icon["src"]: icon["sizes"] for icon in data.get("icons", [])}
-    page.check("the manifest's icons", {"icons/zarn-192.png": "192x192",
-                                        "icons/zarn-512.png": "512x512"}, icons)
+    icons = {icon["src"].split("?v=")[0]: (icon["sizes"], icon.get("purpose", "any"))
+             for icon in data.get("icons", [])}
+    page.check("the manifest's icons, one for a home screen's mask",
+               {"icons/zarn-192.png": ("192x192", "any"), "icons/zarn-512.png": ("512x512", "any"),
+                "icons/zarn-maskable-512.png": ("512x512", "maskable")}, icons)
     page.check("nothing keeps the page from being installed", [],
                page.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
                .get("installabilityErrors"))
@@ -118,14 +124,37 @@ def config_host(page):
     return page.driver.execute_async_script(CONFIG_HOST)
 
 
+def site_names(site):
+    return sorted(os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
+                  for folder, _, names in os.walk(site) for name in names)
+
+
+def check_fetched_once(page, browser, site):
+    """What a first visit fetched from the network, the worker's fetches included: each file of
+    the site once (the worker takes those the page loaded from the browser's cache), the page
+    itself by its address."""
+    fetched = {}
+    total = 0
+    for _, url, size in browser.transfers(page.url):
+        name = url[len(page.url):].split("?", 1)[0] or "index.html"
+        fetched[name] = fetched.get(name, 0) + 1
+        total += size
+    page.log("a first visit: %d files fetched, %d bytes on the wire" % (len(fetched), total))
+    page.check("a first visit fetches each file of the site once",
+               {name: 1 for name in site_names(site) if name != "zarn-site.json"},
+               {name: count for name, count in fetched.items() if name != "zarn-site.json"})
+
+
 def offline_and_updates(page, server, site):
-    page.open()
-    page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
-    check_installable(page, site)
-    wait_until(lambda: kept(page)[0], KEPT_WITHIN_S)
-    first = kept(page)
-    page.check("the page controlled by its worker, one build kept", (True, 1),
-               (first[0], len(first[1])))
+    with Browser(page.driver) as browser:
+        page.open()
+        page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
+        check_installable(page, site)
+        wait_until(lambda: kept(page)[0], KEPT_WITHIN_S)
+        first = kept(page)
+        page.check("the page controlled by its worker, one build kept", (True, 1),
+                   (first[0], len(first[1])))
+        check_fetched_once(page, browser, site)
     for host in ("first.invalid", "second.invalid"):
         configure(site, host)
         page.check("the site's configuration as its host edited it last", host, config_host(page))

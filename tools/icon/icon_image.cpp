@@ -51,4 +51,22 @@ RgbImage scaled_region(const pc::Frame& frame, CanvasRegion region, int width, i
   return image;
 }
 
+int maskable_inner_size(int size) {
+  // The safe zone's diameter, 0.8 of the size, is the square's diagonal.
+  return static_cast<int>(std::floor(size * 0.8 / std::sqrt(2.0)));
+}
+
+RgbImage centred_on(const RgbImage& picture, int size, pc::Rgb background) {
+  RgbImage icon{size, size,
+                std::vector<pc::Rgb>(static_cast<std::size_t>(size * size), background)};
+  const int left = (size - picture.width) / 2;
+  const int top = (size - picture.height) / 2;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      icon.pixels[static_cast<std::size_t>((top + y) * size + left + x)] = picture.at(x, y);
+    }
+  }
+  return icon;
+}
+
 }  // namespace zarn::icon

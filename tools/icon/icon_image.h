@@ -34,4 +34,12 @@ inline constexpr CanvasRegion kIconRegion{40, 0, 240, 200};
 // pixel is the average of the canvas area it covers.
 RgbImage scaled_region(const pc::Frame& frame, CanvasRegion region, int width, int height);
 
+// The side of the largest square that a home screen's mask of any shape leaves whole: the
+// square inside the circle of 40 % of the icon's size about its centre (a maskable icon's safe
+// zone), rounded down.
+int maskable_inner_size(int size);
+
+// A `size` x `size` icon of `background` with `picture` in its middle.
+RgbImage centred_on(const RgbImage& picture, int size, pc::Rgb background);
+
 }  // namespace zarn::icon

@@ -1,6 +1,9 @@
 // Draws the icons of the desktop entry from the game's own screen: a match in progress, run on
 // the headless machine, cut to its square middle and scaled to each size asked for.
 //   make_icons FOLDER SIZE...              writes FOLDER/zarn-SIZE.png for each SIZE
+//   make_icons --maskable FOLDER SIZE...   writes FOLDER/zarn-maskable-SIZE.png, the picture
+//                                          within the safe zone of a home screen's mask, on the
+//                                          screen's background
 //   make_icons --window-icon FILE SIZE     writes FILE, the C++ source of the window's icon of
 //                                          that size (desktop/window_icon.h)
 #include <array>
@@ -55,8 +58,10 @@ std::string window_icon_source(const zarn::icon::RgbImage& image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || (std::string(argv[1]) == "--window-icon" && argc != 4)) {
-    std::cerr << "usage: make_icons FOLDER SIZE... | make_icons --window-icon FILE SIZE\n";
+  if (argc < 3 || (std::string(argv[1]) == "--window-icon" && argc != 4) ||
+      (std::string(argv[1]) == "--maskable" && argc < 4)) {
+    std::cerr << "usage: make_icons FOLDER SIZE... | make_icons --maskable FOLDER SIZE... | "
+                 "make_icons --window-icon FILE SIZE\n";
     return 2;
   }
   try {
@@ -67,11 +72,18 @@ int main(int argc, char** argv) {
       write_file(argv[2], window_icon_source(image));
       return 0;
     }
-    const std::string folder = argv[1];
-    for (int i = 2; i < argc; ++i) {
+    const bool maskable = std::string(argv[1]) == "--maskable";
+    const int first = maskable ? 2 : 1;
+    const std::string folder = argv[first];
+    const std::string prefix = folder + (maskable ? "/zarn-maskable-" : "/zarn-");
+    for (int i = first + 1; i < argc; ++i) {
       const int size = parse_size(argv[i]);
-      const auto image = zarn::icon::scaled_region(frame, zarn::icon::kIconRegion, size, size);
-      write_file(folder + "/zarn-" + std::to_string(size) + ".png", zarn::icon::encode_png(image));
+      const int inner = maskable ? zarn::icon::maskable_inner_size(size) : size;
+      auto image = zarn::icon::scaled_region(frame, zarn::icon::kIconRegion, inner, inner);
+      if (maskable) {
+        image = zarn::icon::centred_on(image, size, zarn::pc::rgb_of(frame.colours.background));
+      }
+      write_file(prefix + std::to_string(size) + ".png", zarn::icon::encode_png(image));
     }
     return 0;
   } catch (const std::exception& failure) {

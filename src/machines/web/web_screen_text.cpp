@@ -18,7 +18,7 @@ char32_t readable_code_point(std::uint8_t code) {
 
 void ScreenTextRows::hand_changes_to_page(const pc::TextCells& text) {
   if (text == page_text_) return;
-  std::array<std::uint32_t, pc::kTextColumns * pc::kTextRows> code_points{};
+  std::array<std::uint32_t, pc::TextCells::kCount> code_points{};
   std::array<int, pc::kTextRows> changed{};
   int count = 0;
   for (int row = 1; row <= pc::kTextRows; ++row) {

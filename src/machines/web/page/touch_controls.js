@@ -83,8 +83,12 @@
   text.setAttribute('enterkeyhint', 'done');
   text.setAttribute('aria-label', 'Nom');
   text.tabIndex = -1;
-  for (const panel of panels) document.body.appendChild(panel);
-  document.body.appendChild(text);
+  // Out of the accessibility tree but where a name is typed into it.
+  text.setAttribute('aria-hidden', 'true');
+  // In the page's main landmark, with everything else of the page.
+  const host = document.querySelector('main') || document.body;
+  for (const panel of panels) host.appendChild(panel);
+  host.appendChild(text);
 
   const coarse = window.matchMedia('(pointer: coarse)');
   let touched = false;   // a touch has been seen on the page
@@ -256,6 +260,7 @@
   }
 
   function show() {
+    text.setAttribute('aria-hidden', screen.entry === 'line' && active ? 'false' : 'true');
     for (const panel of panels) panel.replaceChildren();
     if (!active || deaf) return;
     if (screen.entry === 'match') {

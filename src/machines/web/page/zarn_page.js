@@ -534,6 +534,9 @@ var Module = (function () {
     zarnPage: {
       attach: function (entryPoints) {
         machine = entryPoints;
+        // The game has the keys: a screen reader passes them all to the canvas, an application,
+        // once it has the focus, and reads the live region meanwhile.
+        if (document.activeElement === document.body) canvas.focus({ preventScroll: true });
         while (screenText.rows.length < machine.grid.rows) screenText.rows.push('');
         resize();
         if (linkedSeat !== null) toProgram(() => machine.remoteLinked(linkedSeat));
@@ -637,9 +640,11 @@ var Module = (function () {
       started: function () {
         return machine !== null;
       },
-      // `listener()` once the program has started, for what needs its text grid.
+      // `listener()` once the program has started (at once if it has), for what needs its
+      // text grid.
       onStart: function (listener) {
         startListeners.push(listener);
+        if (machine !== null) listener();
       },
       // The picture's text grid, { columns, rows }, once the program has started; else null.
       grid: function () {
