@@ -20,6 +20,13 @@ pulse_env_require
 [[ -x "${ZARN_UNSANITIZED_BIN:-}" ]] || e2e_die "ZARN_UNSANITIZED_BIN is not an executable"
 
 game_status() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$E2E_GAME_PID/status"; }
+wait_game_over() {
+  e2e_wait_text game_over 5 "$(blanks 9)Game over
+
+
+
+continue ? (o,n)" --ink "$E2E_LIGHT_GREY"
+}
 device_state() { if pulse_env_plays "$E2E_GAME_PID"; then echo open; else echo closed; fi; }
 
 e2e_init
@@ -39,33 +46,25 @@ for ((match = 1; match <= MATCHES; match++)); do
   e2e_wait_row "winner" 5 23 "$(blanks 4)Winner" --ink "$E2E_LIGHT_GREY"
   # The device's state read on both sides of the figures: a sample across its closing is none.
   before=$(device_state)
-  files=$(find "/proc/$E2E_GAME_PID/fd" -mindepth 1 | wc -l)
+  open_files=$(find "/proc/$E2E_GAME_PID/fd" -mindepth 1 | wc -l)
   threads=$(game_status Threads)
   anon_kb=$(game_status RssAnon)
   after=$(device_state)
-  e2e_log "match $match: device $before/$after, $files files, $threads threads, RssAnon $anon_kb kB"
+  e2e_log "match $match: device $before/$after, $open_files files, $threads threads, RssAnon $anon_kb kB"
   if ((match == WARM_UP_MATCHES)); then warm_anon_kb=$anon_kb; fi
   if ((match >= WARM_UP_MATCHES)) && [[ "$before" == "$after" ]]; then
-    : "${files_with[$before]:=$files}" "${threads_with[$before]:=$threads}"
-    e2e_check_eq "match $match, device $before: files" "${files_with[$before]}" "$files"
+    : "${files_with[$before]:=$open_files}" "${threads_with[$before]:=$threads}"
+    e2e_check_eq "match $match, device $before: files" "${files_with[$before]}" "$open_files"
     e2e_check_eq "match $match, device $before: threads" "${threads_with[$before]}" "$threads"
   fi
   ((match == MATCHES)) && break
-  e2e_wait_text game_over 5 "$(blanks 9)Game over
-
-
-
-continue ? (o,n)" --ink "$E2E_LIGHT_GREY"
+  wait_game_over
   e2e_key o
 done
 e2e_check_at_most "RssAnon after $((MATCHES - WARM_UP_MATCHES)) more matches (kB)" \
   $((warm_anon_kb + (MATCHES - WARM_UP_MATCHES) * PAGE_KB)) "$anon_kb"
 
-e2e_wait_text game_over 5 "$(blanks 9)Game over
-
-
-
-continue ? (o,n)" --ink "$E2E_LIGHT_GREY"
+wait_game_over
 e2e_key n
 e2e_wait_exit 5
 e2e_check_eq "exit status after \"n\"" "0" "$E2E_GAME_STATUS"
