@@ -4,6 +4,8 @@
 // player would: after AFTER_MS the south button (the menu's 1), Start twice (the two names), and
 // once the countdown is over, COUNT presses of the south button GAP_MS apart (the taps). Each
 // press also sends the game's window a message that wakes its wait, as a real pad's device does.
+// With ZARN_PAD_WITHOUT_BUTTONS=1 a pad of sticks alone is plugged in before it, which takes no
+// player's place: the pad that presses is player 1's all the same.
 #include <SDL.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "machines/posix/process_start.h"
@@ -112,6 +115,13 @@ int main() {
   desc.naxes = SDL_CONTROLLER_AXIS_MAX;
   desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
   desc.name = "bench pad";
+  if (const char* without = std::getenv("ZARN_PAD_WITHOUT_BUTTONS");
+      without != nullptr && std::string_view(without) == "1") {
+    SDL_VirtualJoystickDesc sticks = desc;
+    sticks.nbuttons = 0;
+    sticks.name = "bench sticks";
+    if (SDL_JoystickAttachVirtualEx(&sticks) < 0) return 1;
+  }
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
   if (pad == nullptr) return 1;

@@ -23,6 +23,6 @@ stop_game TERM
 stop_check_ended "SIGTERM with the trace off" 0
 # Without the line a machine without a sound device gives.
 e2e_check_eq "the lines on standard error" \
-  "zarn: trace off: cannot write $fifo: No such device or address" \
+  "zarn: trace off: cannot write $fifo: not a regular file" \
   "$(grep -v ': the game plays silent$' "$ZARN_E2E_OUTPUT/game.stderr")"
 e2e_finish

@@ -1,8 +1,11 @@
 #include "machines/sdl/game_pads.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <utility>
+
+#include "machines/posix/pad_variables.h"
 
 namespace zarn::machines::sdl {
 
@@ -19,6 +22,50 @@ std::string identity_of(SDL_GameController* controller) {
   SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(controller)),
                             guid.data(), static_cast<int>(guid.size()));
   return std::string("guid:") + guid.data();
+}
+
+// SDL opens the paths of its pads' variables and waits there, and reads the mappings' file
+// whole: a variable naming what cannot be opened at once, or too large a file, is left out, with
+// one line saying so.
+void leave_out_bad_pad_variables() {
+  const posix::PadVariablesChecked checked = posix::check_pad_variables(
+      {.joystick_devices = SDL_GetHint(SDL_HINT_JOYSTICK_DEVICE),
+       .mappings_file = SDL_GetHint(SDL_HINT_GAMECONTROLLERCONFIG_FILE)});
+  for (const std::string& line : checked.lines) std::fprintf(stderr, "%s\n", line.c_str());
+  // Over the environment, which SDL reads through its hints; an empty value is none to SDL.
+  if (!checked.keep_joystick_devices) {
+    SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_DEVICE, "", SDL_HINT_OVERRIDE);
+  }
+  if (!checked.keep_mappings_file) {
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
+  }
+}
+
+// Whether the pad has something to press that the game reads: one of the game's buttons bound
+// to a button, a hat or an axis the device has. A mapping may name what the device lacks, and a
+// device of sticks alone (a virtual pad made without buttons, a motion sensor) has none.
+bool can_press(SDL_GameController* controller) {
+  SDL_Joystick* joystick = SDL_GameControllerGetJoystick(controller);
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+    const auto button = static_cast<SDL_GameControllerButton>(b);
+    if (!pad_button(button)) continue;
+    const SDL_GameControllerButtonBind bind =
+        SDL_GameControllerGetBindForButton(controller, button);
+    switch (bind.bindType) {
+      case SDL_CONTROLLER_BINDTYPE_BUTTON:
+        if (bind.value.button < SDL_JoystickNumButtons(joystick)) return true;
+        break;
+      case SDL_CONTROLLER_BINDTYPE_HAT:
+        if (bind.value.hat.hat < SDL_JoystickNumHats(joystick)) return true;
+        break;
+      case SDL_CONTROLLER_BINDTYPE_AXIS:
+        if (bind.value.axis < SDL_JoystickNumAxes(joystick)) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -76,6 +123,7 @@ void GamePads::close() {
 
 bool GamePads::start() {
   if (started_) return true;
+  leave_out_bad_pad_variables();
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   return started_;
 }
@@ -105,6 +153,11 @@ void GamePads::added(int device_index) {
   if (pads_.contains(SDL_JoystickGetDeviceInstanceID(device_index))) return;
   SDL_GameController* controller = SDL_GameControllerOpen(device_index);
   if (controller == nullptr) return;
+  if (!can_press(controller)) {
+    // Closed like a third pad, and the seat left to a pad that can press.
+    SDL_GameControllerClose(controller);
+    return;
+  }
   const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
   const std::optional<int> player = players_.connect(identity_of(controller));
   if (!player) {

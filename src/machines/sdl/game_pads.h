@@ -18,7 +18,8 @@ namespace zarn::machines::sdl {
 // it stands for on the screen in front of the players (keys::PadKeys), handed to `type` as a
 // keystroke would be. The subsystem starts only when asked (after the first frame, so that the
 // start-up does not wait for the devices), and then every pad comes and goes by SDL's events,
-// already plugged ones included. Main thread, but for screen_entered.
+// already plugged ones included. The first two pads that have a button the game reads are the
+// players'. Main thread, but for screen_entered.
 class GamePads {
  public:
   using Type = std::function<void(pc::KeyEvent event, Uint32 timestamp_ms)>;
@@ -31,7 +32,8 @@ class GamePads {
   GamePads& operator=(const GamePads&) = delete;
   ~GamePads();
 
-  // Starts SDL's game controller subsystem; false if it cannot (the game plays by keys).
+  // Starts SDL's game controller subsystem; false if it cannot (the game plays by keys). Its
+  // variables that SDL would wait on or read whole are left out first (posix/pad_variables.h).
   bool start();
   // Closes the pads and the subsystem, before SDL quits.
   void close();

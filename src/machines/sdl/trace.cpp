@@ -1,7 +1,6 @@
 #include "machines/sdl/trace.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/error_text.h"
+#include "machines/posix/file_at_once.h"
 
 namespace zarn::machines::sdl {
 
@@ -23,25 +23,19 @@ void report_off(const char* path, const char* cause) {
 }
 
 // The trace is written on the main thread and inside the audio keeper's lock, so nothing about
-// it may wait: a FIFO nobody reads would hold up the open, and any file but a regular one a
-// write. Null, the cause on standard error, for anything else.
+// it may wait: a FIFO would hold up the open, and any file but a regular one a write. Null, the
+// cause on standard error, for anything else.
 std::FILE* open_regular_file(const char* path) {
-  // Without O_NONBLOCK the open of a FIFO waits for a reader, with the signals still blocked.
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    report_off(path, base::error_text(errno).c_str());
+  const posix::OpenedAtOnce opened =
+      posix::open_at_once(path, O_WRONLY | O_CREAT | O_TRUNC, posix::FileKind::regular);
+  if (opened.fd < 0) {
+    report_off(path, opened.cause.c_str());
     return nullptr;
   }
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(fd);
-    report_off(path, "not a regular file");
-    return nullptr;
-  }
-  std::FILE* file = fdopen(fd, "w");
+  std::FILE* file = fdopen(opened.fd, "w");
   if (file == nullptr) {
     report_off(path, base::error_text(errno).c_str());
-    close(fd);
+    close(opened.fd);
   }
   return file;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,22 @@ constexpr pc::ScreenKeys kReplay{Entry::keys, "on"};
 constexpr Uint16 kModelA = 0x0a0a;
 constexpr Uint16 kModelB = 0x0b0b;
 constexpr Uint16 kModelC = 0x0c0c;
+// SDL keeps a mapping by model: a pad made otherwise is a model of its own.
+constexpr Uint16 kModelNoButtons = 0x0d0d;
+constexpr Uint16 kModelHat = 0x0e0e;
+
+// A pad of the game's kind: every button and axis of SDL's game controllers.
+SDL_VirtualJoystickDesc pad_of(Uint16 model) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.vendor_id = 0x1209;
+  desc.product_id = model;
+  desc.name = "test pad";
+  return desc;
+}
 
 class GamePadsTest : public ::testing::Test {
  protected:
@@ -50,15 +67,9 @@ class GamePadsTest : public ::testing::Test {
   }
 
   // A pad of `model` plugged in: its instance, through which the test presses its buttons.
-  SDL_JoystickID plug(Uint16 model) {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.vendor_id = 0x1209;
-    desc.product_id = model;
-    desc.name = "test pad";
+  SDL_JoystickID plug(Uint16 model) { return plug(pad_of(model)); }
+
+  SDL_JoystickID plug(const SDL_VirtualJoystickDesc& desc) {
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     EXPECT_GE(index, 0) << SDL_GetError();
     EXPECT_EQ(SDL_IsGameController(index), SDL_TRUE);
@@ -69,6 +80,21 @@ class GamePadsTest : public ::testing::Test {
     attached_.push_back(id);
     pump();
     return id;
+  }
+
+  // A pad made as `desc`, which SDL maps by `mapping` ("a:b0,dpup:h0.1") in place of its own.
+  SDL_JoystickID plug_mapped(const SDL_VirtualJoystickDesc& desc, const std::string& mapping) {
+    // The model's GUID, as SDL makes it for the pad.
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    std::array<char, 33> guid{};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid.data(),
+                              static_cast<int>(guid.size()));
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    const std::string line = std::string(guid.data()) + ",test pad," + mapping;
+    EXPECT_GE(SDL_GameControllerAddMapping(line.c_str()), 0) << SDL_GetError();
+    return plug(desc);
   }
 
   void unplug(SDL_JoystickID id) {
@@ -215,6 +241,34 @@ TEST_F(GamePadsTest, AThirdPadIsIgnored) {
   unplug(one);
   tap(third, SDL_CONTROLLER_BUTTON_A);
   EXPECT_EQ(typed_, "");
+}
+
+TEST_F(GamePadsTest, APadWithNothingToPressTakesNoPlayersPlace) {
+  SDL_VirtualJoystickDesc sticks_only = pad_of(kModelNoButtons);
+  sticks_only.nbuttons = 0;
+  const SDL_JoystickID before = plug(sticks_only);
+  start();
+  const SDL_JoystickID after = plug(sticks_only);
+  const SDL_JoystickID one = plug(kModelA);
+  const SDL_JoystickID two = plug(kModelB);
+  EXPECT_EQ(pads_.player_of(before), std::nullopt);
+  EXPECT_EQ(pads_.player_of(after), std::nullopt);
+  EXPECT_EQ(pads_.player_of(one), 0);
+  EXPECT_EQ(pads_.player_of(two), 1);
+}
+
+TEST_F(GamePadsTest, APadPlaysByWhatItHasNotByWhatItsMappingNames) {
+  start();
+  SDL_VirtualJoystickDesc hat_only = pad_of(kModelHat);
+  hat_only.nbuttons = 0;
+  hat_only.nhats = 1;
+  // Buttons and a hat the pad does not have: nothing to press.
+  SDL_VirtualJoystickDesc nothing = pad_of(kModelNoButtons);
+  nothing.nbuttons = 0;
+  const SDL_JoystickID pressless = plug_mapped(nothing, "a:b0,start:b1,dpup:h0.1");
+  const SDL_JoystickID hat = plug_mapped(hat_only, "dpup:h0.1,dpright:h0.2,dpdown:h0.4");
+  EXPECT_EQ(pads_.player_of(pressless), std::nullopt);
+  EXPECT_EQ(pads_.player_of(hat), 0);
 }
 
 TEST_F(GamePadsTest, HammeringOnAfterTheWinDoesNotAnswerTheReplayQuestion) {

@@ -99,8 +99,8 @@ TEST_F(TraceTest, IsOffWithOneLineSayingWhyWhereNoRegularFileCanBeWrittenAtOnce)
   const std::filesystem::path fifo = folder / "unread.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<UnwritablePlace> places = {
-      {"a FIFO nobody reads", fifo, trace_off_line(fifo, "No such device or address")},
-      {"a folder", folder, trace_off_line(folder, "Is a directory")},
+      {"a FIFO nobody reads", fifo, trace_off_line(fifo, "not a regular file")},
+      {"a folder", folder, trace_off_line(folder, "not a regular file")},
       {"a missing folder", folder / "missing" / "trace.txt",
        trace_off_line(folder / "missing" / "trace.txt", "No such file or directory")},
       {"a device that takes no byte", "/dev/full",
