@@ -4,10 +4,11 @@ or loopback where no lab can be made), each figure beside its goal: the two devi
 apart (their 600 Hz tones' times on each page, on the system clock both browsers share), the
 added delay D, the later of the two 50th taps to the winner on both screens (the first frame
 each page shows after the winning tap entered its program), the bytes a second each way in a
-match (the connection's own counts), the room's link opened to both titles connected, the CPU of
-each browser at a connected menu beside its own on a blank page (and, for what the link itself
-costs, beside a bare connected link between two blank pages, with no messages and with pings
-twice a second each way), and the site's gzipped size.
+match (the connection's own counts), the room's link opened to both titles connected over several
+openings (room_openings.py) with where their time goes, the CPU of each browser at a connected
+menu beside its own on a blank page once the browser's start-up work is over (and, for what the
+link itself costs, beside a bare connected link between two blank pages, with no messages and with
+pings twice a second each way), and the site's gzipped size.
 Usage: net_measure.py SITE_DIR SCREEN_READER [OUTPUT_DIR]"""
 
 import os
@@ -23,14 +24,19 @@ from remote_race import KEY_ENTERED, PLAYER1, PLAYER2, TAPS_TO_WIN  # noqa: E402
 from remote_venue import Venue  # noqa: E402
 from net_lab import link_rows, measure  # noqa: E402
 from bare_link import BareLink  # noqa: E402
-from web_measure import CPU_WINDOW_S, browser_processes, cpu_shares  # noqa: E402
+from room_openings import Opening, opening_rows, print_timeline  # noqa: E402
+from web_measure import BROWSER_SETTLE_S, CPU_WINDOW_S, browser_processes, cpu_shares  # noqa: E402
 
 RACES = 12
 LINK_PROBES = 300
 # Either player first, by margins of the tests' table: the later 50th tap is the loser's.
 MARGINS_MS = (2, -2, 5, -5, 20, -20)
 BLANK_PAGE = "data:text/html,<title>blank</title>"
+# A blank page settles this long, and is measured no sooner than BROWSER_SETTLE_S after the
+# browsers started.
 SETTLE_S = 10.0
+# Each opening a fresh room and a first visit; the last room is the one played in.
+OPENINGS = 7
 MENU_WINDOWS = 3
 # A bare link's pings at the rate a menu had before it went quiet.
 BARE_PINGS_MS = 500
@@ -138,19 +144,20 @@ def main():
             d_goal = "<= one way p99 + 10 = %.1f ms" % (longest + 10)
         one = Device(venue.page("device1"), PLAYER1)
         two = Device(venue.page("device2"), PLAYER2)
+        started = time.monotonic()
         pages = [one.page, two.page]
+        game = RemoteGame(one, two)
+        openings = [Opening(game, venue.url) for _ in range(OPENINGS - 1)]
         for page in pages:
             page.driver.get(BLANK_PAGE)
-        time.sleep(SETTLE_S)
+        time.sleep(max(SETTLE_S, BROWSER_SETTLE_S - (time.monotonic() - started)))
         blank = menu_cpu(pages)
         results += bare_link_rows(pages, blank)
-        game = RemoteGame(one, two)
-        connected_s = game.open_room(venue.url)
-        if connected_s is None or not game.title():
+        openings.append(Opening(game, venue.url))
+        results += opening_rows(openings, "<= 2 s")
+        if openings[-1].seconds is None or not game.title():
             print("no remote game could be played over %s" % venue.name)
             return 1
-        results.append(("the room's link opened to both titles connected",
-                        "%.2f s" % connected_s, "<= 2 s"))
         time.sleep(QUIET_S)
         results += cpu_rows("at the connected menu", menu_cpu(pages), blank,
                             "< 1 % beside the blank page's")
@@ -197,6 +204,7 @@ def main():
     print("remote play over %s (%d races)" % (venue.name, len(apart)))
     for what, value, goal in results:
         print("%-64s %-24s %s" % (what, value, goal))
+    print_timeline(openings)
     if failures:
         print("%d check(s) of the game failed on the way (see above)" % failures)
     return 0
