@@ -21,10 +21,12 @@ namespace {
 
 using machines::window::DesktopRect;
 using machines::window::placement_on;
+using machines::window::Screen;
 using machines::window::WindowPosition;
 
 // One screen of 1280x1024, as the tests' X server has.
-constexpr std::array<DesktopRect, 1> kScreen{DesktopRect{0, 0, 1280, 1024}};
+constexpr std::array<Screen, 1> kScreen{
+    Screen{DesktopRect{0, 0, 1280, 1024}, DesktopRect{0, 0, 1280, 1024}}};
 
 const WindowPlacement kDefaults{};
 const WindowPlacement kMoved{640, 480, WindowPosition{300, 200}, false};
@@ -78,6 +80,9 @@ const StateFileCase kStateFiles[] = {
     {"a negative size", file_with("width -640\nheight -480\nfullscreen no\n"), kDefaults},
     {"a place off every screen",
      file_with("width 640\nheight 480\nx 5000\ny 5000\nfullscreen yes\n"), kDefaults},
+    {"a place with the title bar above the screen",
+     file_with("width 640\nheight 480\nx 300\ny -400\nfullscreen no\n"),
+     {640, 480, WindowPosition{300, 0}, false}},
     {"a place left of the screen", file_with("width 640\nheight 480\nx -600\ny 0\nfullscreen no\n"),
      kDefaults},
     {"a place far beyond any desktop",

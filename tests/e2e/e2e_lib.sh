@@ -234,11 +234,12 @@ e2e_xvfb_ready() {
 }
 
 # Starts a private X server on a display number it picks itself (so parallel tests never meet)
-# and exports DISPLAY for it. DEPTH is the screen's bits per pixel, 24 unless given.
-#   e2e_start_xvfb [DEPTH]
-# shellcheck disable=SC2120  # the depth is optional
+# and exports DISPLAY for it. DEPTH is the screen's bits per pixel, 24 unless given; SIZE its
+# WIDTHxHEIGHT, 1280x1024 unless given.
+#   e2e_start_xvfb [DEPTH [SIZE]]
+# shellcheck disable=SC2120  # the depth and size are optional
 e2e_start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "1280x1024x${1:-24}" -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x${1:-24}" -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$ZARN_E2E_OUTPUT/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   e2e_wait_until "$E2E_XVFB_TIMEOUT_S" "Xvfb answering" e2e_xvfb_ready

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machines/sdl/sdl_error.h"
+#include "machines/sdl/x11_window.h"
 
 namespace zarn::machines::sdl {
 
@@ -24,12 +25,8 @@ namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 Display* x_display_of(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return nullptr;
-  }
-  return info.info.x11.display;
+  const auto x = x11_window(window);
+  return x ? x->display : nullptr;
 }
 #endif
 

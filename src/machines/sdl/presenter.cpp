@@ -8,6 +8,7 @@
 #include "machines/sdl/sdl_error.h"
 #include "machines/sdl/window_area.h"
 #include "machines/sdl/window_fill.h"
+#include "machines/sdl/window_frame_x11.h"
 
 namespace zarn::machines::sdl {
 
@@ -37,12 +38,16 @@ Presenter::Presenter(const window::WindowPlacement& placement, const window::Win
           (placement.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
   if (window_ == nullptr) throw SdlError("cannot open the window");
   set_icon(icon);
+  if (!placement.position && !placement.fullscreen) fit_in_frame();
   window::WindowPosition asked;
   SDL_GetWindowPosition(window_, &asked.x, &asked.y);
-  SDL_ShowWindow(window_);
   // Before any maximising: SDL sets a smallest size by asking for the window's size and place
-  // again, which would undo it.
+  // again, which would undo it. And before it shows: once it knows the frame, SDL asks for the
+  // place less the frame's edges, a move that some window managers make and some do not, at
+  // once or later, and then no place could be learned or kept. The frame's top left goes where
+  // the place asked for says, as X11 has it.
   SDL_SetWindowMinimumSize(window_, pc::kCanvasWidth, pc::kCanvasHeight);
+  SDL_ShowWindow(window_);
   if (!placement.fullscreen) learn_frame_offset(asked);
   // Asked of the window manager once the window shows: not all of them read a maximised state
   // set before, and SDL then takes the window for maximised when it is not.
@@ -179,24 +184,51 @@ void Presenter::toggle_fullscreen() {
   restore_normal_size_ = false;
 }
 
-void Presenter::learn_frame_offset(window::WindowPosition asked) {
-  // The window manager's placing of the new window comes with the events of its showing.
-  SDL_PumpEvents();
-  window::WindowPosition placed;
-  SDL_GetWindowPosition(window_, &placed.x, &placed.y);
-  const window::WindowPosition offset{placed.x - asked.x, placed.y - asked.y};
-  // Farther than any frame: a window manager that put the window where it chose.
-  if (std::abs(offset.x) <= kWidestFrame && std::abs(offset.y) <= kWidestFrame) {
-    frame_offset_ = offset;
+void Presenter::fit_in_frame() {
+  // Centred windows open on the first screen.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  window::WindowPlacement wanted;
+  wanted.width = normal_.width;
+  wanted.height = normal_.height;
+  const window::WindowPlacement opening = window::framed_opening(
+      wanted, {usable.x, usable.y, usable.w, usable.h}, ask_frame_extents(window_));
+  if (opening.width != wanted.width || opening.height != wanted.height) {
+    SDL_SetWindowSize(window_, opening.width, opening.height);
   }
+  SDL_SetWindowPosition(window_, opening.position->x, opening.position->y);
+  normal_ = {opening.width, opening.height, opening.position};
+  normal_before_ = normal_;
+}
+
+void Presenter::learn_frame_offset(window::WindowPosition asked) {
+  // SDL hears of the window manager's placing with the events of its showing, but may keep the
+  // place it asked for: the X server is asked.
+  SDL_PumpEvents();
+  const std::optional<window::WindowPosition> placed = window_origin(window_);
+  if (!placed) return;  // a display server that puts the window where it was asked to
+  frame_offset_ = window::frame_offset(asked, *placed, frame_extents(window_));
+  normal_.position = *placed;
+}
+
+window::WindowPosition Presenter::frame_offset(bool fullscreen) const {
+  if (frame_offset_) return *frame_offset_;
+  // A window that started in full screen: its frame once it is out of it, where X11 has the
+  // place asked for be the frame's.
+  if (fullscreen) return {};
+  const window::FrameExtents frame = frame_extents(window_);
+  return {frame.left, frame.top};
 }
 
 Presenter::NormalWindow Presenter::current_window() const {
   NormalWindow now;
   SDL_GetWindowSize(window_, &now.width, &now.height);
-  window::WindowPosition position;
-  SDL_GetWindowPosition(window_, &position.x, &position.y);
-  now.position = position;
+  now.position = window_origin(window_);
+  if (!now.position) {
+    window::WindowPosition position;
+    SDL_GetWindowPosition(window_, &position.x, &position.y);
+    now.position = position;
+  }
   return now;
 }
 
@@ -228,7 +260,8 @@ window::WindowPlacement Presenter::placement() const {
   const NormalWindow window = fullscreen || maximized ? normal_ : current_window();
   // The place to ask the next run's window manager for, which puts the window where this one is.
   std::optional<window::WindowPosition> position = window.position;
-  if (position) *position = {position->x - frame_offset_.x, position->y - frame_offset_.y};
+  const window::WindowPosition offset = frame_offset(fullscreen);
+  if (position) *position = {position->x - offset.x, position->y - offset.y};
   return {window.width, window.height, position, fullscreen, maximized};
 }
 

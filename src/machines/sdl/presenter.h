@@ -55,9 +55,15 @@ class Presenter {
     int height = window::kDefaultWindowHeight;
     std::optional<window::WindowPosition> position;
   };
+  // The window as the display server has it (SDL's place can be the one it asked for).
   NormalWindow current_window() const;
+  // Before it shows, a centred window made to fit the first screen's work area in the frame its
+  // window manager will put around it.
+  void fit_in_frame();
   // Where the window manager put the new window against the place asked for (`asked`).
   void learn_frame_offset(window::WindowPosition asked);
+  // The offset learned, or for a window that started in full screen its frame's now.
+  window::WindowPosition frame_offset(bool fullscreen) const;
   // Asks the display server for the window again when it may have changed; true when it did.
   bool refresh_window_area(const SDL_Surface& surface);
 
@@ -85,12 +91,9 @@ class Presenter {
   // would), and maximises it again.
   bool restore_normal_size_ = false;
   bool maximized_before_fullscreen_ = false;
-  // How far from the place asked for the window manager puts a window: nothing where it takes
-  // the place for the window's own, the width of its frame and title bar where it takes it for
-  // the frame's, as X11 has it. Taken off the place remembered, so that the next run's window
-  // is where this one was and not lower by a title bar each run.
-  static constexpr int kWidestFrame = 64;
-  window::WindowPosition frame_offset_;
+  // How far from the place asked for the window manager puts a window (window::frame_offset),
+  // taken off the place remembered; learned as the window shows, unless it starts in full screen.
+  std::optional<window::WindowPosition> frame_offset_;
 };
 
 }  // namespace zarn::machines::sdl

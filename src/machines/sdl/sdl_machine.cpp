@@ -65,15 +65,18 @@ void require_depth() {
   if (unsupported) throw std::runtime_error(*unsupported);
 }
 
-// The screens as SDL found them when it started (no round trip).
-std::vector<window::DesktopRect> screens() {
-  std::vector<window::DesktopRect> found;
+// The screens as SDL found them when it started, and the work area of each as the window
+// manager has it now (a round trip each).
+std::vector<window::Screen> screens() {
+  std::vector<window::Screen> found;
   const int count = SDL_GetNumVideoDisplays();
   for (int display = 0; display < count; ++display) {
     SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
-      found.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
-    }
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) continue;
+    SDL_Rect usable = bounds;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = bounds;
+    found.push_back(
+        {{bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}});
   }
   return found;
 }

@@ -83,7 +83,8 @@ class SdlMachine final : public pc::Machine {
   using ProgramMain = std::function<int(pc::Machine&)>;
 
   // Throws when SDL cannot start or no display answers. The window opens as `wanted` says
-  // where the screens can show it (window::placement_on), else at the default size or centred.
+  // where the screens can show it (window::placement_on), else at the default size that fits
+  // the first screen, centred.
   explicit SdlMachine(const window::WindowStart& wanted = {});
   SdlMachine(const SdlMachine&) = delete;
   SdlMachine& operator=(const SdlMachine&) = delete;

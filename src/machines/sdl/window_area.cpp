@@ -1,8 +1,8 @@
 #include "machines/sdl/window_area.h"
 
-#include <SDL_syswm.h>
-
 #include <limits>
+
+#include "machines/sdl/x11_window.h"
 
 namespace zarn::machines::sdl {
 
@@ -10,13 +10,10 @@ namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 bool ask_x_server(SDL_Window* window, WindowArea& area) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return false;
-  }
-  Display* display = info.info.x11.display;
-  const ::Window x_window = info.info.x11.window;
+  const auto handles = x11_window(window);
+  if (!handles) return false;
+  Display* display = handles->display;
+  const ::Window x_window = handles->window;
   ::Window root = 0;
   int x = 0;
   int y = 0;

@@ -21,6 +21,13 @@ struct DesktopRect {
   int y = 0;
   int width = 0;
   int height = 0;
+  friend bool operator==(const DesktopRect&, const DesktopRect&) = default;
+};
+
+// A screen, whole, and its work area: the part that the desktop's panels leave to windows.
+struct Screen {
+  DesktopRect bounds;
+  DesktopRect work_area;
 };
 
 struct WindowPosition {
@@ -47,10 +54,18 @@ struct WindowStart {
   WindowIcon icon;
 };
 
-// What to open the window with for `wanted` on these screens: `wanted` itself, or the defaults
-// (960x720, centred, in a window) where its size is one no screen could show (or smaller than
-// the canvas) or its place leaves too little of it on every screen (or no screen is known), so
-// that a window remembered from another set of screens is never one nobody can see.
-WindowPlacement placement_on(const WindowPlacement& wanted, std::span<const DesktopRect> screens);
+// The largest window at 4:3 whose size and frame (`frame_width` and `frame_height` more) fit
+// in `area`, never larger than the default nor smaller than the canvas.
+WindowPlacement fitted_window(const DesktopRect& area, int frame_width = 0, int frame_height = 0);
+
+// What to open the window with for `wanted` on these screens, the first of which is the one a
+// centred window opens on: `wanted` itself where they show it; the first screen's fitted window,
+// centred, where its size is one no screen could show (or smaller than the canvas), its place
+// leaves too little of it on every screen (or no screen is known) or, centred, it is larger than
+// the first screen's work area, so that a window remembered from another set of screens is never
+// one nobody can see; and a place whose top edge, the title bar's, lies above the work area of
+// the screen that shows most of the window is moved down to that work area's top, so that the
+// window can be taken by its title bar.
+WindowPlacement placement_on(const WindowPlacement& wanted, std::span<const Screen> screens);
 
 }  // namespace zarn::machines::window
