@@ -37,11 +37,16 @@ deps-test:
 deps: deps-test
 
 # A player sees the configuration's warnings, not its every step.
+# A distribution's own settings of the build (README, Packaging), such as
+# CMAKE_OPTIONS="-DZARN_HOMEPAGE=https://...", given at the first build of BUILD_DIR.
+CMAKE_OPTIONS ?=
 $(BUILD_DIR)/build.ninja: | deps-build
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release --log-level=NOTICE
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release --log-level=NOTICE $(CMAKE_OPTIONS)
 
+# The default target: the game and what an installation ships beside it (its icons, its manual
+# page), so that `cmake --install $(BUILD_DIR)` works after it.
 build: deps-build $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarn
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	./$(BUILD_DIR)/zarn
@@ -97,8 +102,7 @@ bench-binary: deps $(BENCH_BINARY_BUILD_DIR)/build.ninja
 # PREFIX=/usr installs beside the system's games; DESTDIR stages an installation elsewhere.
 PREFIX ?= /usr/local
 
-install: deps-build $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarn zarn_icons zarn_dist
+install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The Debian package, zarn_VERSION-1_ARCH.deb in $(BUILD_DIR).

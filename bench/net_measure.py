@@ -5,7 +5,9 @@ apart (their 600 Hz tones' times on each page, on the system clock both browsers
 added delay D, the later of the two 50th taps to the winner on both screens (the first frame
 each page shows after the winning tap entered its program), the bytes a second each way in a
 match (the connection's own counts), the room's link opened to both titles connected, the CPU of
-each browser at a connected menu beside its own on a blank page, and the site's gzipped size.
+each browser at a connected menu beside its own on a blank page (and, for what the link itself
+costs, beside a bare connected link between two blank pages, with no messages and with pings
+twice a second each way), and the site's gzipped size.
 Usage: net_measure.py SITE_DIR SCREEN_READER [OUTPUT_DIR]"""
 
 import os
@@ -20,6 +22,7 @@ from remote_game import Device, RemoteGame  # noqa: E402
 from remote_race import KEY_ENTERED, PLAYER1, PLAYER2, TAPS_TO_WIN  # noqa: E402
 from remote_venue import Venue  # noqa: E402
 from net_lab import link_rows, measure  # noqa: E402
+from bare_link import BareLink  # noqa: E402
 from web_measure import CPU_WINDOW_S, browser_processes, cpu_shares  # noqa: E402
 
 RACES = 12
@@ -29,6 +32,10 @@ MARGINS_MS = (2, -2, 5, -5, 20, -20)
 BLANK_PAGE = "data:text/html,<title>blank</title>"
 SETTLE_S = 10.0
 MENU_WINDOWS = 3
+# A bare link's pings at the rate a menu had before it went quiet.
+BARE_PINGS_MS = 500
+# A menu is quiet (sparse pings) once it has waited this long for a key; the figure is its own.
+QUIET_S = 4
 FRAMES = "return Module.zarnPage.timings.frames.slice()"
 # The transport's bytes each way, from the connection's own statistics.
 TRANSPORT_BYTES = """const done = arguments[arguments.length - 1];
@@ -98,6 +105,26 @@ def menu_cpu(pages):
     return [statistics.median(window[i] for window in shares) for i in range(len(pages))]
 
 
+def cpu_rows(what, shares, blank, goal=""):
+    return [("CPU of device %d's browser %s (blank page)" % (seat + 1, what),
+             "%.2f %% (%.2f %%)" % (share, on_blank), goal)
+            for seat, (share, on_blank) in enumerate(zip(shares, blank))]
+
+
+def bare_link_rows(pages, blank):
+    """What a connected link costs the two browsers by itself, and with pings on it."""
+    with BareLink(pages) as link:
+        if not link.opened:
+            return [("a bare link between the two browsers", "not opened", "")]
+        time.sleep(2)
+        rows = cpu_rows("with a bare link, no messages", menu_cpu(pages), blank)
+        link.pings(BARE_PINGS_MS)
+        time.sleep(2)
+        rows += cpu_rows("with a bare link, pings every %d ms" % BARE_PINGS_MS,
+                         menu_cpu(pages), blank)
+        return rows
+
+
 def main():
     site, screen_reader = sys.argv[1], sys.argv[2]
     output = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="zarn-net-bench-")
@@ -116,6 +143,7 @@ def main():
             page.driver.get(BLANK_PAGE)
         time.sleep(SETTLE_S)
         blank = menu_cpu(pages)
+        results += bare_link_rows(pages, blank)
         game = RemoteGame(one, two)
         connected_s = game.open_room(venue.url)
         if connected_s is None or not game.title():
@@ -123,12 +151,9 @@ def main():
             return 1
         results.append(("the room's link opened to both titles connected",
                         "%.2f s" % connected_s, "<= 2 s"))
-        time.sleep(2)
-        menu = menu_cpu(pages)
-        for seat, (at_menu, on_blank) in enumerate(zip(menu, blank)):
-            results.append(("CPU of device %d's browser at the connected menu (blank page)"
-                            % (seat + 1), "%.2f %% (%.2f %%)" % (at_menu, on_blank),
-                            "< 1 % beside the blank page's"))
+        time.sleep(QUIET_S)
+        results += cpu_rows("at the connected menu", menu_cpu(pages), blank,
+                            "< 1 % beside the blank page's")
         names = game.names("", "")
         apart, shown, rates, delays = [], [], [], []
         incomplete = 0

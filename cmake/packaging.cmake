@@ -19,7 +19,23 @@ install(TARGETS zarn RUNTIME DESTINATION "\${ZARN_PROGRAM_DIR}")
 find_program(ZARN_GZIP gzip REQUIRED)
 set(dist_dir "${CMAKE_BINARY_DIR}/dist")
 configure_file("${CMAKE_SOURCE_DIR}/dist/changelog.Debian.in" "${dist_dir}/changelog.Debian" @ONLY)
-# The AppStream metadata software centres show the game by, with its version.
+# The AppStream metadata software centres show the game by, with its version. The project has no
+# web site of its own: a distribution that publishes one, or the pictures of docs/screenshots,
+# gives their addresses here (README, Packaging), and the metadata names them.
+set(ZARN_HOMEPAGE "" CACHE STRING "The game's home page, for the AppStream metadata (none if empty)")
+set(ZARN_SCREENSHOTS_URL "" CACHE STRING
+    "Where docs/screenshots is published, ending in /, for the AppStream metadata (none if empty)")
+set(ZARN_METAINFO_HOMEPAGE "")
+if(ZARN_HOMEPAGE)
+  set(ZARN_METAINFO_HOMEPAGE "  <url type=\"homepage\">${ZARN_HOMEPAGE}</url>")
+endif()
+set(ZARN_METAINFO_SCREENSHOTS "")
+if(ZARN_SCREENSHOTS_URL)
+  file(READ "${CMAKE_SOURCE_DIR}/dist/metainfo_screenshots.xml.in" screenshots)
+  string(CONFIGURE "${screenshots}" ZARN_METAINFO_SCREENSHOTS @ONLY)
+  string(STRIP "${ZARN_METAINFO_SCREENSHOTS}" ZARN_METAINFO_SCREENSHOTS)
+  string(PREPEND ZARN_METAINFO_SCREENSHOTS "  ")
+endif()
 configure_file("${CMAKE_SOURCE_DIR}/dist/org.example.zarn.metainfo.xml.in"
                "${dist_dir}/org.example.zarn.metainfo.xml" @ONLY)
 set(zarn_dist_files)

@@ -56,6 +56,7 @@ test_packages=(
   # managers (a bare one, and one with a title bar and maximising), keys typed and screens read
   # back.
   xvfb xfonts-base evilwm jwm xdotool x11-utils imagemagick
+  strace # kills the game at a chosen call of its own (the window kept while it is killed)
   desktop-file-utils man-db lintian
   appstream                   # appstreamcli, which checks the metadata software centres read
   pulseaudio pulseaudio-utils # a private sound server, recorded

@@ -20,11 +20,13 @@ int main(int argc, char** argv) {
       zarn::desktop::read_command_line(arguments, ZARN_VERSION);
   if (request.reply) return zarn::desktop::give_reply(*request.reply, stdout, stderr);
 
-  const std::string state =
+  const zarn::desktop::StateFolder state =
       zarn::desktop::state_folder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
-  zarn::machines::window::WindowStart wanted{zarn::desktop::remembered_placement(state).value_or(
-                                                 zarn::machines::window::WindowPlacement{}),
-                                             zarn::desktop::window_icon()};
+  zarn::desktop::remove_leftovers(state.path);
+  zarn::machines::window::WindowStart wanted{
+      zarn::desktop::remembered_placement(state.path)
+          .value_or(zarn::machines::window::WindowPlacement{}),
+      zarn::desktop::window_icon()};
   if (request.fullscreen) wanted.placement.fullscreen = *request.fullscreen;
   std::optional<zarn::machines::window::WindowPlacement> left;
   try {

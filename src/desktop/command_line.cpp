@@ -1,7 +1,11 @@
 #include "desktop/command_line.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+
+#include "base/shell_quoted.h"
+#include "base/utf8.h"
 
 namespace zarn::desktop {
 
@@ -92,7 +96,7 @@ StartRequest read_command_line(std::span<const char* const> arguments, const std
       const std::size_t equals = name.find('=');
       option = long_option(name.substr(0, equals));
       if (!option) {
-        request.reply = refusal("unrecognized option '" + std::string(argument) + "'");
+        request.reply = refusal("unrecognized option " + base::shell_quoted(argument));
         return request;
       }
       if (equals != std::string_view::npos) {
@@ -101,16 +105,21 @@ StartRequest read_command_line(std::span<const char* const> arguments, const std
         return request;
       }
     } else if (!options_ended && argument.size() > 1 && argument.front() == '-') {
-      // Short options, which may come together (-hh); -h is the only one.
-      for (const char letter : argument.substr(1)) {
-        if (letter != 'h') {
-          request.reply = refusal(std::string("invalid option -- '") + letter + "'");
+      // Short options, which may come together (-hh); -h is the only one. A letter is a
+      // character, of one byte or more, or a byte that is no UTF-8.
+      const std::string_view letters = argument.substr(1);
+      for (std::size_t at = 0; at < letters.size();) {
+        const std::size_t start = at;
+        base::next_code_point(letters, at);
+        if (letters.substr(start, at - start) != "h") {
+          request.reply =
+              refusal("invalid option -- " + base::shell_quoted(letters.substr(start, at - start)));
           return request;
         }
       }
       option = Option::help;
     } else {
-      request.reply = refusal("extra operand '" + std::string(argument) + "'");
+      request.reply = refusal("extra operand " + base::shell_quoted(argument));
       return request;
     }
     switch (*option) {

@@ -8,9 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <vector>
 
 #include "base/error_text.h"
+#include "desktop/temporary_file.h"
 
 namespace zarn::desktop {
 
@@ -35,20 +35,36 @@ std::optional<int> number_of(std::string_view text) {
   return value;
 }
 
-// Makes the folder and those above it that are missing.
-bool make_folders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    const std::string part = folder.substr(0, slash);
+// Makes the folders of the path below its base that are missing; the base has to be there.
+bool make_folders(const StateFolder& folder) {
+  struct stat status {};
+  if (stat(folder.base.c_str(), &status) != 0) return false;
+  if (!S_ISDIR(status.st_mode) || !folder.path.starts_with(folder.base)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  for (std::size_t slash = folder.path.find('/', folder.base.size() + 1);;
+       slash = folder.path.find('/', slash + 1)) {
+    const std::string part = folder.path.substr(0, slash);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) break;
   }
-  struct stat status {};
-  if (stat(folder.c_str(), &status) != 0) return false;
+  if (stat(folder.path.c_str(), &status) != 0) return false;
   if (!S_ISDIR(status.st_mode)) {
     errno = ENOTDIR;
     return false;
   }
   return true;
+}
+
+// A folder's path without the slashes at its end, but for the root's own.
+std::string without_last_slashes(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string inside(const std::string& folder, std::string_view below) {
+  return (folder == "/" ? std::string() : folder) + std::string(below);
 }
 
 bool write_whole(int fd, const std::string& text) {
@@ -64,9 +80,11 @@ bool write_whole(int fd, const std::string& text) {
 
 }  // namespace
 
-std::string state_folder(const char* xdg_state_home, const char* home) {
+StateFolder state_folder(const char* xdg_state_home, const char* home) {
   if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
-    return std::string(xdg_state_home) + "/zarn";
+    const std::string state = without_last_slashes(xdg_state_home);
+    const std::size_t last_slash = state.rfind('/');
+    return {last_slash == 0 ? "/" : state.substr(0, last_slash), inside(state, "/zarn")};
   }
   std::string home_folder = home != nullptr ? home : "";
   if (home_folder.empty() || home_folder[0] != '/') {
@@ -80,8 +98,8 @@ std::string state_folder(const char* xdg_state_home, const char* home) {
     }
     home_folder = found->pw_dir;
   }
-  if (home_folder.size() > 1 && home_folder.back() == '/') home_folder.pop_back();
-  return home_folder + "/.local/state/zarn";
+  home_folder = without_last_slashes(home_folder);
+  return {home_folder, inside(home_folder, "/.local/state/zarn")};
 }
 
 std::string placement_text(const WindowPlacement& placement) {
@@ -163,33 +181,29 @@ std::optional<WindowPlacement> remembered_placement(const std::string& folder) {
   return placement_of(text);
 }
 
-std::optional<std::string> remember_placement(const std::string& folder,
+void remove_leftovers(const std::string& folder) {
+  remove_leftover_temporaries(folder, std::string(kFileName));
+}
+
+std::optional<std::string> remember_placement(const StateFolder& folder,
                                               const WindowPlacement& placement) {
   const auto failure = [&folder](const std::string& cause) {
-    return "zarn: cannot keep the window's place in " + folder + ": " + cause;
+    return "zarn: cannot keep the window's place in " + folder.path + ": " + cause;
   };
-  if (folder.empty()) return "zarn: cannot keep the window's place: no home folder";
+  if (folder.path.empty()) return "zarn: cannot keep the window's place: no home folder";
   if (!make_folders(folder)) return failure(base::error_text(errno));
-  std::string temporary = file_path(folder) + ".XXXXXX";
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return failure(base::error_text(errno));
-  temporary = name.data();
-  const bool written = write_whole(fd, placement_text(placement)) && fsync(fd) == 0;
-  const int write_error = errno;
-  // The close's cause is taken before the unlink can change errno.
-  const bool closed = close(fd) == 0;
-  const int close_error = errno;
-  if (!closed || !written) {
-    unlink(temporary.c_str());
-    return failure(base::error_text(written ? close_error : write_error));
+  const std::optional<TemporaryFile> temporary = make_temporary_file(file_path(folder.path));
+  if (!temporary) return failure(base::error_text(errno));
+  // Renamed while still open: the lock that keeps the file from being taken for a leftover
+  // goes with the close.
+  if (!write_whole(temporary->fd, placement_text(placement)) || fsync(temporary->fd) != 0 ||
+      rename(temporary->path.c_str(), file_path(folder.path).c_str()) != 0) {
+    const int error = errno;
+    close(temporary->fd);
+    unlink(temporary->path.c_str());
+    return failure(base::error_text(error));
   }
-  if (rename(temporary.c_str(), file_path(folder).c_str()) != 0) {
-    const int rename_error = errno;
-    unlink(temporary.c_str());
-    return failure(base::error_text(rename_error));
-  }
+  if (close(temporary->fd) != 0) return failure(base::error_text(errno));
   return std::nullopt;
 }
 

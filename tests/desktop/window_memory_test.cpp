@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_folder.h"
 #include "support/test_names.h"
 
 namespace zarn::desktop {
@@ -129,7 +130,7 @@ struct FolderCase {
   std::string name;
   const char* xdg_state_home;
   const char* home;
-  std::string folder;
+  StateFolder folder;
 };
 
 void PrintTo(const FolderCase& c, std::ostream* out) {
@@ -137,11 +138,18 @@ void PrintTo(const FolderCase& c, std::ostream* out) {
 }
 
 const FolderCase kFolders[] = {
-    {"the XDG folder", "/x/state", "/home/ann", "/x/state/zarn"},
-    {"no XDG folder", nullptr, "/home/ann", "/home/ann/.local/state/zarn"},
-    {"an empty XDG folder", "", "/home/ann", "/home/ann/.local/state/zarn"},
-    {"a relative XDG folder", "state", "/home/ann", "/home/ann/.local/state/zarn"},
-    {"a home with a slash at its end", nullptr, "/home/ann/", "/home/ann/.local/state/zarn"},
+    {"the XDG folder", "/x/state", "/home/ann", {"/x", "/x/state/zarn"}},
+    {"an XDG folder with slashes at its end", "/x/state//", "/home/ann", {"/x", "/x/state/zarn"}},
+    {"an XDG folder in the root", "/state", "/home/ann", {"/", "/state/zarn"}},
+    {"the root as the XDG folder", "/", "/home/ann", {"/", "/zarn"}},
+    {"no XDG folder", nullptr, "/home/ann", {"/home/ann", "/home/ann/.local/state/zarn"}},
+    {"an empty XDG folder", "", "/home/ann", {"/home/ann", "/home/ann/.local/state/zarn"}},
+    {"a relative XDG folder", "state", "/home/ann", {"/home/ann", "/home/ann/.local/state/zarn"}},
+    {"a home with a slash at its end",
+     nullptr,
+     "/home/ann/",
+     {"/home/ann", "/home/ann/.local/state/zarn"}},
+    {"the root as the home", nullptr, "/", {"/", "/.local/state/zarn"}},
 };
 
 class StateFolderTest : public ::testing::TestWithParam<FolderCase> {};
@@ -155,26 +163,19 @@ INSTANTIATE_TEST_SUITE_P(Environments, StateFolderTest, ::testing::ValuesIn(kFol
                          zarn::testing::PrintedName());
 
 TEST(StateFolderTest, WithoutAHomeAsksThePasswordFile) {
-  const std::string folder = state_folder(nullptr, nullptr);
-  ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.front(), '/');
-  EXPECT_TRUE(folder.ends_with("/.local/state/zarn")) << folder;
+  const StateFolder folder = state_folder(nullptr, nullptr);
+  ASSERT_FALSE(folder.path.empty());
+  EXPECT_EQ(folder.base.front(), '/');
+  EXPECT_EQ(folder.path, (folder.base == "/" ? "" : folder.base) + "/.local/state/zarn");
 }
 
-// A folder of the test's own, removed after it.
+// A home of the test's own, removed after it.
 class StateFilesTest : public ::testing::Test {
  protected:
-  StateFilesTest() {
-    std::string pattern = std::filesystem::temp_directory_path() / "zarn-state-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) != nullptr) root_ = name.data();
-  }
-  ~StateFilesTest() override {
-    if (!root_.empty()) std::filesystem::remove_all(root_);
-  }
-
-  std::string folder() const { return root_ + "/state/zarn"; }
+  const std::string& root() const { return home_.path(); }
+  // The folder as a home of root() has it; the home is there, the folders below it are not.
+  StateFolder state() const { return {root(), folder()}; }
+  std::string folder() const { return root() + "/state/zarn"; }
   std::string file() const { return folder() + "/window"; }
 
   void write_file(const std::string& text) const {
@@ -190,13 +191,13 @@ class StateFilesTest : public ::testing::Test {
     return names;
   }
 
-  std::string root_;
+  zarn::testing::TemporaryFolder home_;
 };
 
 TEST_F(StateFilesTest, KeepsTheWindowThroughARestart) {
-  ASSERT_FALSE(root_.empty());
+  ASSERT_FALSE(root().empty());
   EXPECT_EQ(remembered_placement(folder()), std::nullopt);  // the first start
-  EXPECT_EQ(remember_placement(folder(), kMoved), std::nullopt);
+  EXPECT_EQ(remember_placement(state(), kMoved), std::nullopt);
   EXPECT_EQ(remembered_placement(folder()), kMoved);
   // The folder made for the user alone, and no file but the state left in it.
   struct stat status {};
@@ -204,49 +205,67 @@ TEST_F(StateFilesTest, KeepsTheWindowThroughARestart) {
   EXPECT_EQ(status.st_mode & 0777, 0700U);
   EXPECT_EQ(names_in_folder(), std::vector<std::string>{"window"});
   const WindowPlacement again{800, 600, std::nullopt, true};
-  EXPECT_EQ(remember_placement(folder(), again), std::nullopt);
+  EXPECT_EQ(remember_placement(state(), again), std::nullopt);
   EXPECT_EQ(remembered_placement(folder()), again);
   EXPECT_EQ(names_in_folder(), std::vector<std::string>{"window"});
 }
 
 TEST_F(StateFilesTest, AFolderInTheFilesPlaceIsNone) {
-  ASSERT_FALSE(root_.empty());
+  ASSERT_FALSE(root().empty());
   std::filesystem::create_directories(file());
   EXPECT_EQ(remembered_placement(folder()), std::nullopt);
 }
 
 TEST_F(StateFilesTest, AFifoInTheFilesPlaceIsNoneAndNoWait) {
-  ASSERT_FALSE(root_.empty());
+  ASSERT_FALSE(root().empty());
   std::filesystem::create_directories(folder());
   ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
   EXPECT_EQ(remembered_placement(folder()), std::nullopt);
 }
 
 TEST_F(StateFilesTest, AnOverlongFileIsNone) {
-  ASSERT_FALSE(root_.empty());
+  ASSERT_FALSE(root().empty());
   write_file(placement_text(kMoved) + std::string(2000, '#') + "\n");
   EXPECT_EQ(remembered_placement(folder()), std::nullopt);
 }
 
 TEST_F(StateFilesTest, AFolderThatCannotBeMadeIsOneLine) {
-  ASSERT_FALSE(root_.empty());
-  std::ofstream(root_ + "/state") << "a file where the folder would go\n";
-  EXPECT_EQ(remember_placement(folder(), kMoved),
+  ASSERT_FALSE(root().empty());
+  std::ofstream(root() + "/state") << "a file where the folder would go\n";
+  EXPECT_EQ(remember_placement(state(), kMoved),
             "zarn: cannot keep the window's place in " + folder() + ": Not a directory");
   EXPECT_EQ(remembered_placement(folder()), std::nullopt);
 }
 
 TEST_F(StateFilesTest, AFileThatCannotBeReplacedIsOneLineAndNoFileLeft) {
-  ASSERT_FALSE(root_.empty());
+  ASSERT_FALSE(root().empty());
   // A folder in the file's place: the rename over it fails.
   std::filesystem::create_directories(file() + "/inside");
-  EXPECT_EQ(remember_placement(folder(), kMoved),
+  EXPECT_EQ(remember_placement(state(), kMoved),
             "zarn: cannot keep the window's place in " + folder() + ": Is a directory");
   EXPECT_EQ(names_in_folder(), std::vector<std::string>{"window"});
 }
 
+TEST_F(StateFilesTest, AHomeThatDoesNotExistIsNotMade) {
+  ASSERT_FALSE(root().empty());
+  const std::string home = root() + "/nonexistent/deep";
+  const StateFolder absent{home, home + "/.local/state/zarn"};
+  EXPECT_EQ(remember_placement(absent, kMoved), "zarn: cannot keep the window's place in " +
+                                                    absent.path + ": No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists(root() + "/nonexistent"));
+}
+
+TEST_F(StateFilesTest, LeftoversOfAKilledRunAreRemovedAndTheFileKept) {
+  ASSERT_FALSE(root().empty());
+  ASSERT_EQ(remember_placement(state(), kMoved), std::nullopt);
+  std::ofstream(file() + ".Ab3xY9") << "width 64";  // killed in the middle of its writing
+  remove_leftovers(folder());
+  EXPECT_EQ(names_in_folder(), std::vector<std::string>{"window"});
+  EXPECT_EQ(remembered_placement(folder()), kMoved);
+}
+
 TEST(StateFilesWithoutHomeTest, NoFolderIsOneLine) {
-  EXPECT_EQ(remember_placement("", kMoved), "zarn: cannot keep the window's place: no home folder");
+  EXPECT_EQ(remember_placement({}, kMoved), "zarn: cannot keep the window's place: no home folder");
   EXPECT_EQ(remembered_placement(""), std::nullopt);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line of the built game: --help and --version answer on standard output with status
-# 0, an option or an argument it does not take gives one line naming it and the pointer to
-# --help on standard error with status 2; none of them opens a window, or even a connection to
+# 0, an option or an argument it does not take gives one line naming it, quoted as a shell reads
+# it, and the pointer to --help on standard error with status 2; none of them opens a window, or even a connection to
 # the display, which is a listener here that notes every connection and never answers.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
@@ -55,6 +55,26 @@ $TRY_HELP" "$ERR"
   fi
   e2e_check_eq "$arguments: connections to the display" "0" "$(grep -c . "$connections" || true)"
 done
+# An unknown option holding what would act on the terminal (a newline, an escape sequence) or
+# bytes that are no UTF-8: one line still, the option quoted so that a shell reads it back.
+hostile=(
+  $'--a\nb' "'--a'\$'\\n''b'"
+  $'--\e[2Jx' "'--'\$'\\033''[2Jx'"
+  $'--caf\xe9' "'--caf'\$'\\351'"
+  $'--caf\xc3\xa9' $'\'--caf\xc3\xa9\''
+)
+for ((k = 0; k < ${#hostile[@]}; k += 2)); do
+  argument=${hostile[k]}
+  quoted=${hostile[k + 1]}
+  run_game "$argument"
+  e2e_check_eq "$quoted: status" "2" "$STATUS"
+  e2e_check_eq "$quoted: standard error" "zarn: unrecognized option $quoted
+$TRY_HELP" "$ERR"
+  read_back=""
+  eval "read_back=$quoted"
+  e2e_check_eq "$quoted: read back by a shell" "$argument" "$read_back"
+done
+
 e2e_check_eq "no state folder made" "no" "$([[ -e "$E2E_TMP/state" ]] && echo yes || echo no)"
 
 # The version's licence line, as the package's copyright names it.

@@ -67,6 +67,9 @@ if command -v appstreamcli >/dev/null; then
   e2e_check_eq "metainfo: the desktop entry's id" "zarn.desktop" \
     "$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' \
       "$prefix/share/metainfo/org.example.zarn.metainfo.xml")"
+  # The project has no site: without a distribution's addresses the metadata names none.
+  e2e_check_eq "metainfo: no address" "0" \
+    "$(grep -c '://' "$prefix/share/metainfo/org.example.zarn.metainfo.xml" || true)"
   e2e_check_eq "metainfo: the version" "$ZARN_VERSION" \
     "$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' \
       "$prefix/share/metainfo/org.example.zarn.metainfo.xml")"

@@ -23,8 +23,10 @@ from remote_venue import run_remote_test  # noqa: E402
 from web_play_test import OPTIONS, TITLE  # noqa: E402
 
 MARGINS_MS = (2, -2, 5, -5, 20, -20)
-# The cut: long enough for both to say the link is lost (nothing heard for 1 s).
+# The cuts: long enough for both to say the link is lost (in a match, nothing heard for 1 s; at
+# a screen left alone a while, where pings are sparse, for 5 s).
 CUT_S = 1.5
+QUIET_CUT_S = 6.5
 CUT_AFTER_GO_S = 0.6
 RECONNECT_S = 10
 TIMED_TAPS = (30, 24)
@@ -71,7 +73,7 @@ def cuts(game, venue, names):
         game.check("the cut in a match: %s waits for the other, then says the link is lost"
                    % device.label, True, {WAITING, LINK_LOST} <= states)
     check_reconnected(game, "the cut in a match")
-    seen = cut_for(game, venue, CUT_S)
+    seen = cut_for(game, venue, QUIET_CUT_S)
     for device, states in zip(game.devices, seen):
         game.check("the cut between matches: %s says the link is lost" % device.label, True,
                    LINK_LOST in states)

@@ -18,6 +18,7 @@ constexpr std::int64_t kAheadUs = 1000;
 constexpr std::int64_t kMatchTurnUs = 10'000;
 constexpr std::int64_t kTurnUs = 50'000;
 constexpr std::int64_t kIdleTurnUs = 250'000;
+constexpr std::int64_t kQuietTurnUs = 1'000'000;
 
 std::int64_t ceil_us(std::int64_t ns) {
   return ns / 1000 + (ns % 1000 > 0 ? 1 : 0);
@@ -77,7 +78,8 @@ bool RemoteRun::idle() const {
 
 std::int64_t RemoteRun::turn_limit_us() const {
   if (in_match_) return kMatchTurnUs;
-  return idle() ? kIdleTurnUs : kTurnUs;
+  if (!idle()) return kTurnUs;
+  return device_.quiet() ? kQuietTurnUs : kIdleTurnUs;
 }
 
 void RemoteRun::settle(std::int64_t horizon_us) {

@@ -35,6 +35,9 @@ class RunDevice {
   virtual void key_entered(Seat seat, std::int64_t v_us) = 0;
   // How long the run has been held up by the other device so far, 0 once it runs again.
   virtual void stalled_for(std::int64_t us) = 0;
+  // The device has long had nothing to do but its sparse pings: a run that waits for a key may
+  // take longer turns.
+  virtual bool quiet() const { return false; }
 };
 
 // The time of one run of the program in remote play. Its machine time v is virtual: it moves

@@ -10,8 +10,7 @@ namespace zarn::machines::remote {
 
 namespace {
 
-constexpr double kMeasurePingMs = 20;
-constexpr double kPingMs = 500;
+constexpr double kMeasurePingMs = 10;
 // Heartbeats: every 25 ms while a match is on, every 50 ms while the program works, none while it
 // waits for a key with nothing due (the page sleeps there). A device that needs the other's
 // promise asks with its own: see on_keys.
@@ -22,7 +21,6 @@ constexpr double kAnswerMs = 20;
 // The unreliable copy repeats the keys of the last 100 ms, so a lost datagram costs nothing.
 constexpr std::int64_t kRepeatUs = 100'000;
 constexpr double kWaitingMs = 250;
-constexpr double kLostMs = 1000;
 constexpr double kAloneMs = 15'000;
 // A run starts this long after its Start is sent, besides three delays: it reaches the other
 // device first.
@@ -78,6 +76,8 @@ void RemoteSession::linked(Seat seat) {
   linked_ms_ = running_ms();
   last_heard_ms_ = linked_ms_;
   last_ping_ms_ = -1e9;
+  busy_ms_ = linked_ms_;
+  quiet_ = false;
   send(Hello{kProtocolVersion, seat}, true);
   show(LinkState::connecting);
 }
@@ -96,7 +96,7 @@ void RemoteSession::send(const Message& message, bool reliable) {
 
 void RemoteSession::received(std::span<const std::uint8_t> bytes, bool reliable) {
   if (state_ != State::linked) return;
-  if (running_ms() - last_heard_ms_ > kLostMs) heard_again_ms_ = running_ms();
+  if (silent_ms() > lost_after_ms()) heard_again_ms_ = running_ms();
   last_heard_ms_ = running_ms();
   auto result = guard_.receive(bytes, reliable, session_us());
   if (const auto* violation = std::get_if<Violation>(&result)) return fail(violation->reason);
@@ -218,13 +218,23 @@ void RemoteSession::send_pings() {
   if (!hello_heard_) return;
   const double now = running_ms();
   const bool measuring = now - linked_ms_ < kMeasureMs;
-  if (now - last_ping_ms_ < (measuring ? kMeasurePingMs : kPingMs)) return;
+  const double period = measuring ? kMeasurePingMs : (quiet_ ? kQuietPingMs : kPingMs);
+  if (now - last_ping_ms_ < period) return;
   last_ping_ms_ = now;
   send(Ping{next_ping_++, page_us()}, false);
 }
 
+void RemoteSession::follow_quiet(double now_ms) {
+  if (!run_ || !run_->idle()) busy_ms_ = now_ms;
+  const bool quiet = now_ms - busy_ms_ >= kQuietAfterMs;
+  // Woken, this device expects the other's word sooner than it has been coming.
+  if (quiet_ && !quiet) woke_ms_ = now_ms;
+  quiet_ = quiet;
+}
+
 void RemoteSession::serve() {
   if (state_ != State::linked) return;
+  follow_quiet(running_ms());
   send_pings();
   watch_silence();
   if (state_ != State::linked) return;
@@ -286,7 +296,10 @@ void RemoteSession::end_run() {
 void RemoteSession::take_turn(std::int64_t us) {
   serve();
   if (run_ending()) throw pc::ShutdownRequested{};
-  page_.sleep_ms(ms_of(us));
+  // A quiet turn ends when the next ping is due.
+  page_.sleep_ms(
+      quiet() ? std::min(ms_of(us), std::max(1.0, last_ping_ms_ + kQuietPingMs - running_ms()))
+              : ms_of(us));
   serve();
   if (run_ending()) throw pc::ShutdownRequested{};
 }
@@ -296,6 +309,7 @@ void RemoteSession::peer_fault(std::string_view reason) {
 }
 
 void RemoteSession::key_entered(Seat seat, std::int64_t v_us) {
+  busy_ms_ = running_ms();
   page_.event(static_cast<int>(RemoteEvent::key_entered), seat_value(seat), ms_of(v_us),
               page_.now_ms());
 }
@@ -315,14 +329,21 @@ void RemoteSession::stalled_for(std::int64_t us) {
   }
 }
 
+double RemoteSession::silent_ms() const {
+  return running_ms() - std::max(last_heard_ms_, woke_ms_);
+}
+
+double RemoteSession::lost_after_ms() const {
+  return quiet_ ? kQuietLostMs : kLostMs;
+}
+
 void RemoteSession::watch_silence() {
-  const double silent_ms = running_ms() - last_heard_ms_;
-  if (silent_ms > kAloneMs) {
+  if (running_ms() - last_heard_ms_ > kAloneMs) {
     // The other may still hear this one: it need not wait as long.
     send(Bye{Bye::Reason::left}, true);
     return go_alone(LinkState::partner_left);
   }
-  if (silent_ms > kLostMs) {
+  if (silent_ms() > lost_after_ms()) {
     if (shown_ != LinkState::lost) show(LinkState::lost);
   } else if (shown_ == LinkState::lost) {
     show(last_run_ > 0 ? LinkState::connected : LinkState::connecting);

@@ -43,7 +43,7 @@ enum class LinkState : std::uint8_t {
   connecting = 0,  // and measuring the link
   connected = 1,
   waiting = 2,       // for the other player: the run stood stalled for over 250 ms
-  lost = 3,          // nothing heard for over a second; the room is kept
+  lost = 3,          // nothing heard for over a second (5 s at a quiet screen); the room is kept
   partner_left = 4,  // alone again
   partner_fault = 5,
 };
@@ -57,7 +57,7 @@ enum class RemoteEvent : std::uint8_t {
 };
 
 // One device's side of a game between two: from the moment both channels are open to the
-// moment the other is gone. It measures the link (player 1 learns the delay from 0.3 s of
+// moment the other is gone. It measures the link (player 1 learns the delay from 0.2 s of
 // pings, both the clock offset, continuously), starts the runs (player 1's device, on both),
 // carries their keys both ways and watches the other device. Alone again, the page goes on as
 // before.
@@ -65,7 +65,18 @@ class RemoteSession final : public RunDevice {
  public:
   // Player 1's device learns the delay from this much of pings before it starts the first run;
   // the clock offset is estimated on from the pings after.
-  static constexpr double kMeasureMs = 300;
+  static constexpr double kMeasureMs = 200;
+  // Pings keep the clock offset fresh: twice a second while the game goes on, every 2 s once a
+  // screen has waited kQuietAfterMs for a key with nothing typed (quiet). A connected link with
+  // nothing on it costs the browsers nothing to speak of; each datagram costs them far more
+  // than the program's work on it.
+  static constexpr double kPingMs = 500;
+  static constexpr double kQuietPingMs = 2000;
+  static constexpr double kQuietAfterMs = 3000;
+  // The link is lost after this long with nothing heard; quiet, a device hears the other only
+  // every 2 s, and one datagram lost is no lost link.
+  static constexpr double kLostMs = 1000;
+  static constexpr double kQuietLostMs = 5000;
 
   explicit RemoteSession(SessionPage& page);
 
@@ -104,6 +115,7 @@ class RemoteSession final : public RunDevice {
   void peer_fault(std::string_view reason) override;
   void key_entered(Seat seat, std::int64_t v_us) override;
   void stalled_for(std::int64_t us) override;
+  bool quiet() const override { return quiet_ && state_ == State::linked; }
 
   // The page plays a tone of the run at `v_ns`, heard at `page_ms`.
   void tone_started(double hz, std::int64_t v_ns, double page_ms);
@@ -122,6 +134,11 @@ class RemoteSession final : public RunDevice {
   void send_heartbeat();
   bool heartbeat_due(double now_ms);
   void send_reliable_keys();
+  // Whether the game has waited for a key a while with nothing typed: pings are sparse then.
+  void follow_quiet(double now_ms);
+  // How long nothing has been heard that this device expected, and how long is a lost link.
+  double silent_ms() const;
+  double lost_after_ms() const;
   void watch_silence();
   void show(LinkState state);
   // The link ends: this device goes on alone.
@@ -138,6 +155,9 @@ class RemoteSession final : public RunDevice {
   double last_heartbeat_ms_ = -1e9;
   double stalled_ms_ = 0;
   double heard_again_ms_ = -1e9;  // when the link last came back from a silence
+  double busy_ms_ = 0;            // when the game last worked or took a key
+  double woke_ms_ = -1e9;         // when the game last came out of a quiet spell
+  bool quiet_ = false;
   std::uint32_t next_ping_ = 0;
   PeerGuard guard_{Seat::player1};
   ClockSync sync_;

@@ -144,7 +144,7 @@
     if (config.signalling !== null) {
       showLink(code, "Ouvrez ce lien sur l'autre appareil, ou tapez-y ce code" + COLON,
                rooms.linkTo('salle=' + code));
-      rooms.join(code);
+      rooms.join(code, true);
     } else {
       roomPart.hidden = true;
       sayRoom(code, 'préparation du lien' + ELLIPSIS);

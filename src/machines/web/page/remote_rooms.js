@@ -1,9 +1,13 @@
 // How two devices of a remote game find each other: a room named by a code. Through the
 // signalling server the site names (zarn-site.json, read anew at every visit), the first device
 // in a room takes the id zarn-CODE-1 (player 1), the second zarn-CODE-2 and calls the first; a
-// third finds both taken and is told the room is full. With no server named, the serverless way
-// (remote_serverless.js). The client library (peerjs) is loaded the first time it is needed, and
-// never with its own default server: every Peer is given the site's.
+// third finds both taken and is told the room is full. Each id asked for is a round trip of its
+// own to the server, one at a time: the device that makes a room asks for player 1's first, one
+// that opens its link or types its code for player 2's, most likely the free one (where it is
+// not, player 1's; where no player 1 answers, it takes the room anew, player 1's first). With no
+// server named, the serverless way (remote_serverless.js). The client library (peerjs) is loaded
+// the first time it is needed, and never with its own default server: every Peer is given the
+// site's.
 'use strict';
 
 (function () {
@@ -57,10 +61,12 @@
     return config;
   }
 
+  // A page opened on a room's link asked for the configuration already (index.html).
+  const early = window.zarnRoomStart;
   let configLoad = null;
   function loadConfig() {
     if (configLoad === null) {
-      configLoad = fetch('zarn-site.json', { cache: 'no-store' })
+      configLoad = (early ? early.config : fetch('zarn-site.json', { cache: 'no-store' }))
         .then((response) => {
           if (!response.ok) throw new Error('HTTP ' + response.status);
           return response.text();
@@ -142,7 +148,8 @@
     if (current.seat === 0) hostAccepts(current); else call(current);
   }
 
-  function takeSeat(Peer, config, code, seat) {
+  // `seat` first, then the other (`next`, or -1 where there is none left to ask for).
+  function takeSeat(Peer, config, code, seat, next) {
     const current = { code: code, seat: seat, peer: null, connection: null, retry: 0 };
     room = current;
     const peer = new Peer(peerId(code, seat), {
@@ -163,7 +170,7 @@
       if (room !== current) return;
       if (error.type === 'unavailable-id') {
         peer.destroy();
-        if (seat === 0) return takeSeat(Peer, config, code, 1);
+        if (next >= 0) return takeSeat(Peer, config, code, next, -1);
         room = null;
         return tell({ kind: 'full', code: code });
       }
@@ -173,7 +180,7 @@
         room = null;
         link.close('unavailable');
         peer.destroy();
-        rejoinTimer = setTimeout(() => join(code), RETRY_MS);
+        rejoinTimer = setTimeout(() => join(code, true), RETRY_MS);
         return tell({ kind: 'waiting', code: code });
       }
       if (!link.busy()) {
@@ -183,7 +190,8 @@
     });
   }
 
-  function join(text) {
+  // `making`: this device makes the room (or takes it anew), and asks for player 1's seat first.
+  function join(text, making) {
     const code = codeOf(text);
     if (code === null) return tell({ kind: 'bad-code' });
     leave();
@@ -202,7 +210,8 @@
       }
       return library.then((Peer) => {
         link.phase('library loaded');
-        if (room === placeholder) takeSeat(Peer, config, code, 0);
+        const first = making ? 0 : 1;
+        if (room === placeholder) takeSeat(Peer, config, code, first, 1 - first);
       }, () => {
         if (room !== placeholder) return;
         room = null;

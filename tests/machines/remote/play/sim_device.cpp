@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <variant>
 
+#include "machines/remote/remote_messages.h"
 #include "machines/remote/remote_parts.h"
 #include "machines/web/web_machine.h"
 #include "pc/machine.h"
@@ -117,6 +119,10 @@ void SimDevice::sleep_ms(double ms) {
 void SimDevice::send(std::span<const std::uint8_t> bytes, bool reliable) {
   if (peer_ == nullptr) return;
   bytes_sent.emplace_back(sim_.now_us(), bytes.size());
+  const auto message = machines::remote::decode(bytes);
+  if (message && std::holds_alternative<machines::remote::Ping>(*message)) {
+    pings_at_us.push_back(sim_.now_us());
+  }
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const bool lost = unit(random_) < path_.loss;
   if (lost && !reliable) return;
@@ -149,6 +155,7 @@ void SimDevice::press_at(std::int64_t at_us, pc::KeyEvent key, bool repeat) {
 
 void SimDevice::status(int state, double /*round_trip_ms*/) {
   states.push_back(state);
+  state_times_us.push_back(sim_.now_us());
 }
 
 void SimDevice::fault(std::string_view reason) {

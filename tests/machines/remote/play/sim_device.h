@@ -81,6 +81,8 @@ class SimDevice final : public machines::remote::SessionPage {
   // The local keys sent: their stamps (session ms) and seats.
   std::vector<double> sent_stamps_ms;
   std::vector<int> states;
+  std::vector<std::int64_t> state_times_us;  // when each of `states` was shown
+  std::vector<std::int64_t> pings_at_us;
   std::vector<std::string> faults;
   // The v of each "Partez !" (session ms) and the simulated time it was printed at.
   std::vector<double> partez_v_ms;

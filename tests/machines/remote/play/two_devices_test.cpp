@@ -56,14 +56,22 @@ struct Hide {
   std::int64_t for_us = 0;
 };
 
+// Player 2's messages held a while (a late or cut link): so long after its countdown's last
+// tone, or after its first menu came.
+struct Hold {
+  bool at_menu = false;
+  std::int64_t after_us = 0;
+  std::int64_t for_us = 0;
+};
+
 struct Game {
   Link link = kSymmetric;
   Taps taps1;
   Taps taps2;
   bool timed = false;
-  // This long after player 2's countdown, player 2's messages are held for hold_for_us.
-  std::int64_t hold_after_partez_us = 0;
-  std::int64_t hold_for_us = 0;
+  // Player 1 answers the first menu this long after it came, rather than at once.
+  std::int64_t menu_wait_us = 0;
+  std::optional<Hold> hold;
   std::optional<Hide> hide;
 };
 
@@ -86,8 +94,7 @@ class TwoDevices {
     two_.on_partez = [this] {
       hide_now(two_, Seat::player2, true);
       tap(two_, game_.taps2);
-      const std::int64_t from = sim_.now_us() + game_.hold_after_partez_us;
-      if (game_.hold_for_us > 0) two_.hold_messages(from, from + game_.hold_for_us);
+      hold_now(false);
     };
     sim_.at(200 * kMs, [this] {
       one_.session().linked(Seat::player1);
@@ -103,6 +110,9 @@ class TwoDevices {
   SimDevice& one() { return one_; }
   SimDevice& two() { return two_; }
   int matches_played() const { return matches_; }
+  // When player 1's first menu came, and when player 2's messages began to be held.
+  std::int64_t menu_came_us() const { return menu_came_us_; }
+  std::int64_t held_from_us() const { return held_from_us_; }
 
  private:
   void type_at(SimDevice& device, std::int64_t at_us, std::string_view text) {
@@ -124,6 +134,13 @@ class TwoDevices {
     device.hide(hidden_from_us_, hidden_from_us_ + game_.hide->for_us);
   }
 
+  void hold_now(bool at_menu) {
+    if (!game_.hold || game_.hold->at_menu != at_menu || held_) return;
+    held_ = true;
+    held_from_us_ = sim_.now_us() + game_.hold->after_us;
+    two_.hold_messages(held_from_us_, held_from_us_ + game_.hold->for_us);
+  }
+
   // When a player answers a screen: a while after it came, or after their page shows again.
   static std::int64_t answer_at(const SimDevice& device, std::int64_t came_us) {
     const std::int64_t at = came_us + kThinkUs;
@@ -133,7 +150,12 @@ class TwoDevices {
 
   void player1_screen(const ScreenKeys& keys) {
     if (keys.keys() == "12") hide_now(one_, Seat::player1, false);
-    const std::int64_t at = answer_at(one_, sim_.now_us());
+    std::int64_t at = answer_at(one_, sim_.now_us());
+    if (keys.keys() == "12" && !menu_answered_) {
+      menu_answered_ = true;
+      menu_came_us_ = sim_.now_us();
+      at += game_.menu_wait_us;
+    }
     const std::string_view answers = keys.keys();
     if (answers == "12") {
       // The menu: the options first for a timed game.
@@ -155,7 +177,10 @@ class TwoDevices {
   }
 
   void player2_screen(const ScreenKeys& keys) {
-    if (keys.keys() == "12") hide_now(two_, Seat::player2, false);
+    if (keys.keys() == "12") {
+      hide_now(two_, Seat::player2, false);
+      hold_now(true);
+    }
     if (keys.entry() == ScreenKeys::Entry::line && keys.turn() == ScreenKeys::Turn::player2) {
       type_at(two_, answer_at(two_, sim_.now_us()), "BOB");
     }
@@ -181,6 +206,10 @@ class TwoDevices {
   SimDevice one_;
   SimDevice two_;
   bool timed_chosen_ = false;
+  bool menu_answered_ = false;
+  bool held_ = false;
+  std::int64_t menu_came_us_ = 0;
+  std::int64_t held_from_us_ = 0;
   int matches_ = 0;
   SimDevice* hidden_ = nullptr;
   std::int64_t hidden_from_us_ = 0;
@@ -230,6 +259,20 @@ void expect_same_game(TwoDevices& devices) {
   ASSERT_EQ(two.partez_v_ms, one.partez_v_ms);
 }
 
+double partez_apart_ms(TwoDevices& devices) {
+  return std::abs(
+             static_cast<double>(devices.one().partez_at_us[0] - devices.two().partez_at_us[0])) /
+         1000.0;
+}
+
+// Player 2 follows player 1's clock through the offset from the soonest round trips: off by
+// half the link's asymmetry, and by no more than its jitter.
+double partez_bound_ms(const Link& link) {
+  return static_cast<double>(std::abs(link.one_to_two.delay_us - link.two_to_one.delay_us) / 2 +
+                             std::max(link.one_to_two.jitter_us, link.two_to_one.jitter_us)) /
+         1000.0;
+}
+
 struct MarginCase {
   const char* link_name;
   const Link* link;
@@ -255,9 +298,7 @@ TEST_P(MarginTest, BothScreensAlikeAndTheFasterOwnTimeWins) {
   EXPECT_EQ(*shown, scheduled);
   EXPECT_EQ(*shown, winner_by_own_times(devices.one(), devices.two()));
   // The countdowns on the two screens, and the delay learned (figures of the run).
-  const double partez_apart_ms =
-      std::abs(static_cast<double>(devices.one().partez_at_us[0] - devices.two().partez_at_us[0])) /
-      1000.0;
+  const double apart_ms = partez_apart_ms(devices);
   // Each way in the match's first three seconds.
   for (const SimDevice* device : {&devices.one(), &devices.two()}) {
     const std::int64_t from = device->partez_at_us[0];
@@ -268,16 +309,9 @@ TEST_P(MarginTest, BothScreensAlikeAndTheFasterOwnTimeWins) {
     RecordProperty(device == &devices.one() ? "bytes_a_second_from_1" : "bytes_a_second_from_2",
                    static_cast<int>(bytes / 3));
   }
-  RecordProperty("partez_apart_us", static_cast<int>(partez_apart_ms * 1000));
+  RecordProperty("partez_apart_us", static_cast<int>(apart_ms * 1000));
   RecordProperty("delay_us", static_cast<int>(devices.one().delay_us));
-  // Player 2 follows player 1's clock through the offset from the soonest round trips: off by
-  // half the link's asymmetry, and by no more than its jitter.
-  const Link& link = *GetParam().link;
-  const double bound_ms =
-      static_cast<double>(std::abs(link.one_to_two.delay_us - link.two_to_one.delay_us) / 2 +
-                          std::max(link.one_to_two.jitter_us, link.two_to_one.jitter_us)) /
-      1000.0;
-  EXPECT_LE(partez_apart_ms, bound_ms);
+  EXPECT_LE(apart_ms, partez_bound_ms(*GetParam().link));
 }
 
 std::vector<MarginCase> margin_cases() {
@@ -313,8 +347,7 @@ TEST(TwoDevicesTest, ALateLinkStallsAndNeverReorders) {
   Game game;
   game.taps2.first_us += 5 * kMs;
   // A second into the taps, player 2's keys and heartbeats are held for 400 ms.
-  game.hold_after_partez_us = 1000 * kMs;
-  game.hold_for_us = 400 * kMs;
+  game.hold = Hold{false, 1000 * kMs, 400 * kMs};
   TwoDevices devices(game);
   devices.play();
   expect_same_game(devices);
@@ -363,19 +396,42 @@ TEST(TwoDevicesTest, TapsFasterThanAnyoneTypesEndTheLinkAndEachPlaysOnAlone) {
   EXPECT_TRUE(winner_shown(match_end_screen(devices.two())).has_value());
 }
 
+using machines::remote::RemoteSession;
+
+bool shown(const std::vector<int>& states, int state) {
+  return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+// When a device first showed the link lost at or after `from_us`, if it did.
+std::optional<std::int64_t> lost_shown(const SimDevice& device, std::int64_t from_us) {
+  for (std::size_t i = 0; i < device.states.size(); ++i) {
+    if (device.states[i] == 3 && device.state_times_us[i] >= from_us) {
+      return device.state_times_us[i];
+    }
+  }
+  return std::nullopt;
+}
+
+// What the observation adds to a rule's time: a message's longest way, and a page's turn (at a
+// quiet screen, up to a second).
+constexpr std::int64_t kLongestWayUs = 50 * kMs;
+constexpr std::int64_t kIdleTurnUs = 250 * kMs;
+constexpr std::int64_t kQuietTurnUs = 1000 * kMs;
+
 TEST(TwoDevicesTest, ALinkCutInAMatchIsLostThenEachPlaysOnAlone) {
   Game game;
   // A second into the taps nothing more from player 2's device ever arrives.
-  game.hold_after_partez_us = 1000 * kMs;
-  game.hold_for_us = 3'600'000 * kMs;
+  game.hold = Hold{false, 1000 * kMs, 3'600'000 * kMs};
   TwoDevices devices(game);
   devices.play(60'000 * kMs);
   const std::vector<int>& states = devices.one().states;
-  const auto shown = [&states](int state) {
-    return std::find(states.begin(), states.end(), state) != states.end();
-  };
-  EXPECT_TRUE(shown(2)) << "waiting for the other player";
-  EXPECT_TRUE(shown(3)) << "the link lost";
+  EXPECT_TRUE(shown(states, 2)) << "waiting for the other player";
+  const auto lost = lost_shown(devices.one(), devices.held_from_us());
+  ASSERT_TRUE(lost.has_value()) << "the link lost";
+  // The heartbeats come every 25 ms in a match: the last one heard was sent just before.
+  const auto rule_us = static_cast<std::int64_t>(RemoteSession::kLostMs * kMs);
+  EXPECT_GT(*lost - devices.held_from_us(), rule_us - 25 * kMs);
+  EXPECT_LE(*lost - devices.held_from_us(), rule_us + kLongestWayUs + 25 * kMs);
   ASSERT_FALSE(states.empty());
   EXPECT_EQ(states.back(), 4) << "alone again";
   EXPECT_TRUE(devices.one().faults.empty());
@@ -387,6 +443,91 @@ TEST(TwoDevicesTest, ALinkCutInAMatchIsLostThenEachPlaysOnAlone) {
   EXPECT_TRUE(winner_shown(match_end_screen(devices.two())).has_value());
 }
 
+// Player 1 leaves the menu alone this long: the menu's answer falls at every phase of the pings.
+class QuietMenuTest : public ::testing::TestWithParam<std::int64_t> {};
+
+TEST_P(QuietMenuTest, IsPingedSparselyWithNoLinkLostAndTheMatchAfterStaysFair) {
+  Game game;
+  game.taps2.first_us += 5 * kMs;
+  game.menu_wait_us = GetParam();
+  TwoDevices devices(game);
+  devices.play(90'000 * kMs);
+  expect_same_game(devices);
+  EXPECT_EQ(winner_shown(match_end_screen(devices.one())),
+            winner_by_own_times(devices.one(), devices.two()));
+  EXPECT_LE(partez_apart_ms(devices), partez_bound_ms(kSymmetric));
+  // Quiet from a few seconds after the menu came until player 1 answers it.
+  const std::int64_t from = devices.menu_came_us() + 5000 * kMs;
+  const std::int64_t until = devices.menu_came_us() + game.menu_wait_us;
+  const auto period_us = static_cast<std::int64_t>(RemoteSession::kQuietPingMs * kMs);
+  for (const SimDevice* device : {&devices.one(), &devices.two()}) {
+    std::vector<std::int64_t> pings;
+    for (const std::int64_t at : device->pings_at_us) {
+      if (at >= from && at < until) pings.push_back(at);
+    }
+    ASSERT_GE(pings.size(), 2u);
+    for (std::size_t i = 1; i < pings.size(); ++i) {
+      // Player 2's clock runs a little fast: its 2 s are a little shorter.
+      EXPECT_GE(pings[i] - pings[i - 1], period_us - period_us / 1000) << "ping " << i;
+      EXPECT_LE(pings[i] - pings[i - 1], period_us + kIdleTurnUs) << "ping " << i;
+    }
+    // Nor as the game wakes and expects the other device's word sooner.
+    EXPECT_FALSE(shown(device->states, 3)) << "no link lost";
+  }
+}
+
+std::string quiet_menu_name(const ::testing::TestParamInfo<std::int64_t>& info) {
+  return "answered_after_" + std::to_string(info.param / kMs) + "ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(QuietMenus, QuietMenuTest,
+                         ::testing::Values(20'000 * kMs, 20'250 * kMs, 20'500 * kMs, 20'750 * kMs,
+                                           21'000 * kMs, 21'250 * kMs, 21'500 * kMs, 21'750 * kMs),
+                         quiet_menu_name);
+
+struct QuietCutCase {
+  std::int64_t for_us;
+  bool lost;
+};
+
+void PrintTo(const QuietCutCase& c, std::ostream* out) {
+  *out << "the link cut " << c.for_us / kMs << " ms at a quiet menu";
+}
+
+class QuietCutTest : public ::testing::TestWithParam<QuietCutCase> {};
+
+TEST_P(QuietCutTest, IsLostOnlyPastTheQuietRuleAndThePlayGoesOn) {
+  const QuietCutCase& c = GetParam();
+  Game game;
+  game.taps2.first_us += 5 * kMs;
+  game.menu_wait_us = 30'000 * kMs;
+  game.hold = Hold{true, 8000 * kMs, c.for_us};
+  TwoDevices devices(game);
+  devices.play(90'000 * kMs);
+  expect_same_game(devices);
+  EXPECT_TRUE(devices.one().session().remote());
+  const auto lost = lost_shown(devices.one(), devices.held_from_us());
+  ASSERT_EQ(lost.has_value(), c.lost) << "the link lost";
+  if (!lost) return;
+  const auto rule_us = static_cast<std::int64_t>(RemoteSession::kQuietLostMs * kMs);
+  const auto period_us = static_cast<std::int64_t>(RemoteSession::kQuietPingMs * kMs);
+  // The last ping or pong heard came up to a ping's period before the cut.
+  EXPECT_GT(*lost - devices.held_from_us(), rule_us - period_us - kIdleTurnUs);
+  EXPECT_LE(*lost - devices.held_from_us(), rule_us + kLongestWayUs + kQuietTurnUs);
+  const auto& states = devices.one().states;
+  EXPECT_NE(std::find(std::find(states.begin(), states.end(), 3), states.end(), 1), states.end())
+      << "connected again";
+}
+
+std::string quiet_cut_name(const ::testing::TestParamInfo<QuietCutCase>& info) {
+  return "cut_" + std::to_string(info.param.for_us / 1000 / kMs) + "s";
+}
+
+INSTANTIATE_TEST_SUITE_P(QuietCuts, QuietCutTest,
+                         ::testing::Values(QuietCutCase{3000 * kMs, false},
+                                           QuietCutCase{8000 * kMs, true}),
+                         quiet_cut_name);
+
 struct HideCase {
   Hide hide;
   // Hidden past the time the other device waits for a silent one: each goes on alone.
@@ -396,10 +537,6 @@ struct HideCase {
 void PrintTo(const HideCase& c, std::ostream* out) {
   *out << "player " << (c.hide.seat == Seat::player1 ? 1 : 2) << "'s page hidden "
        << c.hide.for_us / kMs << " ms " << (c.hide.in_match ? "in a match" : "at a menu");
-}
-
-bool shown(const std::vector<int>& states, int state) {
-  return std::find(states.begin(), states.end(), state) != states.end();
 }
 
 // Stamps only rise: no key back-dated.
@@ -449,7 +586,8 @@ std::vector<HideCase> hide_cases() {
   std::vector<HideCase> cases;
   for (const Seat seat : {Seat::player1, Seat::player2}) {
     for (const bool in_match : {false, true}) {
-      for (const std::int64_t seconds : {1, 5, 20}) {
+      // At a menu the other device is soon quiet, and takes 5 s of silence for a lost link.
+      for (const std::int64_t seconds : {1, in_match ? 5 : 8, 20}) {
         cases.push_back(
             {{seat, in_match, (in_match ? 1000 : 100) * kMs, seconds * 1000 * kMs}, seconds > 15});
       }
