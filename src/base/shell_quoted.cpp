@@ -51,14 +51,25 @@ bool fits_double_quotes(std::string_view text) {
   return text.find_first_of("\"$`\\!") == std::string_view::npos;
 }
 
+// `text` between two `mark`s. Built in place: GCC 12 takes the inlined `"'" + std::string(text)`
+// for an overlapping copy at -O3 and warns.
+std::string between(char mark, std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += mark;
+  out += text;
+  out += mark;
+  return out;
+}
+
 }  // namespace
 
 std::string shell_quoted(std::string_view text) {
   const bool escapes = needs_escapes(text);
   if (!escapes && text.find('\'') == std::string_view::npos) {
-    return "'" + std::string(text) + "'";
+    return between('\'', text);
   }
-  if (!escapes && fits_double_quotes(text)) return "\"" + std::string(text) + "\"";
+  if (!escapes && fits_double_quotes(text)) return between('"', text);
   // Runs of printable characters in single quotes, each single quote as \', each run of bytes
   // to escape in one $'...'.
   enum class Part { none, quoted, escaped };
