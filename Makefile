@@ -16,7 +16,8 @@ FUZZ_SMOKE_SECONDS ?= 15
 DEVELOPER_OPTIONS := -DZARN_WERROR=ON
 
 .PHONY: all deps deps-build deps-web deps-lint deps-test build run test lint tidy bench bench-binary \
-  fuzz format clean install package screenshots web serve-web bench-web bench-net hooks
+  fuzz format clean install package screenshots web-screenshots web serve-web bench-web bench-net \
+  hooks
 
 all: build
 
@@ -160,6 +161,11 @@ web: deps-web $(WEB_BUILD_DIR)/build.ninja
 bench-web: web $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS) --target screen_reader
 	/usr/bin/python3 bench/web_measure.py $(WEB_BUILD_DIR)/site $(TEST_BUILD_DIR)/tests/e2e/screen_reader
+
+# The page's pictures in docs/screenshots/page: a phone upright and sideways, a tablet upright
+# and sideways and a desktop, each at the title, the countdown, the question after the win, the end.
+web-screenshots: deps-test web
+	/usr/bin/python3 tests/web/page_screenshots.py $(WEB_BUILD_DIR)/site docs/screenshots/page
 
 # Remote play between two browsers across the network lab's symmetric link (tests/net; it needs
 # root for its namespaces, else loopback, said): the link's own figures and the game's.

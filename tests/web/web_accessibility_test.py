@@ -4,12 +4,12 @@ countdown, the winner and the replay question, the accessibility tree (read thro
 protocol) holds a main landmark, a heading, the canvas named (an application, which has the focus: a
 screen reader passes it the keys), every button named, the screen's text rows in order and the live
 region saying what changed, and no name field where no name is typed; axe-core (from node_modules,
-injected into the page) finds no violation there. The live region follows the program's text within
-100 ms of the present that drew it, tells a name as it is typed, says nothing while the bars grow,
-tells the page's offer to play again once the program has ended, and a number entry's report. Remote
-play's panel, open, has no violation either. On a phone, the name field is in the tree at a name
-prompt only, and axe finds no violation at the title and that prompt. The page lets the browser
-zoom.
+injected into the page, with its rule that a control's text is in its name) finds no violation
+there. The live region follows the program's text within 100 ms of the present that drew it, tells
+a name as it is typed, says nothing while the bars grow, tells the page's offer to play again once
+the program has ended, and a number entry's report. Remote play's panel, open, has no violation
+either. On a phone, the name field is in the tree at a name prompt only, and axe finds no violation
+at the title and that prompt. The page lets the browser zoom.
 Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import os
@@ -45,9 +45,12 @@ document.addEventListener('DOMContentLoaded', () => {
 
 SCREEN_TEXT = "return window.zarnScreenText ? window.zarnScreenText.rows : []"
 
+# With the rule that a control's visible text is part of its name (off by default in axe-core, on
+# in Lighthouse's audit): a touch key's cap and word must read as its name does.
 RUN_AXE = """
 const done = arguments[arguments.length - 1];
-axe.run(document, { resultTypes: ['violations'] }).then(
+axe.run(document, { resultTypes: ['violations'],
+                    rules: { 'label-content-name-mismatch': { enabled: true } } }).then(
   (results) => done(results.violations.map((v) => [v.id, v.impact,
     v.nodes.map((n) => n.target.join(' ')).slice(0, 3)])),
   (error) => done([['axe failed', String(error), []]]));

@@ -210,6 +210,9 @@
     cap.textContent = key.label;
     element.appendChild(cap);
     if (key.word) {
+      // A blank between the two (the column's layout drops it), so that the text of the button
+      // reads as its name does.
+      element.append(' ');
       const word = make('span', 'touch-what');
       word.textContent = key.word;
       element.appendChild(word);
