@@ -8,6 +8,7 @@ import statistics
 import time
 import urllib.parse
 
+from net_lab import percentile
 from remote_game import PLAYER2
 from remote_race import CONNECTED, CONNECTING, LINK_LOST, PARTNER_FAULTED, PARTNER_LEFT, WAITING
 
@@ -20,7 +21,9 @@ const marks = [['first byte of the page', nav.responseStart],
                ['page loaded', nav.loadEventEnd]];
 for (const r of performance.getEntriesByType('resource')) {
   const name = r.name.split('/').pop().split('?')[0];
-  if (name.endsWith('.wasm') || name.startsWith('peerjs')) marks.push([name + ' fetched', r.responseEnd]);
+  if (name.endsWith('.wasm') || name.startsWith('peerjs')) {
+    marks.push([name + ' fetched', r.responseEnd]);
+  }
 }
 return marks;"""
 PHASES = "return window.zarnRemoteTest ? zarnRemoteTest.phases() : []"
@@ -74,11 +77,10 @@ def opening_rows(openings, goal):
     failed = len(openings) - len(seconds)
     if not seconds:
         return [("the room's link opened to both titles connected", "never", goal)]
-    p90 = seconds[min(len(seconds) - 1, int(round(0.9 * (len(seconds) - 1))))]
     rows = [("the room's link opened to both titles connected, median of %d"
              % len(seconds), "%.2f s" % statistics.median(seconds), goal),
-            ("  its p90 / worst / best", "%.2f / %.2f / %.2f s" % (p90, seconds[-1], seconds[0]),
-             "")]
+            ("  its p90 (nearest rank) / worst / best", "%.2f / %.2f / %.2f s" % (
+                percentile(seconds, 90), seconds[-1], seconds[0]), "")]
     if failed:
         rows.append(("  openings not connected within the wait", "%d" % failed, "0"))
     return rows
