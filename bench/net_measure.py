@@ -24,7 +24,7 @@ from remote_race import KEY_ENTERED, PLAYER1, PLAYER2, TAPS_TO_WIN  # noqa: E402
 from remote_venue import Venue  # noqa: E402
 from net_lab import link_rows, measure  # noqa: E402
 from bare_link import BareLink  # noqa: E402
-from room_openings import Opening, opening_rows, print_timeline  # noqa: E402
+from room_openings import Opening, opening_rows, print_timeline, watch_sockets  # noqa: E402
 from web_measure import BROWSER_SETTLE_S, CPU_WINDOW_S, browser_processes, cpu_shares  # noqa: E402
 
 RACES = 12
@@ -147,6 +147,7 @@ def main():
         started = time.monotonic()
         pages = [one.page, two.page]
         game = RemoteGame(one, two)
+        watch_sockets(two.page)
         openings = [Opening(game, venue.url) for _ in range(OPENINGS - 1)]
         for page in pages:
             page.driver.get(BLANK_PAGE)

@@ -27,6 +27,22 @@ for (const r of performance.getEntriesByType('resource')) {
 }
 return marks;"""
 PHASES = "return window.zarnRemoteTest ? zarnRemoteTest.phases() : []"
+# The signalling socket's steps as the browser gives them to the page, put in before its scripts.
+WATCH_SOCKETS = """const steps = window.zarnSocketSteps = [];
+const Plain = window.WebSocket;
+window.WebSocket = function (...args) {
+  const socket = new Plain(...args);
+  const step = (name) => steps.push([name, performance.now()]);
+  step('signalling socket made');
+  socket.addEventListener('open', () => step('signalling socket open'));
+  socket.addEventListener('message', () => step('signalling message'));
+  return socket;
+};
+window.WebSocket.prototype = Plain.prototype;
+for (const state of ['CONNECTING', 'OPEN', 'CLOSING', 'CLOSED']) {
+  window.WebSocket[state] = Plain[state];
+}"""
+SOCKET_STEPS = "return window.zarnSocketSteps || []"
 
 
 def first_visit(page, url):
@@ -36,6 +52,11 @@ def first_visit(page, url):
     page.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
     page.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
         "origin": "%s://%s" % (parts.scheme, parts.netloc), "storageTypes": "all"})
+
+
+def watch_sockets(page):
+    """Every document the browser opens from now on keeps its WebSockets' steps."""
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_SOCKETS})
 
 
 def step_name(device, name):
@@ -66,7 +87,7 @@ class Opening:
                 at = device.epoch_s(phase["atMs"]) - opened_epoch
                 if at >= 0:
                     self.steps.append((at, step_name(device, phase["name"])))
-        for name, page_ms in two.page.script(LOADING):
+        for name, page_ms in two.page.script(LOADING) + two.page.script(SOCKET_STEPS):
             self.steps.append((two.epoch_s(page_ms) - opened_epoch, "player 2: " + name))
         self.steps.sort()
 
