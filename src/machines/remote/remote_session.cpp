@@ -22,9 +22,10 @@ constexpr double kAnswerMs = 20;
 constexpr std::int64_t kRepeatUs = 100'000;
 constexpr double kWaitingMs = 250;
 constexpr double kAloneMs = 15'000;
-// A run starts this long after its Start is sent, besides three delays: it reaches the other
-// device first.
-constexpr std::int64_t kStartLeadUs = 100'000;
+// A run starts this long after its Start is sent, besides two delays: one for the Start's way
+// to the other device (the delay covers the slowest of its trips), one for its program to end
+// the run it has.
+constexpr std::int64_t kStartLeadUs = 50'000;
 
 constexpr int seat_value(Seat seat) {
   return static_cast<int>(seat);
@@ -255,7 +256,7 @@ void RemoteSession::serve() {
 void RemoteSession::request_run() {
   if (state_ != State::linked || seat_ != Seat::player1) return;
   const std::int64_t delay = sync_.lockstep_delay_us();
-  const Start start{last_run_ + 1, session_us() + kStartLeadUs + 3 * delay, delay};
+  const Start start{last_run_ + 1, session_us() + kStartLeadUs + 2 * delay, delay};
   last_run_ = start.run;
   pending_start_ = start;
   guard_.run_started(start.run);
