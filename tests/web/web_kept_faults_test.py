@@ -10,16 +10,12 @@ Environment: ZARN_WEB_SITE, ZARN_SCREEN_READER, ZARN_E2E_OUTPUT."""
 
 import hashlib
 import os
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_page import (LIGHT_GREY, SKIPPED, BrowserPage, built_site, verdict,  # noqa: E402
-                          wait_until)
-from site_server import SiteServer  # noqa: E402
+from browser_page import LIGHT_GREY, wait_until  # noqa: E402
 from web_offline_test import (KEPT_WITHIN_S, MARK, OFFLINE, ONLINE, READ_MARK, append,  # noqa: E402
-                              kept, rebuild)
+                              kept, on_a_copy_of_the_site, rebuild)
 from web_play_test import TITLE  # noqa: E402
 
 CANNOT_START = "\u00a0: le jeu ne peut pas démarrer."
@@ -151,30 +147,18 @@ def new_build_on_a_full_disk(page, site, first):
     page.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
 
 
+def kept_faults(page, server, site):
+    page.open()
+    page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
+    build = the_one_build(page)
+    page.driver.execute_cdp_cmd("Network.enable", {})
+    for case in CASES:
+        damaged_file(page, server, site, build, case)
+    new_build_on_a_full_disk(page, site, build)
+
+
 def main():
-    built = built_site()
-    if built is None:
-        return SKIPPED
-    scratch = tempfile.mkdtemp(prefix="zarn-site-")
-    site = os.path.join(scratch, "site")
-    shutil.copytree(built, site)
-    server = SiteServer(site).start()
-    page = BrowserPage(site, os.environ["ZARN_E2E_OUTPUT"], os.environ["ZARN_SCREEN_READER"],
-                       server=server)
-    try:
-        with page:
-            page.open()
-            page.wait_text("title", 10, TITLE, ink=LIGHT_GREY)
-            build = the_one_build(page)
-            page.driver.execute_cdp_cmd("Network.enable", {})
-            for case in CASES:
-                damaged_file(page, server, site, build, case)
-            new_build_on_a_full_disk(page, site, build)
-    finally:
-        if server.server is not None:
-            server.stop()
-        shutil.rmtree(scratch, ignore_errors=True)
-    return verdict(page)
+    return on_a_copy_of_the_site(kept_faults)
 
 
 if __name__ == "__main__":

@@ -190,7 +190,9 @@ def offline_and_updates(page, server, site):
     play_a_match(page, "half_updated")
 
 
-def main():
+def on_a_copy_of_the_site(test):
+    """`test(page, server, site)` on a copy of the built site that it may change, served by a
+    server it may stop; the test's verdict."""
     built = built_site()
     if built is None:
         return SKIPPED
@@ -202,12 +204,16 @@ def main():
                        server=server)
     try:
         with page:
-            offline_and_updates(page, server, site)
+            test(page, server, site)
     finally:
         if server.server is not None:
             server.stop()
         shutil.rmtree(scratch, ignore_errors=True)
     return verdict(page)
+
+
+def main():
+    return on_a_copy_of_the_site(offline_and_updates)
 
 
 if __name__ == "__main__":
