@@ -9,8 +9,10 @@
 #include <SDL.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +82,18 @@ void press(SDL_Joystick* pad, SDL_GameControllerButton button, Display* display,
   }
 }
 
+// The presses go on for a moment after the win, and the game's window may be gone by then (the
+// test closes it): such a press reaches nobody. Any other error ends the process, as Xlib's own
+// handler does.
+int lost_press_or_exit(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  std::array<char, 256> text{};
+  XGetErrorText(display, error->error_code, text.data(), static_cast<int>(text.size()));
+  std::fprintf(stderr, "zarn_with_pad: X error: %s (request %d)\n", text.data(),
+               error->request_code);
+  std::_Exit(1);
+}
+
 void play(SDL_Joystick* pad, Presses presses) {
   std::this_thread::sleep_for(std::chrono::milliseconds(presses.after_ms));
   Display* display = XOpenDisplay(nullptr);
@@ -108,6 +122,7 @@ void play(SDL_Joystick* pad, Presses presses) {
 int main() {
   zarn::machines::posix::prepare_process();
   XInitThreads();
+  XSetErrorHandler(lost_press_or_exit);
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return 1;
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
